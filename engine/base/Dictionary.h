@@ -1,0 +1,38 @@
+#pragma once
+// A reference-counted dictionary of texts keyed by text, such as a map object's properties.
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace tern {
+
+class Dictionary : public Ref {
+public:
+    static Dictionary* create() { return createObject<Dictionary>(); }
+    bool init() { return true; }
+
+    void setObject(const std::string& value, const std::string& key) { values_[key] = value; }
+    bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+    void removeObjectForKey(const std::string& key) { values_.erase(key); }
+    size_t count() const { return values_.size(); }
+
+    // The text under the key; empty when absent.
+    const std::string& valueForKey(const std::string& key) const {
+        static const std::string empty;
+        auto it = values_.find(key);
+        return it == values_.end() ? empty : it->second;
+    }
+    // Numeric readers: an absent or non-numeric text reads as 0.
+    float floatValue(const std::string& key) const { return std::strtof(valueForKey(key).c_str(), nullptr); }
+    int intValue(const std::string& key) const { return std::atoi(valueForKey(key).c_str()); }
+
+    const std::map<std::string, std::string>& values() const { return values_; }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace tern

@@ -1,0 +1,147 @@
+#include "engine/core/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/View.h"
+#include "engine/input/KeyDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Scene.h"
+
+namespace tern {
+
+namespace {
+Director* g_director = nullptr;
+
+// Draws for the director until a host installs a real backend.
+NullRenderer& defaultRenderer() {
+    static NullRenderer renderer;
+    return renderer;
+}
+}  // namespace
+
+Director* Director::getInstance() {
+    if (!g_director) g_director = new Director();
+    return g_director;
+}
+
+bool Director::hasInstance() { return g_director != nullptr; }
+
+void Director::destroyInstance() {
+    if (!g_director) return;
+    g_director->end();
+    AutoreleasePool::shared().drain();
+    delete g_director;
+    g_director = nullptr;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      touchDispatcher_(std::make_unique<TouchDispatcher>()),
+      keyDispatcher_(std::make_unique<KeyDispatcher>()),
+      view_(View::sharedView()),
+      renderer_(&defaultRenderer()) {
+    ActionManager* actions = actionManager_.get();
+    scheduler_->scheduleUpdate(actions, Scheduler::kSystemPriority, [actions](float dt) { actions->update(dt); });
+}
+
+Director::~Director() {
+    // Nodes freed below unschedule themselves; keep the members alive until then.
+    stack_.clear();
+    runningScene_ = nullptr;
+    nextScene_ = nullptr;
+    AutoreleasePool::shared().drain();
+    g_director = nullptr;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (!stack_.empty()) {
+        replaceScene(scene);
+        return;
+    }
+    ended_ = false;
+    stack_.push_back(scene);
+    nextScene_ = scene;
+    cleanupRunningOnSwitch_ = false;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    stack_.push_back(scene);
+    nextScene_ = scene;
+    cleanupRunningOnSwitch_ = false;
+}
+
+void Director::popScene() {
+    if (stack_.empty()) return;
+    stack_.pop_back();
+    if (stack_.empty()) {
+        end();
+        return;
+    }
+    nextScene_ = stack_.back();
+    cleanupRunningOnSwitch_ = true;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    stack_.back() = scene;
+    nextScene_ = scene;
+    cleanupRunningOnSwitch_ = true;
+}
+
+void Director::end() {
+    if (runningScene_) {
+        RefPtr<Scene> old = runningScene_;
+        runningScene_ = nullptr;
+        old->onExit();
+        old->cleanup();
+    }
+    nextScene_ = nullptr;
+    stack_.clear();
+    ended_ = true;
+}
+
+void Director::applyNextScene() {
+    if (!nextScene_) return;
+    RefPtr<Scene> next = nextScene_;
+    nextScene_ = nullptr;
+    if (RefPtr<Scene> old = runningScene_) {
+        old->onExit();
+        if (cleanupRunningOnSwitch_) old->cleanup();
+    }
+    runningScene_ = next;
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+}
+
+void Director::mainLoop(float dt) {
+    if (animating_ && !ended_) {
+        deltaTime_ = dt;
+        applyNextScene();
+        scheduler_->update(dt);
+        drawScene();
+        totalFrames_++;
+    }
+    AutoreleasePool::shared().drain();
+}
+
+void Director::drawScene() {
+    if (!renderer_ || !runningScene_) return;
+    renderer_->beginFrame(getWinSize(), Color4B(0, 0, 0, 255));
+    runningScene_->visit(*renderer_, AffineTransform::identity(), 255, Color3B::white());
+    renderer_->endFrame();
+}
+
+Size Director::getWinSize() const { return view_->getDesignResolutionSize(); }
+Size Director::getVisibleSize() const { return view_->getVisibleSize(); }
+Point Director::getVisibleOrigin() const { return view_->getVisibleOrigin(); }
+Point Director::convertToGL(const Point& windowPixel) const { return view_->windowToDesign(windowPixel); }
+
+}  // namespace tern

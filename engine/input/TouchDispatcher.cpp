@@ -1,0 +1,119 @@
+#include "engine/input/TouchDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/core/Director.h"
+
+namespace tern {
+
+TouchHandler::~TouchHandler() {
+    // A handler that dies while registered must never be called again.
+    if (Director::hasInstance()) Director::getInstance()->getTouchDispatcher().removeHandler(this);
+}
+
+void TouchDispatcher::sortEntries() {
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+    });
+}
+
+void TouchDispatcher::addTargetedHandler(TouchHandler* handler, int priority, bool swallows) {
+    if (!handler || hasHandler(handler)) return;
+    entries_.push_back({handler, priority, nextOrder_++, swallows, false});
+    sortEntries();
+}
+
+void TouchDispatcher::removeHandler(TouchHandler* handler) {
+    for (Entry& e : entries_)
+        if (e.handler == handler) e.removed = true;
+    for (auto& [id, active] : touches_) {
+        auto& claimed = active.claimedBy;
+        claimed.erase(std::remove(claimed.begin(), claimed.end(), handler), claimed.end());
+    }
+    compact();
+}
+
+void TouchDispatcher::compact() {
+    // While a dispatch walks the list, entries are only marked; they are dropped once it ends.
+    if (dispatching_ != 0) return;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
+                   entries_.end());
+    sortEntries();
+}
+
+void TouchDispatcher::removeAllHandlers() {
+    for (Entry& e : entries_) removeHandler(e.handler);
+}
+
+void TouchDispatcher::setPriority(TouchHandler* handler, int priority) {
+    for (Entry& e : entries_)
+        if (e.handler == handler && !e.removed) e.priority = priority;
+    if (dispatching_ == 0) sortEntries();
+}
+
+bool TouchDispatcher::isLive(const TouchHandler* handler) const {
+    for (const Entry& e : entries_)
+        if (e.handler == handler && !e.removed) return true;
+    return false;
+}
+
+bool TouchDispatcher::hasHandler(const TouchHandler* handler) const { return isLive(handler); }
+
+size_t TouchDispatcher::handlerCount() const {
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+}
+
+void TouchDispatcher::touchesBegan(int id, Point location) {
+    if (!enabled_ || touches_.count(id)) return;
+    if (singleTouch_ && !touches_.empty()) return;
+    ActiveTouch& active = touches_[id];
+    active.touch = Touch::create(id, location);
+    RefPtr<Touch> touch = active.touch;
+
+    // Walk a snapshot: handlers added during dispatch wait for the next touch.
+    ++dispatching_;
+    std::vector<Entry> snapshot = entries_;
+    std::vector<TouchHandler*> claimed;
+    for (const Entry& e : snapshot) {
+        if (!isLive(e.handler)) continue;
+        if (e.handler->onTouchBegan(touch.get())) {
+            claimed.push_back(e.handler);
+            if (e.swallows) break;
+        }
+    }
+    --dispatching_;
+    compact();
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    // A handler removed during its own began no longer holds the touch.
+    for (TouchHandler* h : claimed)
+        if (isLive(h)) it->second.claimedBy.push_back(h);
+    if (it->second.claimedBy.empty()) touches_.erase(it);
+}
+
+void TouchDispatcher::touchesMoved(int id, Point location) { finish(id, location, Phase::Moved); }
+void TouchDispatcher::touchesEnded(int id, Point location) { finish(id, location, Phase::Ended); }
+void TouchDispatcher::touchesCancelled(int id, Point location) { finish(id, location, Phase::Cancelled); }
+
+void TouchDispatcher::finish(int id, Point location, Phase phase) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    RefPtr<Touch> touch = it->second.touch;
+    touch->moveTo(location);
+    std::vector<TouchHandler*> claimed = it->second.claimedBy;
+    if (phase != Phase::Moved) touches_.erase(it);
+
+    ++dispatching_;
+    for (TouchHandler* h : claimed) {
+        if (!isLive(h)) continue;
+        switch (phase) {
+            case Phase::Moved: h->onTouchMoved(touch.get()); break;
+            case Phase::Ended: h->onTouchEnded(touch.get()); break;
+            case Phase::Cancelled: h->onTouchCancelled(touch.get()); break;
+        }
+    }
+    --dispatching_;
+    compact();
+}
+
+}  // namespace tern

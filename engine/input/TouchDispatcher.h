@@ -1,0 +1,78 @@
+#pragma once
+// Hands touches to targeted handlers in priority order; the handler that claims a touch keeps it.
+
+#include <map>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/Touch.h"
+
+namespace tern {
+
+// A receiver of single touches. Returning true from began claims the touch: its moved, ended and
+// cancelled events come here.
+class TouchHandler {
+public:
+    virtual ~TouchHandler();
+    virtual bool onTouchBegan(Touch* touch) = 0;
+    virtual void onTouchMoved(Touch*) {}
+    virtual void onTouchEnded(Touch*) {}
+    virtual void onTouchCancelled(Touch*) {}
+};
+
+class TouchDispatcher {
+public:
+    // Menus claim their touches at this priority; lower numbers are asked first.
+    static constexpr int kMenuPriority = -128;
+
+    // Equal priorities are asked in registration order. A swallowing handler that claims a touch hides
+    // it from the handlers after it. Adding an existing handler changes nothing.
+    void addTargetedHandler(TouchHandler* handler, int priority, bool swallows);
+    void removeHandler(TouchHandler* handler);
+    void removeAllHandlers();
+    void setPriority(TouchHandler* handler, int priority);
+    bool hasHandler(const TouchHandler* handler) const;
+    size_t handlerCount() const;
+
+    // When on, a second finger is ignored while one is down.
+    void setSingleTouch(bool on) { singleTouch_ = on; }
+    // Dispatch pauses while off (dialogs and transitions turn it off).
+    void setDispatchEvents(bool on) { enabled_ = on; }
+    bool isDispatchEvents() const { return enabled_; }
+
+    // Raw events from the host, in design points.
+    void touchesBegan(int id, Point location);
+    void touchesMoved(int id, Point location);
+    void touchesEnded(int id, Point location);
+    void touchesCancelled(int id, Point location);
+    size_t activeTouchCount() const { return touches_.size(); }
+
+private:
+    struct Entry {
+        TouchHandler* handler;
+        int priority;
+        unsigned long order;
+        bool swallows;
+        bool removed;
+    };
+    struct ActiveTouch {
+        RefPtr<Touch> touch;
+        std::vector<TouchHandler*> claimedBy;
+    };
+    enum class Phase { Moved, Ended, Cancelled };
+
+    void finish(int id, Point location, Phase phase);
+    void sortEntries();
+    void compact();
+    bool isLive(const TouchHandler* handler) const;
+
+    std::vector<Entry> entries_;
+    std::map<int, ActiveTouch> touches_;
+    unsigned long nextOrder_ = 0;
+    bool singleTouch_ = false;
+    bool enabled_ = true;
+    int dispatching_ = 0;
+};
+
+}  // namespace tern

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Installs the Debian packages the build, the tests and the asset pack need.
+# Only packages that are missing are installed; nothing happens when all are present.
+set -eu
+
+PACKAGES="cmake g++ make pkg-config git
+libgtest-dev libgmock-dev googletest libbenchmark-dev
+libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+libtinyxml2-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
+openjdk-17-jdk-headless
+sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue
+xvfb xauth python3"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -z "$missing" ]; then
+    exit 0
+fi
+
+echo "setup: installing missing Debian packages:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+    echo "setup: using sudo for apt-get"
+else
+    echo "setup: need root or sudo to install:$missing" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -q --no-install-recommends $missing
+echo "setup: packages installed"
