@@ -1,0 +1,120 @@
+#include "engine/files/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/Log.h"
+
+namespace tern {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool regularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool fsyncPath(const std::string& path, int flags) {
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setAssetRoot(const std::string& root) { root_ = withSlash(root); }
+
+void FileUtils::addSearchPath(const std::string& path) { searchPaths_.push_back(withSlash(path)); }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty() || isAbsolutePath(name)) return name;
+    if (regularFile(root_ + name)) return root_ + name;
+    for (const std::string& dir : searchPaths_) {
+        std::string candidate = isAbsolutePath(dir) ? dir + name : root_ + dir + name;
+        if (regularFile(candidate)) return candidate;
+    }
+    return root_ + name;
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return regularFile(fullPathForFilename(name)); }
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::ifstream in(fullPathForFilename(name), std::ios::binary);
+    if (!in) return std::string();
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    std::string text = getStringFromFile(name);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+void FileUtils::setWritablePath(const std::string& path) { writablePath_ = withSlash(path); }
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = writablePath_.empty() ? withSlash(defaultDataDirectory("runner")) : writablePath_;
+    createDirectories(path);
+    return path;
+}
+
+std::string FileUtils::defaultDataDirectory(const std::string& application) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base = xdg && *xdg ? xdg : std::string(home && *home ? home : "/tmp") + "/.local/share";
+    return withSlash(base) + application;
+}
+
+bool FileUtils::createDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return !ec;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        log(LogLevel::Error, "cannot write %s", temp.c_str());
+        return false;
+    }
+    size_t written = 0;
+    while (written < data.size()) {
+        ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    bool ok = written == data.size() && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        log(LogLevel::Error, "cannot replace %s", path.c_str());
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself must reach the disk too.
+    std::string dir = fs::path(path).parent_path().string();
+    fsyncPath(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+}  // namespace tern
