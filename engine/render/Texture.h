@@ -1,5 +1,6 @@
 #pragma once
 // An image in memory (RGBA bytes, top row first) that sprites draw from; backends keep their own copy.
+// Texture coordinates: (0, 0) is the image's top-left corner, (1, 1) its bottom-right.
 
 #include <cstdint>
 #include <functional>
