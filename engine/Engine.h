@@ -11,6 +11,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Scheduler.h"

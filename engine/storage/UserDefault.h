@@ -39,6 +39,10 @@ public:
 private:
     explicit UserDefault(std::string path);
     void load();
+    const std::string* find(const char* key) const;
+    // Marks the store changed only when the text differs, so that rewriting a value does not cost a write.
+    void store(const char* key, std::string text);
+    std::string serialize() const;
 
     std::string path_;
     std::map<std::string, std::string> values_;

@@ -1,1 +1,70 @@
-int main() { return 0; }
+// The runner: the game in a desktop window, or headless for tests, checks and benchmarks.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "hosts/runner/DesktopHost.h"
+#include "hosts/runner/HeadlessHost.h"
+#include "hosts/runner/HostOptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The generated pack sits beside the hosts in the build tree: <build>/hosts/runner -> <build>/assets.
+std::string defaultAssetRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    return (exe.parent_path().parent_path().parent_path() / "assets").string();
+}
+
+void configureFiles(const HostOptions& options) {
+    tern::FileUtils* files = tern::FileUtils::getInstance();
+    std::string assets = options.assets.empty() ? defaultAssetRoot() : options.assets;
+    if (!fs::is_directory(assets)) tern::log(tern::LogLevel::Warning, "asset pack not found at %s", assets.c_str());
+    files->setAssetRoot(assets);
+    files->setWritablePath(options.dataDir.empty() ? tern::FileUtils::defaultDataDirectory("runner") : options.dataDir);
+}
+
+void seedRandom(const HostOptions& options) {
+    long seed = options.seed ? *options.seed : static_cast<long>(std::time(nullptr)) ^ getpid();
+    srand48(seed);
+}
+
+// Everything stored is written out and every device closed, whatever the host.
+void shutDown() {
+    tern::Director::destroyInstance();
+    tern::AudioEngine::end();
+    tern::UserDefault::destroyInstance(true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, error)) {
+        std::fprintf(stderr, "runner: %s\n%s", error.c_str(), HostOptions::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", HostOptions::usage());
+        return 0;
+    }
+    if (options.headless) tern::setLogLevel(tern::LogLevel::Warning);
+    configureFiles(options);
+    seedRandom(options);
+    int code = options.headless ? runHeadless(options) : runDesktop(options);
+    shutDown();
+    return code;
+}

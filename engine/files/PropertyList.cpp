@@ -1,0 +1,237 @@
+#include "engine/files/PropertyList.h"
+
+#include <tinyxml2.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+namespace tern {
+
+namespace {
+
+// Deeper nesting than any real sheet or table; stops a hostile file from exhausting the stack.
+constexpr int kMaxDepth = 64;
+
+const PlistValue& nullValue() {
+    static const PlistValue value;
+    return value;
+}
+
+// Turns an XML element into a value; an error text explains the first problem found.
+class Reader {
+public:
+    bool read(const tinyxml2::XMLElement* element, int depth, PlistValue& out) {
+        if (depth > kMaxDepth) return fail("nesting too deep");
+        const std::string tag = element->Name();
+        const char* text = element->GetText();
+        std::string body = text ? text : "";
+        if (tag == "string" || tag == "date") {
+            out = PlistValue::makeString(body);
+        } else if (tag == "integer") {
+            return readInteger(body, out);
+        } else if (tag == "real") {
+            return readReal(body, out);
+        } else if (tag == "true" || tag == "false") {
+            out = PlistValue::makeBoolean(tag == "true");
+        } else if (tag == "array") {
+            return readArray(element, depth, out);
+        } else if (tag == "dict") {
+            return readDict(element, depth, out);
+        } else {
+            return fail("unexpected element <" + tag + ">");
+        }
+        return true;
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(const std::string& message) {
+        error_ = message;
+        return false;
+    }
+    bool readInteger(const std::string& body, PlistValue& out) {
+        errno = 0;
+        char* end = nullptr;
+        long long value = std::strtoll(body.c_str(), &end, 10);
+        if (body.empty() || errno != 0 || *end != '\0') return fail("bad integer \"" + body + "\"");
+        out = PlistValue::makeInteger(value);
+        return true;
+    }
+    bool readReal(const std::string& body, PlistValue& out) {
+        char* end = nullptr;
+        double value = std::strtod(body.c_str(), &end);
+        if (body.empty() || *end != '\0') return fail("bad real \"" + body + "\"");
+        out = PlistValue::makeReal(value);
+        return true;
+    }
+    bool readArray(const tinyxml2::XMLElement* element, int depth, PlistValue& out) {
+        out = PlistValue::makeArray();
+        for (auto* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            if (isData(child)) continue;
+            PlistValue item;
+            if (!read(child, depth + 1, item)) return false;
+            out.append(std::move(item));
+        }
+        return true;
+    }
+    bool readDict(const tinyxml2::XMLElement* element, int depth, PlistValue& out) {
+        out = PlistValue::makeDict();
+        for (auto* key = element->FirstChildElement(); key; key = key->NextSiblingElement()) {
+            if (std::string(key->Name()) != "key") return fail("expected <key>, found <" + std::string(key->Name()) + ">");
+            const auto* valueElement = key->NextSiblingElement();
+            const char* name = key->GetText();
+            if (!valueElement) return fail("key \"" + std::string(name ? name : "") + "\" has no value");
+            key = valueElement;
+            if (isData(valueElement)) continue;
+            PlistValue value;
+            if (!read(valueElement, depth + 1, value)) return false;
+            out.set(name ? name : "", std::move(value));
+        }
+        return true;
+    }
+    // Binary blobs are of no use to the engine and are left out.
+    static bool isData(const tinyxml2::XMLElement* element) { return std::string(element->Name()) == "data"; }
+
+    std::string error_;
+};
+
+}  // namespace
+
+PlistValue PlistValue::makeString(std::string text) {
+    PlistValue v;
+    v.type_ = Type::String;
+    v.text_ = std::move(text);
+    return v;
+}
+
+PlistValue PlistValue::makeInteger(int64_t value) {
+    PlistValue v;
+    v.type_ = Type::Integer;
+    v.integer_ = value;
+    return v;
+}
+
+PlistValue PlistValue::makeReal(double value) {
+    PlistValue v;
+    v.type_ = Type::Real;
+    v.real_ = value;
+    return v;
+}
+
+PlistValue PlistValue::makeBoolean(bool value) {
+    PlistValue v;
+    v.type_ = Type::Boolean;
+    v.boolean_ = value;
+    return v;
+}
+
+PlistValue PlistValue::makeArray() {
+    PlistValue v;
+    v.type_ = Type::Array;
+    return v;
+}
+
+PlistValue PlistValue::makeDict() {
+    PlistValue v;
+    v.type_ = Type::Dict;
+    return v;
+}
+
+const std::string& PlistValue::asString() const {
+    static const std::string empty;
+    return type_ == Type::String ? text_ : empty;
+}
+
+int64_t PlistValue::asInteger(int64_t fallback) const {
+    if (type_ == Type::Integer) return integer_;
+    if (type_ == Type::Real) return static_cast<int64_t>(real_);
+    return fallback;
+}
+
+double PlistValue::asReal(double fallback) const {
+    if (type_ == Type::Real) return real_;
+    if (type_ == Type::Integer) return static_cast<double>(integer_);
+    return fallback;
+}
+
+bool PlistValue::asBoolean(bool fallback) const { return type_ == Type::Boolean ? boolean_ : fallback; }
+
+const PlistValue* PlistValue::find(const std::string& key) const {
+    if (type_ != Type::Dict) return nullptr;
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &items_[it->second];
+}
+
+const PlistValue& PlistValue::operator[](const std::string& key) const {
+    const PlistValue* value = find(key);
+    return value ? *value : nullValue();
+}
+
+void PlistValue::set(const std::string& key, PlistValue value) {
+    if (type_ != Type::Dict) return;
+    auto it = index_.find(key);
+    if (it != index_.end()) {
+        items_[it->second] = std::move(value);
+        return;
+    }
+    index_.emplace(key, items_.size());
+    keys_.push_back(key);
+    items_.push_back(std::move(value));
+}
+
+void PlistValue::append(PlistValue value) {
+    if (type_ == Type::Array) items_.push_back(std::move(value));
+}
+
+PlistValue PropertyList::parse(const std::string& xml, const std::string& source) {
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
+        log(LogLevel::Error, "property list %s: malformed XML (%s)", source.c_str(), doc.ErrorStr());
+        return PlistValue();
+    }
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (root && std::string(root->Name()) == "plist") root = root->FirstChildElement();
+    if (!root) {
+        log(LogLevel::Error, "property list %s: no value", source.c_str());
+        return PlistValue();
+    }
+    Reader reader;
+    PlistValue value;
+    if (!reader.read(root, 0, value)) {
+        log(LogLevel::Error, "property list %s: %s", source.c_str(), reader.error().c_str());
+        return PlistValue();
+    }
+    return value;
+}
+
+PlistValue PropertyList::readFile(const std::string& name) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string xml = files->getStringFromFile(name);
+    if (xml.empty()) {
+        log(LogLevel::Error, "property list %s: missing or empty", files->fullPathForFilename(name).c_str());
+        return PlistValue();
+    }
+    return parse(xml, name);
+}
+
+PlistValue PropertyList::readDictionary(const std::string& name) {
+    PlistValue value = readFile(name);
+    if (value.isDict()) return value;
+    if (!value.isNull()) log(LogLevel::Error, "property list %s: the root is not a dictionary", name.c_str());
+    return PlistValue::makeDict();
+}
+
+std::map<std::string, std::string> PropertyList::readTextDictionary(const std::string& name) {
+    PlistValue dict = readDictionary(name);
+    std::map<std::string, std::string> texts;
+    for (size_t i = 0; i < dict.size(); ++i) {
+        const PlistValue& value = dict.items()[i];
+        if (value.isString()) texts[dict.keys()[i]] = value.asString();
+    }
+    return texts;
+}
+
+}  // namespace tern

@@ -1,0 +1,25 @@
+#include "hosts/runner/FrameInput.h"
+
+#include "engine/core/Director.h"
+#include "engine/input/KeyDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+
+namespace FrameInput {
+
+namespace {
+tern::TouchDispatcher& touches() { return tern::Director::getInstance()->getTouchDispatcher(); }
+}  // namespace
+
+void touchDown(tern::Point p) { touches().touchesBegan(0, p); }
+void touchMove(tern::Point p) { touches().touchesMoved(0, p); }
+void touchUp(tern::Point p) { touches().touchesEnded(0, p); }
+
+void tap(tern::Point p) {
+    touchDown(p);
+    touchUp(p);
+}
+
+void backKey() { tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back); }
+void menuKey() { tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Menu); }
+
+}  // namespace FrameInput

@@ -1,0 +1,123 @@
+#include "hosts/runner/HeadlessHost.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "engine/core/Director.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Scene.h"
+#include "hosts/runner/FrameInput.h"
+#include "hosts/runner/HostApplication.h"
+#include "hosts/runner/HostReport.h"
+#include "hosts/runner/InputScript.h"
+#include "hosts/runner/TreeDump.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class HeadlessRun {
+public:
+    explicit HeadlessRun(const HostOptions& options) : options_(options) {}
+
+    int run() {
+        if (!options_.script.empty() && !script_.load(options_.script, error_)) return fail();
+        app_ = createHostApplication(options_);
+        if (app_->run() != 0) {
+            error_ = "the application did not finish launching";
+            return fail();
+        }
+        long frames = runFrames();
+        if (!error_.empty()) return fail();
+        return finish(frames);
+    }
+
+private:
+    long runFrames() {
+        tern::Director* director = tern::Director::getInstance();
+        long limit = options_.frames;
+        if (limit < 0) limit = script_.lastFrame() + 1 > 0 ? script_.lastFrame() + 1 : 600;
+        auto start = std::chrono::steady_clock::now();
+        long frame = 0;
+        for (; frame < limit && !director->hasEnded(); ++frame) {
+            std::vector<ScriptEvent> events = script_.eventsAt(frame);
+            for (const ScriptEvent& e : events) applyInput(e);
+            bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());
+            director->setRenderer(shoot ? offscreen() : &nullRenderer_);
+            director->mainLoop(kStep);
+            for (const ScriptEvent& e : events) applyOutput(e);
+            if (!error_.empty()) break;
+        }
+        seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        director->setRenderer(&nullRenderer_);
+        return frame;
+    }
+
+    static bool wantsScreenshot(const std::vector<ScriptEvent>& events) {
+        for (const ScriptEvent& e : events)
+            if (e.kind == ScriptEvent::Kind::Screenshot) return true;
+        return false;
+    }
+
+    tern::Renderer* offscreen() {
+        if (!offscreen_) offscreen_ = tern::SdlRenderer::createOffscreen(800, 480);
+        return offscreen_ ? static_cast<tern::Renderer*>(offscreen_.get()) : &nullRenderer_;
+    }
+
+    void applyInput(const ScriptEvent& e) {
+        tern::Point p(e.x, e.y);
+        switch (e.kind) {
+            case ScriptEvent::Kind::Touch: FrameInput::tap(p); break;
+            case ScriptEvent::Kind::Down: FrameInput::touchDown(p); break;
+            case ScriptEvent::Kind::Move: FrameInput::touchMove(p); break;
+            case ScriptEvent::Kind::Up: FrameInput::touchUp(p); break;
+            case ScriptEvent::Kind::Back: FrameInput::backKey(); break;
+            case ScriptEvent::Kind::Dump:
+            case ScriptEvent::Kind::Screenshot: break;
+        }
+    }
+
+    // Dumps and screenshots show the frame as it was drawn.
+    void applyOutput(const ScriptEvent& e) {
+        if (e.kind == ScriptEvent::Kind::Dump) {
+            writeNodeTree(tern::Director::getInstance()->getRunningScene(), e.file, error_);
+        } else if (e.kind == ScriptEvent::Kind::Screenshot) {
+            if (!offscreen_ || !offscreen_->savePng(e.file)) error_ = "cannot write screenshot " + e.file;
+        }
+    }
+
+    int finish(long frames) {
+        tern::Scene* scene = tern::Director::getInstance()->getRunningScene();
+        if (!options_.dump.empty() && !writeNodeTree(scene, options_.dump, error_)) return fail();
+        if (!options_.screenshot.empty() && (!offscreen_ || !offscreen_->savePng(options_.screenshot))) {
+            error_ = "cannot write screenshot " + options_.screenshot;
+            return fail();
+        }
+        double fps = seconds_ > 0 ? static_cast<double>(frames) / seconds_ : 0;
+        std::cout << HostReport::shared().build(frames, fps).dump() << std::endl;
+        return 0;
+    }
+
+    int fail() {
+        std::fprintf(stderr, "runner: %s\n", error_.c_str());
+        return 2;
+    }
+
+    const HostOptions& options_;
+    InputScript script_;
+    std::unique_ptr<tern::Application> app_;
+    std::unique_ptr<tern::SdlRenderer> offscreen_;
+    tern::NullRenderer nullRenderer_;
+    std::string error_;
+    double seconds_ = 0;
+};
+
+}  // namespace
+
+int runHeadless(const HostOptions& options) {
+    HeadlessRun run(options);
+    int code = run.run();
+    return code;
+}

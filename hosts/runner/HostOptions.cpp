@@ -1,0 +1,83 @@
+#include "hosts/runner/HostOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parseLong(const char* text, long& out) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (!text[0] || *end) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+const char* HostOptions::usage() {
+    return "usage: runner [options]\n"
+           "  --headless          run without a window or audio device, at a fixed 1/60 s step\n"
+           "  --frames N          stop after N frames and print a JSON line of figures\n"
+           "  --seed N            seed the game's random generator with N\n"
+           "  --script FILE       timed input: 'FRAME touch|down|move|up X Y', 'FRAME back',\n"
+           "                      'FRAME dump FILE', 'FRAME screenshot FILE' (design points)\n"
+           "  --dump FILE         write the running scene's node tree as JSON at the end\n"
+           "  --screenshot FILE   write the last frame as an 800x480 PNG\n"
+           "  --data-dir DIR      where settings, profile and inventory are stored\n"
+           "  --assets DIR        the asset pack (default: the build's generated pack)\n"
+           "  --scene NAME        start in a given scene (development and checks)\n"
+           "  --size WxH          window size in pixels (default 800x480)\n";
+}
+
+bool HostOptions::parse(int argc, char** argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--frames" || arg == "--seed") {
+            long n = 0;
+            if (!value(v)) return false;
+            if (!parseLong(v, n) || (arg == "--frames" && n < 0)) {
+                error = arg + " needs a whole number, got '" + v + "'";
+                return false;
+            }
+            if (arg == "--frames") {
+                frames = n;
+            } else {
+                seed = n;
+            }
+        } else if (arg == "--size") {
+            if (!value(v)) return false;
+            if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+                error = "--size needs WIDTHxHEIGHT, got '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (arg == "--script" || arg == "--dump" || arg == "--screenshot" || arg == "--data-dir" ||
+                   arg == "--assets" || arg == "--scene") {
+            if (!value(v)) return false;
+            std::string* target = arg == "--script"       ? &script
+                                  : arg == "--dump"       ? &dump
+                                  : arg == "--screenshot" ? &screenshot
+                                  : arg == "--data-dir"   ? &dataDir
+                                  : arg == "--assets"     ? &assets
+                                                          : &scene;
+            *target = v;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The runner's command line. The options are kept stable: checks and tools drive them.
+
+#include <optional>
+#include <string>
+
+struct HostOptions {
+    bool headless = false;
+    long frames = -1;                   // stop after this many frames; -1 runs until the game ends
+    std::optional<long> seed;           // seeds the game's random generator instead of the clock
+    std::string script;                 // timed input events
+    std::string dump;                   // node tree written at the end
+    std::string screenshot;             // last frame written as PNG (headless)
+    std::string dataDir;                // where the game stores everything
+    std::string assets;                 // asset pack folder
+    std::string scene;                  // first scene, for development and checks
+    int width = 800;                    // window or frame size in pixels
+    int height = 480;
+
+    // Parses argv; on a bad option fills `error` and returns false. `--help` sets `help`.
+    bool parse(int argc, char** argv, std::string& error);
+    bool help = false;
+    static const char* usage();
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The two ways a purchase can fail. They are the only exceptions of the game: the purchase callers catch
+// them and carry on.
+
+#include <stdexcept>
+#include <string>
+
+// Thrown by InventoryService::buy for an item id the catalogue does not know.
+class VirtualItemNotFoundException : public std::runtime_error {
+public:
+    explicit VirtualItemNotFoundException(const std::string& itemId);
+    const std::string& getItemId() const { return itemId_; }
+
+private:
+    std::string itemId_;
+};
+
+// Thrown by InventoryService::buy when the paying currency's balance is below the price.
+class InsufficientFundsException : public std::runtime_error {
+public:
+    explicit InsufficientFundsException(const std::string& itemId);
+    const std::string& getItemId() const { return itemId_; }
+
+private:
+    std::string itemId_;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// The inventory: balances of the currencies, the goods and the heroes' levels, and purchases of items
+// for currency. Balances live in an SQLite database in the writable path, one transaction per
+// operation, so a purchase pays and gives together or not at all and nothing committed is lost in a
+// crash. Every stored balance carries a keyed hash so that an edit made outside the service is found.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/InventoryErrors.h"
+#include "platform/InventoryEvents.h"
+
+// The item ids the game uses everywhere.
+extern const char* const kItemIdGold;     // "itemid_currency_goldcoin"
+extern const char* const kItemIdDiamond;  // "itemid_currency_diamond"
+
+// One catalogue entry: what an item costs, in which currency, and what buying it gives.
+struct CatalogueItem {
+    std::string itemId;
+    double price = 0;
+    std::string currency;  // item id of the paying currency
+    std::string givesId;   // item added by a purchase (the item itself, or gold for a gold pack)
+    int givesAmount = 1;
+};
+
+class InventoryStore;
+
+class InventoryService {
+public:
+    static InventoryService* getInstance();
+    // Closes the database and frees the service (tests and shutdown).
+    static void destroyInstance();
+
+    // Opens "inventory.db" in the writable path and reads "config/catalogue.json" through FileUtils.
+    // The secret keys the integrity check of the stored balances. Returns false (and logs) when the
+    // database cannot be opened; every operation is then a no-op giving 0.
+    bool initialize(const std::string& secret);
+    // The same with an explicit database file (tests, tools).
+    bool initializeAt(const std::string& secret, const std::string& databasePath);
+    bool isInitialized() const;
+
+    // 0 for an item never given, an unknown item or a closed service.
+    int getItemBalance(const std::string& itemId);
+    // Adds a positive amount; anything else is refused and logged.
+    void giveItem(const std::string& itemId, int amount);
+    // Removes a positive amount; refuses (logs, changes nothing, returns false) when the balance would
+    // go below zero.
+    bool takeItem(const std::string& itemId, int amount);
+    // The price in the item's paying currency; 0 for an item missing from the catalogue.
+    double getItemPrice(const std::string& itemId) const;
+    // The paying currency's item id; empty for an unknown item.
+    std::string getItemCurrency(const std::string& itemId) const;
+    // Pays the price and gives the item in one transaction.
+    // Throws VirtualItemNotFoundException or InsufficientFundsException; nothing changes then.
+    void buy(const std::string& itemId);
+
+    InventoryEventDispatcher& getEventDispatcher() { return dispatcher_; }
+    const std::map<std::string, CatalogueItem>& getCatalogue() const { return catalogue_; }
+
+    InventoryService(const InventoryService&) = delete;
+    InventoryService& operator=(const InventoryService&) = delete;
+
+private:
+    InventoryService();
+    ~InventoryService();
+
+    bool loadCatalogue();
+    const CatalogueItem* findItem(const std::string& itemId) const;
+    void notifyBalance(const std::string& itemId, int balance, int amountAdded);
+
+    std::unique_ptr<InventoryStore> store_;
+    std::map<std::string, CatalogueItem> catalogue_;
+    InventoryEventDispatcher dispatcher_;
+};

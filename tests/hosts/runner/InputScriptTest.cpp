@@ -1,0 +1,59 @@
+#include "hosts/runner/InputScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InputScript, ParsesEveryVerbAndKeepsFrameOrder) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("# a comment\n"
+                             "30 up 10 20\n"
+                             "\n"
+                             "10 touch 400 240\n"
+                             "10 back\n"
+                             "20 down 1.5 2.5\n"
+                             "25 move 3 4\n"
+                             "40 dump out.json\n"
+                             "41 screenshot shot.png\n",
+                             error))
+        << error;
+    ASSERT_EQ(script.events().size(), 7u);
+    auto at10 = script.eventsAt(10);
+    ASSERT_EQ(at10.size(), 2u);
+    EXPECT_EQ(at10[0].kind, ScriptEvent::Kind::Touch);
+    EXPECT_FLOAT_EQ(at10[0].x, 400);
+    EXPECT_EQ(at10[1].kind, ScriptEvent::Kind::Back);
+    EXPECT_FLOAT_EQ(script.eventsAt(20)[0].y, 2.5f);
+    EXPECT_EQ(script.eventsAt(30)[0].line, 2);
+    EXPECT_EQ(script.eventsAt(40)[0].file, "out.json");
+    EXPECT_EQ(script.eventsAt(41)[0].kind, ScriptEvent::Kind::Screenshot);
+    EXPECT_TRUE(script.eventsAt(11).empty());
+    EXPECT_EQ(script.lastFrame(), 41);
+}
+
+TEST(InputScript, BadLinesAreNamedByNumber) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"5 touch 1\n", "line 1: needs X and Y"},
+        {"1 back\nx touch 1 2\n", "line 2: the frame must be"},
+        {"-3 back\n", "line 1: the frame must be"},
+        {"1 jump 2 3\n", "line 1: unknown or missing event"},
+        {"1\n", "line 1: unknown or missing event"},
+        {"1 dump\n", "line 1: needs a file name"},
+        {"1 back now\n", "line 1: unexpected 'now'"},
+        {"\n\n2 touch 1 2 3\n", "line 3: unexpected '3'"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+        EXPECT_TRUE(script.events().empty());
+    }
+}
+
+}  // namespace
