@@ -12,6 +12,12 @@ namespace tern {
 class Dictionary : public Ref {
 public:
     static Dictionary* create() { return createObject<Dictionary>(); }
+    // Takes over a whole map of values at once.
+    static Dictionary* create(std::map<std::string, std::string>&& values) {
+        Dictionary* dict = create();
+        dict->values_ = std::move(values);
+        return dict;
+    }
     bool init() { return true; }
 
     void setObject(const std::string& value, const std::string& key) { values_[key] = value; }
