@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "hosts/runner/HostApplication.h"
+#include "hosts/runner/SceneRegistry.h"
 
 namespace {
 
@@ -44,23 +45,36 @@ private:
     int taps_ = 0;
 };
 
+Scene* demoScene() {
+    Scene* scene = Scene::create();
+    scene->addChild(DemoLayer::create());
+    return scene;
+}
+
+const SceneRegistry::Entry kDemo("demo", demoScene);
+
 class DemoApplication : public Application {
 public:
+    explicit DemoApplication(std::string firstScene) : firstScene_(std::move(firstScene)) {}
+
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
         director->setAnimationInterval(1.0 / 60.0);
         View::sharedView()->setDesignResolutionSize(800, 480, ResolutionPolicy::ExactFit);
-        Scene* scene = Scene::create();
-        scene->addChild(DemoLayer::create());
-        director->runWithScene(scene);
+        Scene* first = firstScene_.empty() ? demoScene() : SceneRegistry::shared().create(firstScene_);
+        if (!first) return false;
+        director->runWithScene(first);
         return true;
     }
     void applicationDidEnterBackground() override { Director::getInstance()->stopAnimation(); }
     void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
+
+private:
+    std::string firstScene_;
 };
 
 }  // namespace
 
-std::unique_ptr<tern::Application> createHostApplication(const HostOptions&) {
-    return std::make_unique<DemoApplication>();
+std::unique_ptr<tern::Application> createHostApplication(const HostOptions& options) {
+    return std::make_unique<DemoApplication>(options.scene);
 }

@@ -15,6 +15,7 @@
 #include "hosts/runner/DesktopHost.h"
 #include "hosts/runner/HeadlessHost.h"
 #include "hosts/runner/HostOptions.h"
+#include "hosts/runner/SceneRegistry.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::string defaultAssetRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return "assets";
-    return (exe.parent_path().parent_path().parent_path() / "assets").string();
+    return (exe.parent_path().parent_path() / "assets").string();
 }
 
 void configureFiles(const HostOptions& options) {
@@ -60,6 +61,12 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", HostOptions::usage());
         return 0;
+    }
+    if (!options.scene.empty() && !SceneRegistry::shared().has(options.scene)) {
+        std::string known;
+        for (const std::string& name : SceneRegistry::shared().names()) known += " " + name;
+        std::fprintf(stderr, "runner: unknown scene '%s' (known:%s)\n", options.scene.c_str(), known.c_str());
+        return 2;
     }
     if (options.headless) tern::setLogLevel(tern::LogLevel::Warning);
     configureFiles(options);
