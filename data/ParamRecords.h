@@ -8,10 +8,10 @@
 // range boxes reach out to the left of it.
 struct _EnemyParam {
     int id;
-    float hp;            // hit points, turned into an integer by the enemy
-    float perfectWidth;  // width of the zone in which a hero attack is a perfect hit
-    tern::Rect hitBox;   // the enemy's body
-    tern::Rect attBox;   // what its attack hits
+    float hp;             // hit points, turned into an integer by the enemy
+    float perfectWidth;   // width of the zone in which a hero attack is a perfect hit
+    tern::Rect hitBox;    // the enemy's body
+    tern::Rect attBox;    // what its attack hits
     tern::Rect rangeBox;  // where a hero makes it start attacking
     const char* armName;  // armature name
 };
@@ -24,10 +24,12 @@ struct _RoleInfo {
     const char* animName;  // armature name, also naming its head and weapon art
 };
 
-// One random bonus. Only the start sprint (kind 1) reads `value`; every other effect is fixed by id.
+// One random bonus. Kinds: 1 start sprint, 2 more gold, 3 a hero at full level, 4 more score, 5 more
+// flying items, 6 multiplied kill score, 7 more attack, 8 a protecting shield. Only the start sprint
+// reads `value`; every other effect is fixed by id.
 struct _RandomItem {
     int id;
-    int kind;    // 1 sprint, 2 gold, 3 full-level hero, 4 score, 5 flying items, 6 kill score, 7 attack, 8 shield
+    int kind;
     int weight;  // chance in percent within its table's draw
     int value;
     const char* desc;  // text-table key of the description

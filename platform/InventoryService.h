@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/InventoryErrors.h"
 #include "platform/InventoryEvents.h"
@@ -22,6 +23,7 @@ struct CatalogueItem {
     std::string currency;  // item id of the paying currency
     std::string givesId;   // item added by a purchase (the item itself, or gold for a gold pack)
     int givesAmount = 1;
+    bool forSale = false;  // held and given, but not bought (no price in the catalogue)
 };
 
 class InventoryStore;
@@ -33,6 +35,7 @@ public:
     static void destroyInstance();
 
     // Opens "inventory.db" in the writable path and reads "config/catalogue.json" through FileUtils.
+    // Calling it again closes the open database first.
     // The secret keys the integrity check of the stored balances. Returns false (and logs) when the
     // database cannot be opened; every operation is then a no-op giving 0.
     bool initialize(const std::string& secret);
@@ -65,11 +68,16 @@ private:
     InventoryService();
     ~InventoryService();
 
-    bool loadCatalogue();
+    void loadCatalogue();
     const CatalogueItem* findItem(const std::string& itemId) const;
+    bool isCurrency(const std::string& itemId) const;
+    // Adds `amount` (either sign) inside the open transaction; false when the result would be negative
+    // or overflow, or the store fails.
+    bool addInTransaction(const std::string& itemId, int amount, int& balance);
     void notifyBalance(const std::string& itemId, int balance, int amountAdded);
 
     std::unique_ptr<InventoryStore> store_;
     std::map<std::string, CatalogueItem> catalogue_;
+    std::vector<std::string> currencies_;
     InventoryEventDispatcher dispatcher_;
 };

@@ -17,7 +17,8 @@ public:
     static void jniCommonVoidCall(const char* method, const char* className, const std::string& first,
                                   const std::string& second);
     // "(Ljava/lang/String;)Ljava/lang/String;"
-    static std::string jniCommonStringCall(const char* method, const char* className, const std::string& text);
+    static std::string jniCommonStringCall(const char* method, const char* className,
+                                           const std::string& text);
     // "()Ljava/lang/String;"
     static std::string jniCommonStringCall(const char* method, const char* className);
 };

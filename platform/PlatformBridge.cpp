@@ -28,7 +28,9 @@ void PlatformBridge::showToast(const std::string& text) {
     PlatJniHelpers::jniCommonVoidCall("showToast", kJavaClass, text);
 }
 
-void PlatformBridge::showExitDialog() { PlatJniHelpers::jniCommonVoidCall("showExitDialog", kJavaClass); }
+void PlatformBridge::showExitDialog() {
+    PlatJniHelpers::jniCommonVoidCall("showExitDialog", kJavaClass);
+}
 
 void PlatformBridge::vibrate(int milliseconds) {
     PlatJniHelpers::jniCommonVoidCall("Vibrate", kJavaClass, milliseconds);

@@ -4,11 +4,6 @@
 
 namespace tern {
 
-namespace {
-// 60 frame steps of 1/60 s add up to a hair under one second in single precision.
-constexpr float kTimeEpsilon = 1e-5f;
-}  // namespace
-
 bool ActionInterval::initWithDuration(float duration) {
     setDuration(std::max(duration, 0.0f));
     return true;
@@ -26,7 +21,9 @@ void ActionInterval::step(float dt) {
     update(std::clamp(t, 0.0f, 1.0f));
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kTimeEpsilon >= getDuration(); }
+bool ActionInterval::isDone() const {
+    return elapsed_ + kTimeEpsilon >= getDuration();
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);

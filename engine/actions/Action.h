@@ -48,6 +48,10 @@ private:
 // so an action started during frame n and lasting k frame steps ends in frame n + k.
 class ActionInterval : public FiniteTimeAction {
 public:
+    // Frame steps summed in single precision fall a hair short of round durations (60 × 1/60 s < 1 s);
+    // what ends within this many seconds ends on that step.
+    static constexpr float kTimeEpsilon = 1e-5f;
+
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;

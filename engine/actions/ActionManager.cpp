@@ -30,7 +30,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element->paused = paused;
     }
     element->actions.push_back(action);
+    if (updating_) addedThisFrame_.push_back(action);
     action->startWithTarget(target);
+}
+
+bool ActionManager::addedThisFrame(const Action* action) const {
+    return !addedThisFrame_.empty() &&
+           std::find(addedThisFrame_.begin(), addedThisFrame_.end(), action) != addedThisFrame_.end();
 }
 
 ActionManager::Element& ActionManager::makeElement(Node* target) {
@@ -105,8 +111,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
     Element* element = find(target);
     if (!element) return 0;
-    return static_cast<size_t>(
-        std::count_if(element->actions.begin(), element->actions.end(), [](const auto& a) { return bool(a); }));
+    return static_cast<size_t>(std::count_if(element->actions.begin(), element->actions.end(),
+                                             [](const auto& a) { return bool(a); }));
 }
 
 size_t ActionManager::totalRunningActions() const {
@@ -144,7 +150,7 @@ void ActionManager::update(float dt) {
         const size_t actionCount = element->actions.size();
         for (size_t i = 0; i < actionCount && !element->dead; ++i) {
             RefPtr<Action> action = element->actions[i];
-            if (!action) continue;
+            if (!action || addedThisFrame(action.get())) continue;
             action->step(dt);
             if (action->isDone() && element->actions[i] == action) removeAt(*element, i);
         }
@@ -152,6 +158,7 @@ void ActionManager::update(float dt) {
             drop(*element);
     }
     updating_ = false;
+    addedThisFrame_.clear();
     collect();
 }
 

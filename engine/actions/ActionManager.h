@@ -45,9 +45,13 @@ private:
     void drop(Element& element);
     void removeAt(Element& element, size_t index);
     void collect();
+    bool addedThisFrame(const Action* action) const;
 
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<const Node*, Element*> index_;
+    // Actions started while the manager steps, which wait for the next frame. Only compared, never used:
+    // one freed meanwhile is harmless.
+    std::vector<const Action*> addedThisFrame_;
     bool updating_ = false;
     bool hasGarbage_ = false;
 };

@@ -14,7 +14,9 @@ T* make(Args&&... args) {
 }
 }  // namespace
 
-CallFunc* CallFunc::create(std::function<void()> fn) { return make<CallFunc>(std::move(fn)); }
+CallFunc* CallFunc::create(std::function<void()> fn) {
+    return make<CallFunc>(std::move(fn));
+}
 
 bool CallFunc::init(std::function<void()> fn) {
     fn_ = std::move(fn);
@@ -29,7 +31,9 @@ void CallFunc::update(float) {
     fn();
 }
 
-CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) { return make<CallFuncN>(std::move(fn)); }
+CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
+    return make<CallFuncN>(std::move(fn));
+}
 
 bool CallFuncN::init(std::function<void(Node*)> fn) {
     fn_ = std::move(fn);
@@ -43,7 +47,9 @@ void CallFuncN::update(float) {
     fn(target_);
 }
 
-RemoveSelf* RemoveSelf::create(bool cleanup) { return make<RemoveSelf>(cleanup); }
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    return make<RemoveSelf>(cleanup);
+}
 
 bool RemoveSelf::init(bool cleanup) {
     cleanup_ = cleanup;
@@ -54,17 +60,23 @@ void RemoveSelf::update(float) {
     if (target_) target_->removeFromParentAndCleanup(cleanup_);
 }
 
-Show* Show::create() { return make<Show>(); }
+Show* Show::create() {
+    return make<Show>();
+}
 void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 
-Hide* Hide::create() { return make<Hide>(); }
+Hide* Hide::create() {
+    return make<Hide>();
+}
 void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
 
-Place* Place::create(const Point& position) { return make<Place>(position); }
+Place* Place::create(const Point& position) {
+    return make<Place>(position);
+}
 
 bool Place::init(const Point& position) {
     position_ = position;

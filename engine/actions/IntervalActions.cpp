@@ -9,7 +9,9 @@ namespace tern {
 
 namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
     return static_cast<uint8_t>(std::lround(std::clamp(lerp(a, b, t), 0.0f, 255.0f)));
@@ -27,7 +29,9 @@ T* make(Args&&... args) {
 
 // --- Moves ---
 
-MoveBy* MoveBy::create(float duration, const Point& delta) { return make<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, const Point& delta) {
+    return make<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(float duration, const Point& delta) {
     delta_ = delta;
@@ -43,7 +47,9 @@ void MoveBy::update(float t) {
     if (target_) target_->setPosition(start_ + delta_ * t);
 }
 
-MoveTo* MoveTo::create(float duration, const Point& position) { return make<MoveTo>(duration, position); }
+MoveTo* MoveTo::create(float duration, const Point& position) {
+    return make<MoveTo>(duration, position);
+}
 
 bool MoveTo::init(float duration, const Point& position) {
     end_ = position;
@@ -57,7 +63,9 @@ void MoveTo::startWithTarget(Node* target) {
 
 // --- Scales ---
 
-ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) { return make<ScaleTo>(duration, scaleX, scaleY); }
+ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
+    return make<ScaleTo>(duration, scaleX, scaleY);
+}
 
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
     endX_ = scaleX;
@@ -94,7 +102,9 @@ void ScaleBy::startWithTarget(Node* target) {
 
 // --- Rotations ---
 
-RotateTo* RotateTo::create(float duration, float degrees) { return make<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return make<RotateTo>(duration, degrees);
+}
 
 bool RotateTo::init(float duration, float degrees) {
     end_ = degrees;
@@ -113,7 +123,9 @@ void RotateTo::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-RotateBy* RotateBy::create(float duration, float degrees) { return make<RotateBy>(duration, degrees); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return make<RotateBy>(duration, degrees);
+}
 
 bool RotateBy::init(float duration, float degrees) {
     delta_ = degrees;
@@ -131,7 +143,9 @@ void RotateBy::update(float t) {
 
 // --- Fades and tints ---
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return make<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    return make<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, uint8_t opacity) {
     to_ = opacity;
@@ -177,12 +191,15 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (!target_) return;
-    target_->setColor(Color3B(lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)));
+    target_->setColor(
+        Color3B(lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)));
 }
 
 // --- Blink and delay ---
 
-Blink* Blink::create(float duration, unsigned times) { return make<Blink>(duration, times); }
+Blink* Blink::create(float duration, unsigned times) {
+    return make<Blink>(duration, times);
+}
 
 bool Blink::init(float duration, unsigned times) {
     times_ = std::max(times, 1u);
@@ -206,11 +223,15 @@ void Blink::update(float t) {
     target_->setVisible(m > slice / 2);
 }
 
-DelayTime* DelayTime::create(float duration) { return make<DelayTime>(duration); }
+DelayTime* DelayTime::create(float duration) {
+    return make<DelayTime>(duration);
+}
 
 // --- Sequence ---
 
-Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions) { return make<Sequence>(actions); }
+Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions) {
+    return make<Sequence>(actions);
+}
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     float total = 0;
@@ -243,7 +264,7 @@ void Sequence::update(float t) {
         FiniteTimeAction& action = *actions_[current_];
         float end = starts_[current_] + action.getDuration();
         bool last = current_ + 1 == actions_.size();
-        if (now < end && !(last && t >= 1)) break;
+        if (now + kTimeEpsilon < end && !(last && t >= 1)) break;
         if (!currentStarted_) action.startWithTarget(target);
         action.update(1);
         action.stop();
@@ -263,7 +284,9 @@ void Sequence::update(float t) {
 
 // --- Spawn ---
 
-Spawn* Spawn::createWithList(const std::vector<FiniteTimeAction*>& actions) { return make<Spawn>(actions); }
+Spawn* Spawn::createWithList(const std::vector<FiniteTimeAction*>& actions) {
+    return make<Spawn>(actions);
+}
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0;
@@ -305,7 +328,9 @@ void Spawn::update(float t) {
 
 // --- Repeat ---
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) { return make<Repeat>(action, times); }
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    return make<Repeat>(action, times);
+}
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     inner_ = action;
@@ -327,20 +352,26 @@ void Repeat::stop() {
 void Repeat::update(float t) {
     if (!inner_) return;
     Node* target = target_;
-    float done = t * static_cast<float>(times_);
+    const float round = inner_->getDuration();
+    const float now = t * getDuration();
     // Complete every whole round that has passed; an instant inner action runs once per round.
-    while (completed_ < times_ && (done >= static_cast<float>(completed_ + 1) || t >= 1)) {
+    while (completed_ < times_ &&
+           (t >= 1 || now + kTimeEpsilon >= round * static_cast<float>(completed_ + 1))) {
         inner_->update(1);
         inner_->stop();
         ++completed_;
+        if (!target_) return;  // the inner action stopped this repeat
         if (completed_ < times_) inner_->startWithTarget(target);
     }
-    if (completed_ < times_) inner_->update(done - static_cast<float>(completed_));
+    if (completed_ < times_ && round > 0)
+        inner_->update(std::clamp((now - round * static_cast<float>(completed_)) / round, 0.0f, 1.0f));
 }
 
 // --- RepeatForever ---
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return make<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return make<RepeatForever>(action);
+}
 
 bool RepeatForever::init(ActionInterval* action) {
     inner_ = action;
@@ -395,7 +426,8 @@ Point CardinalSplineBy::cardinalSplineAt(Point p0, Point p1, Point p2, Point p3,
     float b2 = s * (-t3 + t2) + (2 * t3 - 3 * t2 + 1);
     float b3 = s * (t3 - 2 * t2 + t) + (-2 * t3 + 3 * t2);
     float b4 = s * (t3 - t2);
-    return Point(p0.x * b1 + p1.x * b2 + p2.x * b3 + p3.x * b4, p0.y * b1 + p1.y * b2 + p2.y * b3 + p3.y * b4);
+    return Point(p0.x * b1 + p1.x * b2 + p2.x * b3 + p3.x * b4,
+                 p0.y * b1 + p1.y * b2 + p2.y * b3 + p3.y * b4);
 }
 
 void CardinalSplineBy::update(float t) {
@@ -415,7 +447,9 @@ void CardinalSplineBy::update(float t) {
         p = static_cast<size_t>(t / segment);
         lt = (t - segment * static_cast<float>(p)) / segment;
     }
-    auto at = [&](long i) { return points_[static_cast<size_t>(std::clamp<long>(i, 0, static_cast<long>(n) - 1))]; };
+    auto at = [&](long i) {
+        return points_[static_cast<size_t>(std::clamp<long>(i, 0, static_cast<long>(n) - 1))];
+    };
     long i = static_cast<long>(p);
     Point pos = cardinalSplineAt(at(i - 1), at(i), at(i + 1), at(i + 2), tension_, lt);
     if (t >= 1) pos = points_.back();
@@ -456,7 +490,9 @@ void EaseElasticOut::update(float t) {
 
 // --- Progress ---
 
-ProgressTo* ProgressTo::create(float duration, float percent) { return make<ProgressTo>(duration, percent); }
+ProgressTo* ProgressTo::create(float duration, float percent) {
+    return make<ProgressTo>(duration, percent);
+}
 
 bool ProgressTo::init(float duration, float percent) {
     to_ = percent;

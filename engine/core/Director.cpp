@@ -1,5 +1,7 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/View.h"
@@ -25,7 +27,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-bool Director::hasInstance() { return g_director != nullptr; }
+bool Director::hasInstance() {
+    return g_director != nullptr;
+}
 
 void Director::destroyInstance() {
     if (!g_director) return;
@@ -43,7 +47,8 @@ Director::Director()
       view_(View::sharedView()),
       renderer_(&defaultRenderer()) {
     ActionManager* actions = actionManager_.get();
-    scheduler_->scheduleUpdate(actions, Scheduler::kSystemPriority, [actions](float dt) { actions->update(dt); });
+    scheduler_->scheduleUpdate(actions, Scheduler::kSystemPriority,
+                               [actions](float dt) { actions->update(dt); });
 }
 
 Director::~Director() {
@@ -62,27 +67,28 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     ended_ = false;
+    endRequested_ = false;
     stack_.push_back(scene);
     nextScene_ = scene;
-    cleanupRunningOnSwitch_ = false;
 }
 
 void Director::pushScene(Scene* scene) {
     if (!scene) return;
+    endRequested_ = false;
     stack_.push_back(scene);
     nextScene_ = scene;
-    cleanupRunningOnSwitch_ = false;
 }
 
 void Director::popScene() {
     if (stack_.empty()) return;
     stack_.pop_back();
     if (stack_.empty()) {
-        end();
+        // Ending frees the scene, and the caller may be one of its nodes: end at the next frame.
+        nextScene_ = nullptr;
+        endRequested_ = true;
         return;
     }
     nextScene_ = stack_.back();
-    cleanupRunningOnSwitch_ = true;
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -93,7 +99,6 @@ void Director::replaceScene(Scene* scene) {
     }
     stack_.back() = scene;
     nextScene_ = scene;
-    cleanupRunningOnSwitch_ = true;
 }
 
 void Director::end() {
@@ -103,18 +108,25 @@ void Director::end() {
         old->onExit();
         old->cleanup();
     }
+    // Scenes waiting below let go of their timers and actions too (and of what those keep alive).
+    std::vector<RefPtr<Scene>> below;
+    below.swap(stack_);
+    for (const RefPtr<Scene>& scene : below) scene->cleanup();
     nextScene_ = nullptr;
-    stack_.clear();
     ended_ = true;
+    endRequested_ = false;
 }
 
 void Director::applyNextScene() {
     if (!nextScene_) return;
     RefPtr<Scene> next = nextScene_;
     nextScene_ = nullptr;
+    // Several changes in one frame may lead back to the running scene: it just keeps running.
+    if (next == runningScene_) return;
     if (RefPtr<Scene> old = runningScene_) {
         old->onExit();
-        if (cleanupRunningOnSwitch_) old->cleanup();
+        // A scene still on the stack (pushed over) keeps its timers and actions for when it returns.
+        if (std::find(stack_.begin(), stack_.end(), old) == stack_.end()) old->cleanup();
     }
     runningScene_ = next;
     next->onEnter();
@@ -122,6 +134,7 @@ void Director::applyNextScene() {
 }
 
 void Director::mainLoop(float dt) {
+    if (animating_ && endRequested_) end();
     if (animating_ && !ended_) {
         deltaTime_ = dt;
         applyNextScene();
@@ -139,9 +152,17 @@ void Director::drawScene() {
     renderer_->endFrame();
 }
 
-Size Director::getWinSize() const { return view_->getDesignResolutionSize(); }
-Size Director::getVisibleSize() const { return view_->getVisibleSize(); }
-Point Director::getVisibleOrigin() const { return view_->getVisibleOrigin(); }
-Point Director::convertToGL(const Point& windowPixel) const { return view_->windowToDesign(windowPixel); }
+Size Director::getWinSize() const {
+    return view_->getDesignResolutionSize();
+}
+Size Director::getVisibleSize() const {
+    return view_->getVisibleSize();
+}
+Point Director::getVisibleOrigin() const {
+    return view_->getVisibleOrigin();
+}
+Point Director::convertToGL(const Point& windowPixel) const {
+    return view_->windowToDesign(windowPixel);
+}
 
 }  // namespace tern

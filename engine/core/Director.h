@@ -33,14 +33,14 @@ public:
     void runWithScene(Scene* scene);
     // Keeps the running scene below the new one, alive but off stage.
     void pushScene(Scene* scene);
-    // Returns to the scene below; popping the last scene ends the director.
+    // Returns to the scene below; popping the last scene ends the director at the next frame.
     void popScene();
     // Swaps the running scene for a new one; the old one is cleaned up.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
     size_t getSceneCount() const { return stack_.size(); }
     // True once the last scene was popped or end() was called.
-    bool hasEnded() const { return ended_; }
+    bool hasEnded() const { return ended_ || endRequested_; }
     void end();
 
     // --- Frames. ---
@@ -85,8 +85,8 @@ private:
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
-    bool cleanupRunningOnSwitch_ = false;
     bool ended_ = false;
+    bool endRequested_ = false;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool displayStats_ = false;

@@ -80,7 +80,8 @@ private:
     bool readDict(const tinyxml2::XMLElement* element, int depth, PlistValue& out) {
         out = PlistValue::makeDict();
         for (auto* key = element->FirstChildElement(); key; key = key->NextSiblingElement()) {
-            if (std::string(key->Name()) != "key") return fail("expected <key>, found <" + std::string(key->Name()) + ">");
+            if (std::string(key->Name()) != "key")
+                return fail("expected <key>, found <" + std::string(key->Name()) + ">");
             const auto* valueElement = key->NextSiblingElement();
             const char* name = key->GetText();
             if (!valueElement) return fail("key \"" + std::string(name ? name : "") + "\" has no value");
@@ -157,7 +158,9 @@ double PlistValue::asReal(double fallback) const {
     return fallback;
 }
 
-bool PlistValue::asBoolean(bool fallback) const { return type_ == Type::Boolean ? boolean_ : fallback; }
+bool PlistValue::asBoolean(bool fallback) const {
+    return type_ == Type::Boolean ? boolean_ : fallback;
+}
 
 const PlistValue* PlistValue::find(const std::string& key) const {
     if (type_ != Type::Dict) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 
 namespace tern {
@@ -26,6 +27,8 @@ void KeyDispatcher::dispatch(Key key) {
     std::vector<KeyHandler*> snapshot = handlers_;
     for (KeyHandler* h : snapshot) {
         if (!hasHandler(h)) continue;
+        // A layer may remove itself from the tree while it handles the key.
+        RefPtr<Ref> keep(dynamic_cast<Ref*>(h));
         if (key == Key::Back) {
             h->keyBackClicked();
         } else {

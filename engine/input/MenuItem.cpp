@@ -30,6 +30,13 @@ void MenuItem::activate() {
     callback(this);
 }
 
+void MenuItem::cleanup() {
+    Node::cleanup();
+    if (!keepAlive_) return;
+    callback_ = nullptr;
+    keepAlive_ = nullptr;
+}
+
 Rect MenuItem::rect() const {
     const Point& p = getPosition();
     const Size& s = getContentSize();
@@ -79,11 +86,16 @@ void MenuItemSprite::setNormalImage(Node* image) {
     replaceImage(normal_, image, kNormalTag);
     if (normal_) setContentSize(normal_->getContentSize());
 }
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(selectedImage_, image, kSelectedTag); }
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(disabled_, image, kDisabledTag); }
+void MenuItemSprite::setSelectedImage(Node* image) {
+    replaceImage(selectedImage_, image, kSelectedTag);
+}
+void MenuItemSprite::setDisabledImage(Node* image) {
+    replaceImage(disabled_, image, kDisabledTag);
+}
 
 void MenuItemSprite::updateImages() {
-    // Shows exactly one image: disabled when disabled (if any), selected while selected (if any), else normal.
+    // Shows exactly one image: disabled when disabled (if any), selected while selected (if any), else
+    // normal.
     Node* shown = normal_;
     if (!isEnabled() && disabled_) {
         shown = disabled_;

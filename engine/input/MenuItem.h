@@ -14,7 +14,9 @@ public:
     static MenuItem* create(Callback callback = nullptr);
     bool init() override { return initWithCallback(nullptr); }
     bool initWithCallback(Callback callback);
-    // A member function of a (retained) object, called with the item as sender.
+    // A member function of an object, called with the item as sender. The object is retained until the item
+    // is cleaned up (removed with cleanup, or its scene ends), which also drops the call: a layer that
+    // targets its own menu's items would otherwise keep itself alive for ever.
     template <typename T>
     void setTarget(T* object, void (T::*method)(Ref*)) {
         keepAlive_ = object;
@@ -32,6 +34,7 @@ public:
     // The touchable area in the parent's space.
     Rect rect() const;
 
+    void cleanup() override;
     void describe(NodeDescription& description) const override;
 
 private:
@@ -44,7 +47,8 @@ private:
 // An item that shows one of three images (any drawing node): normal, selected, disabled.
 class MenuItemSprite : public MenuItem {
 public:
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr, Callback callback = nullptr);
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr,
+                                  Callback callback = nullptr);
     bool initWithImages(Node* normal, Node* selected, Node* disabled, Callback callback);
 
     Node* getNormalImage() const { return normal_; }

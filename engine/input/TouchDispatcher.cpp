@@ -6,6 +6,14 @@
 
 namespace tern {
 
+namespace {
+// Keeps a reference-counted handler (a layer) alive while it handles an event: it may remove itself
+// from the tree, dropping its last other reference.
+RefPtr<Ref> keepAlive(TouchHandler* handler) {
+    return RefPtr<Ref>(dynamic_cast<Ref*>(handler));
+}
+}  // namespace
+
 TouchHandler::~TouchHandler() {
     // A handler that dies while registered must never be called again.
     if (Director::hasInstance()) Director::getInstance()->getTouchDispatcher().removeHandler(this);
@@ -42,7 +50,9 @@ void TouchDispatcher::compact() {
 }
 
 void TouchDispatcher::removeAllHandlers() {
-    for (Entry& e : entries_) removeHandler(e.handler);
+    for (Entry& e : entries_) e.removed = true;
+    for (auto& [id, active] : touches_) active.claimedBy.clear();
+    compact();
 }
 
 void TouchDispatcher::setPriority(TouchHandler* handler, int priority) {
@@ -57,15 +67,20 @@ bool TouchDispatcher::isLive(const TouchHandler* handler) const {
     return false;
 }
 
-bool TouchDispatcher::hasHandler(const TouchHandler* handler) const { return isLive(handler); }
+bool TouchDispatcher::hasHandler(const TouchHandler* handler) const {
+    return isLive(handler);
+}
 
 size_t TouchDispatcher::handlerCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
 void TouchDispatcher::touchesBegan(int id, Point location) {
-    if (!enabled_ || touches_.count(id)) return;
-    if (singleTouch_ && !touches_.empty()) return;
+    if (!enabled_ || fingersDown_.count(id)) return;
+    // Every finger counts, whether or not a handler claimed it.
+    if (singleTouch_ && !fingersDown_.empty()) return;
+    fingersDown_.insert(id);
     ActiveTouch& active = touches_[id];
     active.touch = Touch::create(id, location);
     RefPtr<Touch> touch = active.touch;
@@ -76,6 +91,7 @@ void TouchDispatcher::touchesBegan(int id, Point location) {
     std::vector<TouchHandler*> claimed;
     for (const Entry& e : snapshot) {
         if (!isLive(e.handler)) continue;
+        RefPtr<Ref> keepHandler = keepAlive(e.handler);
         if (e.handler->onTouchBegan(touch.get())) {
             claimed.push_back(e.handler);
             if (e.swallows) break;
@@ -91,11 +107,18 @@ void TouchDispatcher::touchesBegan(int id, Point location) {
     if (it->second.claimedBy.empty()) touches_.erase(it);
 }
 
-void TouchDispatcher::touchesMoved(int id, Point location) { finish(id, location, Phase::Moved); }
-void TouchDispatcher::touchesEnded(int id, Point location) { finish(id, location, Phase::Ended); }
-void TouchDispatcher::touchesCancelled(int id, Point location) { finish(id, location, Phase::Cancelled); }
+void TouchDispatcher::touchesMoved(int id, Point location) {
+    finish(id, location, Phase::Moved);
+}
+void TouchDispatcher::touchesEnded(int id, Point location) {
+    finish(id, location, Phase::Ended);
+}
+void TouchDispatcher::touchesCancelled(int id, Point location) {
+    finish(id, location, Phase::Cancelled);
+}
 
 void TouchDispatcher::finish(int id, Point location, Phase phase) {
+    if (phase != Phase::Moved) fingersDown_.erase(id);
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     RefPtr<Touch> touch = it->second.touch;
@@ -106,11 +129,48 @@ void TouchDispatcher::finish(int id, Point location, Phase phase) {
     ++dispatching_;
     for (TouchHandler* h : claimed) {
         if (!isLive(h)) continue;
+        // A handler whose touch was taken away during this move hears nothing more of it.
+        if (phase == Phase::Moved && !holdsTouch(id, h)) continue;
+        RefPtr<Ref> keepHandler = keepAlive(h);
         switch (phase) {
-            case Phase::Moved: h->onTouchMoved(touch.get()); break;
-            case Phase::Ended: h->onTouchEnded(touch.get()); break;
-            case Phase::Cancelled: h->onTouchCancelled(touch.get()); break;
+            case Phase::Moved:
+                h->onTouchMoved(touch.get());
+                break;
+            case Phase::Ended:
+                h->onTouchEnded(touch.get());
+                break;
+            case Phase::Cancelled:
+                h->onTouchCancelled(touch.get());
+                break;
         }
+    }
+    --dispatching_;
+    compact();
+}
+
+bool TouchDispatcher::holdsTouch(int id, const TouchHandler* handler) const {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return false;
+    const auto& claimed = it->second.claimedBy;
+    return std::find(claimed.begin(), claimed.end(), handler) != claimed.end();
+}
+
+void TouchDispatcher::cancelTouchForOthers(const Touch* touch, TouchHandler* keeper) {
+    if (!touch) return;
+    auto it = touches_.find(touch->getID());
+    if (it == touches_.end() || it->second.touch.get() != touch) return;
+    RefPtr<Touch> keep = it->second.touch;
+    std::vector<TouchHandler*> others;
+    for (TouchHandler* h : it->second.claimedBy)
+        if (h != keeper) others.push_back(h);
+    it->second.claimedBy.erase(std::remove_if(it->second.claimedBy.begin(), it->second.claimedBy.end(),
+                                              [keeper](TouchHandler* h) { return h != keeper; }),
+                               it->second.claimedBy.end());
+    ++dispatching_;
+    for (TouchHandler* h : others) {
+        if (!isLive(h)) continue;
+        RefPtr<Ref> keepHandler = keepAlive(h);
+        h->onTouchCancelled(keep.get());
     }
     --dispatching_;
     compact();

@@ -2,6 +2,7 @@
 // Hands touches to targeted handlers in priority order; the handler that claims a touch keeps it.
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -35,7 +36,7 @@ public:
     bool hasHandler(const TouchHandler* handler) const;
     size_t handlerCount() const;
 
-    // When on, a second finger is ignored while one is down.
+    // When on, a second finger is ignored while one is down (claimed or not), up to its release.
     void setSingleTouch(bool on) { singleTouch_ = on; }
     // Dispatch pauses while off (dialogs and transitions turn it off).
     void setDispatchEvents(bool on) { enabled_ = on; }
@@ -47,6 +48,9 @@ public:
     void touchesEnded(int id, Point location);
     void touchesCancelled(int id, Point location);
     size_t activeTouchCount() const { return touches_.size(); }
+    // Takes a claimed touch away from every handler but `keeper`; they get its cancelled event and nothing
+    // more of it (a scroll view that starts dragging over a button in one of its cells).
+    void cancelTouchForOthers(const Touch* touch, TouchHandler* keeper);
 
 private:
     struct Entry {
@@ -66,9 +70,11 @@ private:
     void sortEntries();
     void compact();
     bool isLive(const TouchHandler* handler) const;
+    bool holdsTouch(int id, const TouchHandler* handler) const;
 
     std::vector<Entry> entries_;
-    std::map<int, ActiveTouch> touches_;
+    std::map<int, ActiveTouch> touches_;  // the claimed ones
+    std::set<int> fingersDown_;
     unsigned long nextOrder_ = 0;
     bool singleTouch_ = false;
     bool enabled_ = true;

@@ -77,9 +77,13 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-void JniHelper::setJavaVM(JavaVM* vm) { g_vm = vm; }
+void JniHelper::setJavaVM(JavaVM* vm) {
+    g_vm = vm;
+}
 
-JavaVM* JniHelper::getJavaVM() { return g_vm; }
+JavaVM* JniHelper::getJavaVM() {
+    return g_vm;
+}
 
 JNIEnv* JniHelper::getEnv() {
     JavaVM* vm = g_vm;
@@ -113,14 +117,17 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
     JNIEnv* env = getEnv();
     if (!env) return false;
     jclass cls = env->FindClass(className);
-    if (!cls || clearException(env, className)) {
+    const bool classFailed = clearException(env, className) || !cls;
+    if (classFailed) {
         log(LogLevel::Warning, "JniHelper: class %s not found", className);
         if (cls) env->DeleteLocalRef(cls);
         return false;
     }
     jmethodID method = env->GetStaticMethodID(cls, methodName, signature);
-    if (!method || clearException(env, methodName)) {
-        log(LogLevel::Warning, "JniHelper: static method %s.%s%s not found", className, methodName, signature);
+    const bool methodFailed = clearException(env, methodName) || !method;
+    if (methodFailed) {
+        log(LogLevel::Warning, "JniHelper: static method %s.%s%s not found", className, methodName,
+            signature);
         env->DeleteLocalRef(cls);
         return false;
     }
@@ -135,7 +142,8 @@ jstring JniHelper::newStringUtf8(JNIEnv* env, const std::string& text) {
     units.reserve(text.size());
     for (size_t i = 0; i < text.size();) appendUtf16(units, decodeUtf8(text, i));
     static const jchar kNoUnits = 0;  // the JVM's checks reject a null buffer even for an empty text
-    jstring result = env->NewString(units.empty() ? &kNoUnits : units.data(), static_cast<jsize>(units.size()));
+    jstring result =
+        env->NewString(units.empty() ? &kNoUnits : units.data(), static_cast<jsize>(units.size()));
     if (clearException(env, "NewString")) return nullptr;
     return result;
 }

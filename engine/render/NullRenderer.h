@@ -26,6 +26,7 @@ public:
         if (clipDepth_ > 0) clipDepth_--;
     }
     void endFrame() override {}
+    bool needsPixels() const override { return false; }
 
     int clipDepth() const { return clipDepth_; }
 

@@ -33,6 +33,8 @@ public:
     virtual void pushClip(const Rect& rect) = 0;
     virtual void popClip() = 0;
     virtual void endFrame() = 0;
+    // False for backends that never look at texture pixels, so that nodes can skip rasterising text.
+    virtual bool needsPixels() const { return true; }
 
     // A quad given as bottom-left, bottom-right, top-left, top-right.
     void drawQuad(const Texture* texture, const Vertex quad[4], BlendMode blend = BlendMode::Alpha) {

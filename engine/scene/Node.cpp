@@ -13,8 +13,12 @@ namespace tern {
 namespace {
 uint64_t g_nextArrival = 0;
 
-Scheduler& scheduler() { return Director::getInstance()->getScheduler(); }
-ActionManager& actionManager() { return Director::getInstance()->getActionManager(); }
+Scheduler& scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager& actionManager() {
+    return Director::getInstance()->getActionManager();
+}
 }  // namespace
 
 Node::Node() = default;
@@ -34,9 +38,13 @@ Node::~Node() {
 
 // --- Hierarchy ---
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kInvalidTag);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->tag_ : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child == this || child->parent_) {
@@ -62,17 +70,13 @@ void Node::insertChild(Node* child, int zOrder) {
 
 void Node::detachChild(size_t index, bool cleanup) {
     Node* child = children_[index];
-    // Keep the child alive through its exit callbacks, which may touch the tree.
+    // Off the list first, so that exit callbacks that remove the child again (or walk the siblings) find
+    // it gone; the reference keeps it alive through those callbacks.
     RefPtr<Node> keep(child);
-    if (running_) {
-        child->onExit();
-    }
+    children_.erase(children_.begin() + static_cast<long>(index));
+    if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
-    // Callbacks above may have changed the list; find the child again.
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    children_.erase(it);
-    child->parent_ = nullptr;
+    if (child->parent_ == this) child->parent_ = nullptr;
     child->release();
 }
 
@@ -87,7 +91,8 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+    // Only the children present now: ones added by exit callbacks stay.
+    for (const RefPtr<Node>& child : childrenSnapshot()) removeChild(child.get(), cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -109,7 +114,7 @@ void Node::setZOrder(int z) {
     }
 }
 
-void Node::sortAllChildren() {
+void Node::sortChildrenIfNeeded() const {
     if (!reorderDirty_) return;
     std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
         return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->orderOfArrival_ < b->orderOfArrival_;
@@ -118,7 +123,7 @@ void Node::sortAllChildren() {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* child : children_)
+    for (Node* child : getChildren())
         if (child->tag_ == tag) return child;
     return nullptr;
 }
@@ -201,9 +206,13 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-Point Node::convertToNodeSpace(const Point& world) const { return worldToNodeTransform().apply(world); }
+Point Node::convertToNodeSpace(const Point& world) const {
+    return worldToNodeTransform().apply(world);
+}
 
-Point Node::convertToWorldSpace(const Point& local) const { return nodeToWorldTransform().apply(local); }
+Point Node::convertToWorldSpace(const Point& local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
 Point Node::convertToNodeSpaceAR(const Point& world) const {
     return convertToNodeSpace(world) - getAnchorPointInPoints();
@@ -223,38 +232,32 @@ Rect Node::boundingBox() const {
 
 // --- Running state ---
 
+// The walks below go over a snapshot: a callback may add, remove or reorder children (its siblings too).
+
 void Node::onEnter() {
     running_ = true;
-    for (size_t i = 0; i < children_.size(); ++i) {
-        RefPtr<Node> child(children_[i]);
-        if (!child->running_) child->onEnter();
-    }
+    for (const RefPtr<Node>& child : childrenSnapshot())
+        if (child->parent_ == this && !child->running_) child->onEnter();
     resumeSchedulerAndActions();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    for (size_t i = 0; i < children_.size(); ++i) {
-        RefPtr<Node> child(children_[i]);
-        child->onEnterTransitionDidFinish();
-    }
+    for (const RefPtr<Node>& child : childrenSnapshot())
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
-    for (size_t i = 0; i < children_.size(); ++i) {
-        RefPtr<Node> child(children_[i]);
-        if (child->running_) child->onExit();
-    }
+    for (const RefPtr<Node>& child : childrenSnapshot())
+        if (child->parent_ == this && child->running_) child->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    for (size_t i = 0; i < children_.size(); ++i) {
-        RefPtr<Node> child(children_[i]);
-        child->cleanup();
-    }
+    for (const RefPtr<Node>& child : childrenSnapshot())
+        if (child->parent_ == this) child->cleanup();
 }
 
 // --- Actions ---
@@ -265,33 +268,58 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actionManager().getActionByTag(tag, this); }
-size_t Node::numberOfRunningActions() const { return actionManager().numberOfRunningActionsInTarget(this); }
+void Node::stopAllActions() {
+    actionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actionManager().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actionManager().removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actionManager().getActionByTag(tag, this);
+}
+size_t Node::numberOfRunningActions() const {
+    return actionManager().numberOfRunningActionsInTarget(this);
+}
 
 // --- Scheduling ---
 
 void Node::scheduleUpdateWithPriority(int priority) {
     if (!running_) scheduler().pauseTarget(this);
-    scheduler().scheduleUpdate(this, priority, [this](float dt) { update(dt); });
+    scheduler().scheduleUpdate(this, priority, keepingAlive([this](float dt) { update(dt); }));
 }
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
 void Node::scheduleKeyed(const std::string& key, UpdateFn fn, float interval, unsigned repeat, float delay) {
     if (!running_) scheduler().pauseTarget(this);
-    scheduler().schedule(this, key, std::move(fn), interval, repeat, delay);
+    scheduler().schedule(this, key, keepingAlive(std::move(fn)), interval, repeat, delay);
 }
 
-void Node::unscheduleKeyed(const std::string& key) { scheduler().unschedule(this, key); }
+UpdateFn Node::keepingAlive(UpdateFn fn) {
+    return [this, fn = std::move(fn)](float dt) {
+        RefPtr<Node> keep(this);
+        fn(dt);
+    };
+}
 
-bool Node::isScheduledKeyed(const std::string& key) const { return scheduler().isScheduled(this, key); }
+void Node::unscheduleKeyed(const std::string& key) {
+    scheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAllSelectors() { scheduler().unscheduleAllForTarget(this); }
+bool Node::isScheduledKeyed(const std::string& key) const {
+    return scheduler().isScheduled(this, key);
+}
+
+void Node::unscheduleAllSelectors() {
+    scheduler().unscheduleAllForTarget(this);
+}
 
 void Node::pauseSchedulerAndActions() {
     scheduler().pauseTarget(this);
@@ -332,6 +360,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
 
 void Node::draw(Renderer&, const AffineTransform&) {}
 
-void Node::describe(NodeDescription& description) const { description.kind = "Node"; }
+void Node::describe(NodeDescription& description) const {
+    description.kind = "Node";
+}
 
 }  // namespace tern

@@ -47,10 +47,14 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     virtual void reorderChild(Node* child, int zOrder);
     // Puts the children in draw order: by z, equal z in the order they were added or reordered.
-    void sortAllChildren();
+    void sortAllChildren() { sortChildrenIfNeeded(); }
 
     Node* getChildByTag(int tag) const;
-    const std::vector<Node*>& getChildren() const { return children_; }
+    // The children in draw order.
+    const std::vector<Node*>& getChildren() const {
+        sortChildrenIfNeeded();
+        return children_;
+    }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     bool isAncestorOf(const Node* node) const;
@@ -150,9 +154,11 @@ public:
     virtual void update(float dt);
 
     template <typename T>
-    void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = kRepeatForever, float delay = 0) {
+    void schedule(void (T::*fn)(float), float interval = 0, unsigned repeat = kRepeatForever,
+                  float delay = 0) {
         T* self = static_cast<T*>(this);
-        scheduleKeyed(keyOf(fn), [self, fn](float dt) { (self->*fn)(dt); }, interval, repeat, delay);
+        scheduleKeyed(
+            keyOf(fn), [self, fn](float dt) { (self->*fn)(dt); }, interval, repeat, delay);
     }
     template <typename T>
     void scheduleOnce(void (T::*fn)(float), float delay) {
@@ -167,8 +173,8 @@ public:
         return isScheduledKeyed(keyOf(fn));
     }
     // The same with a function object under a chosen key.
-    void scheduleKeyed(const std::string& key, UpdateFn fn, float interval = 0, unsigned repeat = kRepeatForever,
-                       float delay = 0);
+    void scheduleKeyed(const std::string& key, UpdateFn fn, float interval = 0,
+                       unsigned repeat = kRepeatForever, float delay = 0);
     void unscheduleKeyed(const std::string& key);
     bool isScheduledKeyed(const std::string& key) const;
     void unscheduleAllSelectors();
@@ -198,10 +204,15 @@ private:
     }
     void insertChild(Node* child, int zOrder);
     void detachChild(size_t index, bool cleanup);
+    // Sorting is deferred until the order is looked at, so that adding many children stays cheap.
+    void sortChildrenIfNeeded() const;
+    std::vector<RefPtr<Node>> childrenSnapshot() const { return {children_.begin(), children_.end()}; }
+    // Runs a scheduled callback with the node kept alive: it may remove the node from the tree.
+    UpdateFn keepingAlive(UpdateFn fn);
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
-    bool reorderDirty_ = false;
+    mutable std::vector<Node*> children_;
+    mutable bool reorderDirty_ = false;
     int tag_ = kInvalidTag;
     int zOrder_ = 0;
     uint64_t orderOfArrival_ = 0;

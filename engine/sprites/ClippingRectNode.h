@@ -14,7 +14,7 @@ public:
 
     // In node space; by default the node's content rectangle.
     void setClippingRegion(const Rect& region);
-    const Rect& getClippingRegion() const;
+    Rect getClippingRegion() const;
     void setClippingEnabled(bool enabled) { enabled_ = enabled; }
     bool isClippingEnabled() const { return enabled_; }
 

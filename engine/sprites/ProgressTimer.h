@@ -38,11 +38,10 @@ public:
     void setReverseDirection(bool reverse) { setReverseProgress(reverse); }
     bool isReverseDirection() const { return reverse_; }
 
-    // The triangles of the current state in node space (three vertices each).
+    // The triangles of the current state in node space (three vertices each). The sprite's own colour and
+    // opacity tint them on top of the timer's.
     const std::vector<Vertex>& getLocalTriangles();
 
-    void setColor(const Color3B& color) override;
-    void setOpacity(uint8_t opacity) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     void describe(NodeDescription& description) const override;
 

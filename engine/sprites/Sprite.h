@@ -42,7 +42,8 @@ public:
     // Shows a rectangle of the texture (texture pixels, top-left origin); the content size becomes its size.
     void setTextureRect(const Rect& rect);
     // `untrimmedSize` becomes the content size; the picture sits at its centre moved by `offset`.
-    void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize, const Point& offset = Point());
+    void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize,
+                        const Point& offset = Point());
     const Rect& getTextureRect() const { return rect_; }
     bool isTextureRectRotated() const { return rotated_; }
     const Point& getOffsetPosition() const { return offset_; }

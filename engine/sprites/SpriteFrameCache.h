@@ -46,8 +46,9 @@ private:
     };
     static std::string sheetKey(const std::string& plist);
     static std::string textureNameFor(const std::string& plist, const PlistValue& metadata);
-    bool loadSheet(const std::string& plist, const PlistValue* root, Texture* texture);
-    void restoreSheet(const Sheet& sheet);
+    bool loadSheet(const std::string& plist, const PlistValue& root, Texture* texture);
+    // Puts back the frames of a sheet loaded before; false when it was not.
+    bool restoreSheet(const std::string& plist);
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, Sheet> sheets_;

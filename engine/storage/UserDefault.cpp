@@ -105,8 +105,10 @@ void UserDefault::load() {
     if (!std::filesystem::exists(path_, ec)) return;
     std::string text;
     if (!readWholeFile(path_, text)) {
-        // Not moved aside: the file may be fine and only unreadable for now.
-        log(LogLevel::Error, "cannot read settings file %s", path_.c_str());
+        // Not moved aside: the file may be fine and only unreadable for now. Writing over it would lose
+        // whatever it holds, so this store stays in memory only.
+        log(LogLevel::Error, "cannot read settings file %s; changes will not be saved", path_.c_str());
+        unreadable_ = true;
         return;
     }
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
@@ -164,17 +166,29 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
     return text ? *text : defaultValue;
 }
 
-bool UserDefault::hasKey(const char* key) const { return find(key) != nullptr; }
+bool UserDefault::hasKey(const char* key) const {
+    return find(key) != nullptr;
+}
 
-void UserDefault::setBoolForKey(const char* key, bool value) { store(key, value ? "true" : "false"); }
+void UserDefault::setBoolForKey(const char* key, bool value) {
+    store(key, value ? "true" : "false");
+}
 
-void UserDefault::setIntegerForKey(const char* key, int value) { store(key, formatNumber(value)); }
+void UserDefault::setIntegerForKey(const char* key, int value) {
+    store(key, formatNumber(value));
+}
 
-void UserDefault::setFloatForKey(const char* key, float value) { store(key, formatNumber(value)); }
+void UserDefault::setFloatForKey(const char* key, float value) {
+    store(key, formatNumber(value));
+}
 
-void UserDefault::setDoubleForKey(const char* key, double value) { store(key, formatNumber(value)); }
+void UserDefault::setDoubleForKey(const char* key, double value) {
+    store(key, formatNumber(value));
+}
 
-void UserDefault::setStringForKey(const char* key, const std::string& value) { store(key, value); }
+void UserDefault::setStringForKey(const char* key, const std::string& value) {
+    store(key, value);
+}
 
 void UserDefault::removeKey(const char* key) {
     if (key && values_.erase(key) > 0) dirty_ = true;
@@ -198,6 +212,7 @@ std::string UserDefault::serialize() const {
 
 bool UserDefault::flush() {
     if (!dirty_) return true;
+    if (unreadable_) return false;
     if (!FileUtils::writeFileAtomically(path_, serialize())) return false;
     dirty_ = false;
     ++writes_;

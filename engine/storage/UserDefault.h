@@ -47,6 +47,7 @@ private:
     std::string path_;
     std::map<std::string, std::string> values_;
     bool dirty_ = false;
+    bool unreadable_ = false;  // the file exists but could not be read: never overwrite it
     unsigned writes_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
+#include "data/ToolsUtil.h"
 #include "engine/storage/UserDefault.h"
 #include "hosts/runner/DesktopHost.h"
 #include "hosts/runner/HeadlessHost.h"
@@ -37,9 +38,13 @@ void configureFiles(const HostOptions& options) {
     files->setWritablePath(options.dataDir.empty() ? tern::FileUtils::defaultDataDirectory("runner") : options.dataDir);
 }
 
+// A fixed seed makes every later reseeding of the game's generator replay the same draws.
 void seedRandom(const HostOptions& options) {
-    long seed = options.seed ? *options.seed : static_cast<long>(std::time(nullptr)) ^ getpid();
-    srand48(seed);
+    if (options.seed) {
+        ToolsUtil::setFixedRandomSeed(*options.seed);
+    } else {
+        ToolsUtil::initRandomNumber();
+    }
 }
 
 // Everything stored is written out and every device closed, whatever the host.

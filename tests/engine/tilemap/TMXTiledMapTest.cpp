@@ -35,7 +35,8 @@ protected:
 
 // Every data encoding gives the same tiles, with the flip flag of one tile masked off.
 TEST_F(TMXTiledMapTest, EveryEncodingReadsTheSameTiles) {
-    for (const char* file : {"map-csv.tmx", "map-base64.tmx", "map-zlib.tmx", "map-gzip.tmx", "map-xml.tmx"}) {
+    for (const char* file :
+         {"map-csv.tmx", "map-base64.tmx", "map-zlib.tmx", "map-gzip.tmx", "map-xml.tmx"}) {
         SCOPED_TRACE(file);
         TMXTiledMap* map = TMXTiledMap::createWithXML(readFixture(file), kFolder);
         ASSERT_NE(map, nullptr);
@@ -49,7 +50,7 @@ TEST_F(TMXTiledMapTest, EveryEncodingReadsTheSameTiles) {
         EXPECT_EQ(ground->tileGIDAt(Point(2, 0)), 0u);
         EXPECT_EQ(ground->tileGIDAt(Point(3, 1)), 6u);
         EXPECT_EQ(ground->tileGIDAt(Point(2, 2)), 9u);  // flipped in the file
-        EXPECT_EQ(ground->tileGIDAt(Point(5, 0)), 0u);   // outside
+        EXPECT_EQ(ground->tileGIDAt(Point(5, 0)), 0u);  // outside
         EXPECT_EQ(ground->propertyNamed("solid"), "1");
         ASSERT_NE(ground->getTexture(), nullptr);
         EXPECT_EQ(ground->getTexture()->getPixelsWide(), 100);

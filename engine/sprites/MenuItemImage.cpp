@@ -1,0 +1,31 @@
+#include "engine/sprites/MenuItemImage.h"
+
+#include "engine/sprites/Sprite.h"
+
+namespace tern {
+
+template <typename MakeSprite>
+MenuItemImage* MenuItemImage::build(const std::string& normal, const std::string& selected,
+                                    const std::string& disabled, Callback callback, MakeSprite make) {
+    auto picture = [&make](const std::string& name) -> Node* { return name.empty() ? nullptr : make(name); };
+    Node* normalImage = picture(normal);
+    if (!normalImage) return nullptr;
+    auto* item = new MenuItemImage();
+    item->initWithImages(normalImage, picture(selected), picture(disabled), std::move(callback));
+    item->autorelease();
+    return item;
+}
+
+MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+                                     const std::string& disabled, Callback callback) {
+    return build(normal, selected, disabled, std::move(callback),
+                 [](const std::string& name) { return Sprite::create(name); });
+}
+
+MenuItemImage* MenuItemImage::createWithFrameNames(const std::string& normal, const std::string& selected,
+                                                   const std::string& disabled, Callback callback) {
+    return build(normal, selected, disabled, std::move(callback),
+                 [](const std::string& name) { return Sprite::createWithSpriteFrameName(name); });
+}
+
+}  // namespace tern

@@ -1,0 +1,221 @@
+#include "platform/InventoryService.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "platform/InventoryStore.h"
+
+using tern::log;
+using tern::LogLevel;
+
+const char* const kItemIdGold = "itemid_currency_goldcoin";
+const char* const kItemIdDiamond = "itemid_currency_diamond";
+
+namespace {
+
+const char* const kCatalogueFile = "config/catalogue.json";
+const char* const kDatabaseFile = "inventory.db";
+
+InventoryService* s_instance = nullptr;
+
+std::string textField(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A whole, non-negative amount that fits an int; anything else is refused.
+bool wholeAmount(const nlohmann::json& value, double& out) {
+    if (!value.is_number()) return false;
+    const double number = value.get<double>();
+    if (!(number >= 0) || number > INT_MAX || std::floor(number) != number) return false;
+    out = number;
+    return true;
+}
+
+// One entry of "items"; false (the entry is skipped) when it is malformed.
+bool parseItem(const nlohmann::json& entry, CatalogueItem& item) {
+    if (!entry.is_object()) return false;
+    item.itemId = textField(entry, "itemId");
+    if (item.itemId.empty()) return false;
+    item.givesId = item.itemId;
+    const auto price = entry.find("price");
+    if (price != entry.end()) {
+        item.currency = textField(entry, "currency");
+        if (!wholeAmount(*price, item.price) || item.currency.empty()) return false;
+        item.forSale = true;
+    }
+    const auto gives = entry.find("gives");
+    if (gives == entry.end()) return true;
+    double amount = 0;
+    if (!gives->is_object() || textField(*gives, "itemId").empty() || !gives->contains("amount") ||
+        !wholeAmount((*gives)["amount"], amount) || amount < 1) {
+        return false;
+    }
+    item.givesId = textField(*gives, "itemId");
+    item.givesAmount = static_cast<int>(amount);
+    return true;
+}
+
+}  // namespace
+
+VirtualItemNotFoundException::VirtualItemNotFoundException(const std::string& itemId)
+    : std::runtime_error("no such item in the catalogue: " + itemId), itemId_(itemId) {}
+
+InsufficientFundsException::InsufficientFundsException(const std::string& itemId)
+    : std::runtime_error("not enough funds to buy " + itemId), itemId_(itemId) {}
+
+InventoryService* InventoryService::getInstance() {
+    if (!s_instance) s_instance = new InventoryService();
+    return s_instance;
+}
+
+void InventoryService::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+InventoryService::InventoryService() = default;
+InventoryService::~InventoryService() = default;
+
+bool InventoryService::initialize(const std::string& secret) {
+    return initializeAt(secret, tern::FileUtils::getInstance()->getWritablePath() + kDatabaseFile);
+}
+
+bool InventoryService::initializeAt(const std::string& secret, const std::string& databasePath) {
+    store_.reset();
+    loadCatalogue();
+    if (secret.empty()) {
+        log(LogLevel::Error, "inventory: no store secret configured; the inventory stays closed");
+        return false;
+    }
+    store_ = InventoryStore::open(databasePath, secret);
+    return store_ != nullptr;
+}
+
+bool InventoryService::isInitialized() const {
+    return store_ != nullptr;
+}
+
+void InventoryService::loadCatalogue() {
+    catalogue_.clear();
+    currencies_ = {kItemIdGold, kItemIdDiamond};
+    const std::string text = tern::FileUtils::getInstance()->getStringFromFile(kCatalogueFile);
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (!root.is_object() || !root.contains("items") || !root["items"].is_array()) {
+        log(LogLevel::Error, "inventory: the catalogue %s is missing or malformed; nothing can be bought",
+            kCatalogueFile);
+        return;
+    }
+    for (const auto& entry : root.value("currencies", nlohmann::json::array())) {
+        const std::string id = entry.is_object() ? textField(entry, "itemId") : std::string();
+        if (!id.empty() && !isCurrency(id)) currencies_.push_back(id);
+    }
+    for (const auto& entry : root["items"]) {
+        CatalogueItem item;
+        if (parseItem(entry, item)) {
+            catalogue_[item.itemId] = item;
+        } else {
+            log(LogLevel::Warning, "inventory: skipping a malformed catalogue entry: %s",
+                entry.dump().c_str());
+        }
+    }
+}
+
+const CatalogueItem* InventoryService::findItem(const std::string& itemId) const {
+    const auto it = catalogue_.find(itemId);
+    return it == catalogue_.end() ? nullptr : &it->second;
+}
+
+bool InventoryService::isCurrency(const std::string& itemId) const {
+    return std::find(currencies_.begin(), currencies_.end(), itemId) != currencies_.end();
+}
+
+double InventoryService::getItemPrice(const std::string& itemId) const {
+    const CatalogueItem* item = findItem(itemId);
+    return item && item->forSale ? item->price : 0;
+}
+
+std::string InventoryService::getItemCurrency(const std::string& itemId) const {
+    const CatalogueItem* item = findItem(itemId);
+    return item && item->forSale ? item->currency : std::string();
+}
+
+int InventoryService::getItemBalance(const std::string& itemId) {
+    if (!store_ || itemId.empty()) return 0;
+    const int64_t balance = store_->balance(itemId);
+    return static_cast<int>(std::min<int64_t>(balance, INT_MAX));
+}
+
+bool InventoryService::addInTransaction(const std::string& itemId, int amount, int& balance) {
+    int64_t current = 0;
+    if (!store_->verifiedBalance(itemId, current)) return false;
+    const int64_t next = current + amount;
+    if (next < 0 || next > INT_MAX) {
+        log(LogLevel::Warning, "inventory: refusing to change %s by %d (balance %lld)", itemId.c_str(),
+            amount, static_cast<long long>(current));
+        return false;
+    }
+    balance = static_cast<int>(next);
+    return store_->writeBalance(itemId, next);
+}
+
+void InventoryService::giveItem(const std::string& itemId, int amount) {
+    if (!store_ || itemId.empty() || amount <= 0) {
+        log(LogLevel::Warning, "inventory: refusing to give %d of \"%s\"", amount, itemId.c_str());
+        return;
+    }
+    int balance = 0;
+    if (!store_->begin()) return;
+    if (!addInTransaction(itemId, amount, balance) || !store_->commit()) {
+        store_->rollback();
+        return;
+    }
+    notifyBalance(itemId, balance, amount);
+}
+
+bool InventoryService::takeItem(const std::string& itemId, int amount) {
+    if (!store_ || itemId.empty() || amount <= 0) {
+        log(LogLevel::Warning, "inventory: refusing to take %d of \"%s\"", amount, itemId.c_str());
+        return false;
+    }
+    int balance = 0;
+    if (!store_->begin()) return false;
+    if (!addInTransaction(itemId, -amount, balance) || !store_->commit()) {
+        store_->rollback();
+        return false;
+    }
+    notifyBalance(itemId, balance, -amount);
+    return true;
+}
+
+void InventoryService::buy(const std::string& itemId) {
+    const CatalogueItem* item = findItem(itemId);
+    if (!item || !item->forSale) throw VirtualItemNotFoundException(itemId);
+    // A closed inventory holds nothing, so it cannot pay either.
+    if (!store_ || !store_->begin()) throw InsufficientFundsException(itemId);
+    const int price = static_cast<int>(item->price);
+    int paid = 0;
+    int given = 0;
+    const bool paidOk = price == 0 || addInTransaction(item->currency, -price, paid);
+    if (!paidOk || !addInTransaction(item->givesId, item->givesAmount, given) ||
+        !store_->recordPurchase(itemId, item->currency, price) || !store_->commit()) {
+        store_->rollback();
+        throw InsufficientFundsException(itemId);
+    }
+    if (price > 0) notifyBalance(item->currency, paid, -price);
+    notifyBalance(item->givesId, given, item->givesAmount);
+    dispatcher_.itemPurchased(itemId);
+}
+
+void InventoryService::notifyBalance(const std::string& itemId, int balance, int amountAdded) {
+    if (isCurrency(itemId)) {
+        dispatcher_.currencyBalanceChanged(itemId, balance, amountAdded);
+    } else {
+        dispatcher_.goodBalanceChanged(itemId, balance, amountAdded);
+    }
+}

@@ -1,0 +1,65 @@
+#include "platform/StoreEventHandler.h"
+
+#include "data/ResMgr.h"
+#include "data/UserDataManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "platform/AnalyticsBridge.h"
+#include "platform/InventoryService.h"
+#include "platform/PlatformBridge.h"
+
+namespace {
+
+const char* const kReviveGood = "itemid_good_revive_1";
+
+tern::Scene* runningSceneWithTag(int tag) {
+    tern::Scene* scene = tern::Director::getInstance()->getRunningScene();
+    return scene && scene->getTag() == tag ? scene : nullptr;
+}
+
+}  // namespace
+
+void StoreEventHandler::onCurrencyBalanceChanged(const std::string& itemId, int, int amountAdded) {
+    if (itemId == kItemIdDiamond && amountAdded < 0) {
+        UserDataManager::sharedUserDataManager()->addWeeklyConsume(-amountAdded);
+    }
+}
+
+void StoreEventHandler::onGoodBalanceChanged(const std::string& itemId, int, int amountAdded) {
+    if (itemId != kReviveGood || amountAdded <= 0) return;
+    tern::Scene* run = runningSceneWithTag(kRunSceneTag);
+    tern::Node* hud = run ? run->getChildByTag(kHudTag) : nullptr;
+    if (hud) confirmRevive(hud);
+}
+
+void StoreEventHandler::onItemPurchased(const std::string& itemId) {
+    PlatformBridge::showToast(ResMgr::getInstance()->getString("buy_success_tips"));
+    AnalyticsBridge::addCustomEvent("purchase_ok_by_gold", itemId);
+    if (tern::Scene* hub = runningSceneWithTag(kHubSceneTag)) notifyHubItemPurchased(hub, itemId);
+    closePurchaseDialog();
+}
+
+void StoreEventHandler::buyItem(const std::string& itemId) {
+    AnalyticsBridge::addCustomEvent("buy_good", itemId);
+    try {
+        InventoryService::getInstance()->buy(itemId);
+    } catch (const VirtualItemNotFoundException& e) {
+        tern::log(tern::LogLevel::Warning, "store: %s", e.what());
+    } catch (const InsufficientFundsException& e) {
+        tern::log(tern::LogLevel::Info, "store: %s", e.what());
+    }
+}
+
+void StoreEventHandler::confirmRevive(tern::Node*) {
+    tern::log(tern::LogLevel::Debug, "store: revive bought (the HUD's confirmation is not wired yet)");
+}
+
+void StoreEventHandler::notifyHubItemPurchased(tern::Scene*, const std::string& itemId) {
+    tern::log(tern::LogLevel::Debug, "store: %s bought (the hub's refresh is not wired yet)", itemId.c_str());
+}
+
+void StoreEventHandler::closePurchaseDialog() {
+    tern::log(tern::LogLevel::Debug,
+              "store: purchase complete (closing the purchase dialog is not wired yet)");
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The game's receiver of inventory events, registered by the application at start-up: diamonds spent
+// count towards the week's fortune board, a revive good bought during a run confirms the revive, and a
+// completed purchase is confirmed to the player and reported to analytics.
+
+#include <string>
+
+#include "platform/InventoryEvents.h"
+
+namespace tern {
+class Node;
+class Scene;
+}  // namespace tern
+
+class StoreEventHandler : public InventoryEventReceiver {
+public:
+    static constexpr int kRunSceneTag = 1;
+    static constexpr int kHudTag = 2;
+    static constexpr int kHubSceneTag = 2;
+
+    void onCurrencyBalanceChanged(const std::string& itemId, int balance, int amountAdded) override;
+    void onGoodBalanceChanged(const std::string& itemId, int balance, int amountAdded) override;
+    void onItemPurchased(const std::string& itemId) override;
+
+    // Reports the purchase request to analytics, then buys; an unknown item or short funds end the
+    // request quietly (buy buttons check the balance before they get here).
+    static void buyItem(const std::string& itemId);
+
+protected:
+    // Extension points for the screens that react to purchases. Each is reached only when its
+    // condition holds; the screens' work fills them in:
+    // the HUD of the running run scene (tag 1, its child tag 2) learns that the revive was bought;
+    virtual void confirmRevive(tern::Node* hud);
+    // the running hub scene (tag 2) refreshes its balances and rows for the bought item;
+    virtual void notifyHubItemPurchased(tern::Scene* hub, const std::string& itemId);
+    // the open purchase dialog, if any, closes.
+    virtual void closePurchaseDialog();
+};

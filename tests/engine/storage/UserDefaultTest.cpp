@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <tinyxml2.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/files/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using tern::UserDefault;
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> brokenCopies(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("UserDefault.xml.broken-", 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.path().empty());
+        tern::FileUtils::getInstance()->setWritablePath(dir_.path());
+        UserDefault::destroyInstance(false);
+    }
+    void TearDown() override { UserDefault::destroyInstance(false); }
+
+    // Drops the loaded store and reads the file again, as the next launch would.
+    UserDefault* reopen() {
+        UserDefault::destroyInstance(false);
+        return UserDefault::getInstance();
+    }
+    std::string filePath() const { return dir_.file("UserDefault.xml"); }
+
+    testsupport::TempDir dir_;
+};
+
+TEST_F(UserDefaultTest, EveryTypeSurvivesFlushAndReload) {
+    const std::vector<std::string> texts = {
+        "", "plain", "  padded  ", "a < b && c > d", "\"q\"'", "line\nbreak\ttab", "名前", "</entry><x>"};
+    UserDefault* store = UserDefault::getInstance();
+    store->setBoolForKey("yes", true);
+    store->setBoolForKey("no", false);
+    store->setIntegerForKey("max", INT_MAX);
+    store->setIntegerForKey("min", INT_MIN);
+    store->setFloatForKey("float", 0.1f);
+    store->setDoubleForKey("double", 1.0 / 3.0);
+    store->setDoubleForKey("tiny", -4.9e-300);
+    for (size_t i = 0; i < texts.size(); ++i)
+        store->setStringForKey(("text" + std::to_string(i)).c_str(), texts[i]);
+    ASSERT_TRUE(store->flush());
+
+    store = reopen();
+    EXPECT_TRUE(store->getBoolForKey("yes", false));
+    EXPECT_FALSE(store->getBoolForKey("no", true));
+    EXPECT_EQ(store->getIntegerForKey("max"), INT_MAX);
+    EXPECT_EQ(store->getIntegerForKey("min"), INT_MIN);
+    EXPECT_EQ(store->getFloatForKey("float"), 0.1f);
+    EXPECT_EQ(store->getDoubleForKey("double"), 1.0 / 3.0);
+    EXPECT_EQ(store->getDoubleForKey("tiny"), -4.9e-300);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        std::string key = "text" + std::to_string(i);
+        EXPECT_TRUE(store->hasKey(key.c_str())) << key;
+        EXPECT_EQ(store->getStringForKey(key.c_str(), "default"), texts[i]) << key;
+    }
+}
+
+TEST_F(UserDefaultTest, MissingOrMalformedValuesGiveTheDefault) {
+    // Texts that a hand-edited or older file might hold; none is a valid bool, int, float or double.
+    const std::vector<std::string> malformed = {"",     "abc", "12abc", " 12", "12 ",
+                                                "0x10", "1,5", "yes",   "TRUE"};
+    std::string xml = "<?xml version=\"1.0\"?><userDefault>";
+    for (size_t i = 0; i < malformed.size(); ++i) {
+        xml += "<entry key=\"bad" + std::to_string(i) + "\">" + malformed[i] + "</entry>";
+    }
+    xml += "<entry key=\"big\">99999999999</entry></userDefault>";
+    writeFile(filePath(), xml);
+
+    UserDefault* store = UserDefault::getInstance();
+    for (size_t i = 0; i < malformed.size(); ++i) {
+        std::string key = "bad" + std::to_string(i);
+        SCOPED_TRACE("text '" + malformed[i] + "'");
+        EXPECT_TRUE(store->getBoolForKey(key.c_str(), true));
+        EXPECT_FALSE(store->getBoolForKey(key.c_str(), false));
+        EXPECT_EQ(store->getIntegerForKey(key.c_str(), -7), -7);
+        EXPECT_EQ(store->getFloatForKey(key.c_str(), 2.5f), 2.5f);
+        EXPECT_EQ(store->getDoubleForKey(key.c_str(), -1.25), -1.25);
+        EXPECT_EQ(store->getStringForKey(key.c_str(), "default"), malformed[i]);
+    }
+    EXPECT_EQ(store->getIntegerForKey("big", 5), 5) << "out of the int range";
+    EXPECT_EQ(store->getDoubleForKey("big", 5), 99999999999.0);
+    EXPECT_FALSE(store->hasKey("absent"));
+    EXPECT_EQ(store->getIntegerForKey("absent", 42), 42);
+    EXPECT_EQ(store->getStringForKey("absent", "fallback"), "fallback");
+    EXPECT_EQ(store->getIntegerForKey(nullptr, 3), 3);
+}
+
+TEST_F(UserDefaultTest, FlushWritesOnlyWhenSomethingChanged) {
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->getWriteCount(), 0u);
+    EXPECT_FALSE(fs::exists(filePath()));
+
+    struct Step {
+        const char* what;
+        void (*change)(UserDefault*);
+        unsigned writesAfterFlush;
+    };
+    const Step steps[] = {
+        {"new key", [](UserDefault* s) { s->setIntegerForKey("coins", 10); }, 1},
+        {"nothing", [](UserDefault*) {}, 1},
+        {"same value again", [](UserDefault* s) { s->setIntegerForKey("coins", 10); }, 1},
+        {"same text through another type", [](UserDefault* s) { s->setStringForKey("coins", "10"); }, 1},
+        {"new value", [](UserDefault* s) { s->setIntegerForKey("coins", 11); }, 2},
+        {"remove an absent key", [](UserDefault* s) { s->removeKey("ghost"); }, 2},
+        {"remove a key", [](UserDefault* s) { s->removeKey("coins"); }, 3},
+    };
+    for (const Step& step : steps) {
+        step.change(store);
+        EXPECT_TRUE(store->flush()) << step.what;
+        EXPECT_EQ(store->getWriteCount(), step.writesAfterFlush) << step.what;
+    }
+    EXPECT_FALSE(reopen()->hasKey("coins"));
+}
+
+TEST_F(UserDefaultTest, FileDoesNotDependOnTheOrderOfSetting) {
+    const std::vector<std::string> keys = {"music", "effects", "account", "zeta", "best_score", "alpha"};
+    auto fileFor = [&](const std::vector<std::string>& order) {
+        UserDefault* store = reopen();
+        for (const std::string& key : order) store->removeKey(key.c_str());
+        for (const std::string& key : order) store->setStringForKey(key.c_str(), "v-" + key);
+        store->flush();
+        return readFile(filePath());
+    };
+    std::string forward = fileFor(keys);
+    std::string backward = fileFor(std::vector<std::string>(keys.rbegin(), keys.rend()));
+    EXPECT_FALSE(forward.empty());
+    EXPECT_EQ(forward, backward);
+}
+
+TEST_F(UserDefaultTest, BrokenOrForeignFileIsMovedAsideAndTheStoreStartsEmpty) {
+    const std::vector<std::string> contents = {
+        "",
+        "not xml at all <<<",
+        "<?xml version=\"1.0\"?><userDefault><entry key=\"coins\">12</entr",
+        "<?xml version=\"1.0\"?><plist><entry key=\"coins\">12</entry></plist>",
+    };
+    for (size_t i = 0; i < contents.size(); ++i) {
+        SCOPED_TRACE("content " + std::to_string(i));
+        writeFile(filePath(), contents[i]);
+        UserDefault* store = reopen();
+        EXPECT_FALSE(store->hasKey("coins"));
+        EXPECT_FALSE(fs::exists(filePath()));
+        std::vector<std::string> copies = brokenCopies(dir_.path());
+        ASSERT_EQ(copies.size(), i + 1) << "every earlier copy is kept";
+        bool kept = false;
+        for (const std::string& copy : copies) kept = kept || readFile(copy) == contents[i];
+        EXPECT_TRUE(kept);
+    }
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("coins", 3);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(reopen()->getIntegerForKey("coins"), 3);
+    EXPECT_EQ(brokenCopies(dir_.path()).size(), contents.size());
+}
+
+// Reads the file as a later launch would and checks that it holds exactly one generation written by
+// the child below; returns that generation (0 when no file was written yet).
+int checkOneGeneration(const std::string& path, int itemLimit) {
+    if (!fs::exists(path)) return 0;
+    tinyxml2::XMLDocument doc;
+    std::string text = readFile(path);
+    EXPECT_EQ(doc.Parse(text.data(), text.size()), tinyxml2::XML_SUCCESS) << "the file does not parse";
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (!root) return -1;
+    int generation = -1;
+    std::vector<std::pair<std::string, std::string>> items;
+    for (auto* e = root->FirstChildElement("entry"); e; e = e->NextSiblingElement("entry")) {
+        std::string key = e->Attribute("key") ? e->Attribute("key") : "";
+        std::string value = e->GetText() ? e->GetText() : "";
+        if (key == "generation") {
+            generation = std::stoi(value);
+        } else {
+            items.emplace_back(key, value);
+        }
+    }
+    EXPECT_GT(generation, 0);
+    EXPECT_EQ(static_cast<int>(items.size()), std::min(generation, itemLimit));
+    for (const auto& [key, value] : items) {
+        EXPECT_EQ(value.rfind("g" + std::to_string(generation) + ":", 0), 0u) << key << " = " << value;
+    }
+    return generation;
+}
+
+[[noreturn]] void flushForever(int itemLimit) {
+    UserDefault::destroyInstance(false);
+    UserDefault* store = UserDefault::getInstance();
+    const std::string padding(40, 'x');
+    for (int generation = store->getIntegerForKey("generation") + 1;; ++generation) {
+        store->setIntegerForKey("generation", generation);
+        for (int i = 1; i <= std::min(generation, itemLimit); ++i) {
+            std::string key = "item" + std::to_string(i);
+            store->setStringForKey(key.c_str(), "g" + std::to_string(generation) + ":" + padding);
+        }
+        store->flush();
+    }
+}
+
+TEST_F(UserDefaultTest, KillDuringFlushLeavesOneCompleteGeneration) {
+    constexpr int kItemLimit = 400;
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delayMicros(0, 30000);
+    int lastGeneration = 0;
+    for (int round = 0; round < 50; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) flushForever(kItemLimit);
+        ::usleep(static_cast<useconds_t>(delayMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        int generation = checkOneGeneration(filePath(), kItemLimit);
+        ASSERT_GE(generation, lastGeneration) << "round " << round << " went back in time";
+        lastGeneration = generation;
+    }
+    EXPECT_GT(lastGeneration, 0);
+    EXPECT_TRUE(brokenCopies(dir_.path()).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file that exists but cannot be read right now must survive: the store keeps changes in
+// memory and refuses to write over it.
+TEST_F(UserDefaultTest, UnreadableFileIsNeverOverwritten) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file; run as a normal user";
+    const std::string kept =
+        "<?xml version=\"1.0\"?><userDefault><entry key=\"coins\">12</entry></userDefault>";
+    writeFile(filePath(), kept);
+    fs::permissions(filePath(), fs::perms::none);
+    UserDefault* store = reopen();
+    store->setIntegerForKey("coins", 99);
+    EXPECT_FALSE(store->flush());
+    fs::permissions(filePath(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(filePath()), kept);
+    EXPECT_EQ(reopen()->getIntegerForKey("coins"), 12);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The inventory against damage from outside: edits of the file, crashes and a second process.
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "InventoryTestSupport.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+const char* const kRevive = "itemid_good_revive_1";
+
+class InventoryFaultTest : public InventoryTest {
+protected:
+    // Runs SQL on the inventory file from outside the service.
+    void edit(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+    int64_t count(const std::string& sql) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK);
+        const int64_t n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return n;
+    }
+};
+
+struct LogCapture {
+    LogCapture() {
+        tern::setLogSink([this](tern::LogLevel, const std::string& line) { text += line + "\n"; });
+    }
+    ~LogCapture() { tern::setLogSink(nullptr); }
+    std::string text;
+};
+
+TEST_F(InventoryFaultTest, BalancesEditedOutsideTheServiceAreDetectedAndReset) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        int expected;  // the last balance the service wrote (90), or 0 when no sealed copy is left
+    };
+    const Case cases[] = {
+        {"main row raised", "UPDATE balances SET balance = 99999", 90},
+        {"copy row raised", "UPDATE balance_copies SET balance = 99999", 90},
+        {"both rows raised", "UPDATE balances SET balance = 99999; UPDATE balance_copies SET balance = 99999",
+         0},
+        {"main row deleted", "DELETE FROM balances", 90},
+        {"older sealed row replayed",
+         "UPDATE balances SET balance = (SELECT balance FROM old), version = (SELECT version FROM old),"
+         " mac = (SELECT mac FROM old)",
+         90},
+        {"seal of another item copied",
+         "UPDATE balances SET balance = 5000, mac = (SELECT mac FROM balances WHERE item_id = 'other')"
+         " WHERE item_id = 'itemid_currency_goldcoin'",
+         90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(reopen());
+        edit("DELETE FROM balances; DELETE FROM balance_copies; DROP TABLE IF EXISTS old");
+        inventory()->giveItem(kItemIdGold, 40);
+        edit("CREATE TABLE old AS SELECT * FROM balances");
+        inventory()->giveItem(kItemIdGold, 50);
+        inventory()->giveItem("other", 5000);
+        InventoryService::destroyInstance();
+        edit(c.sql);
+        ASSERT_TRUE(reopen());
+        LogCapture log;
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), c.expected);
+        EXPECT_NE(log.text.find("changed outside the service"), std::string::npos) << log.text;
+        EXPECT_EQ(log.text.find(storeSecret()), std::string::npos) << "the secret must never be logged";
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), c.expected) << "the reset is stored";
+        inventory()->giveItem(kItemIdGold, 1);
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), c.expected + 1);
+    }
+}
+
+TEST_F(InventoryFaultTest, AFileThatIsNoDatabaseIsLeftAsItIs) {
+    InventoryService::destroyInstance();
+    const std::string garbage(4096, '\x5a');
+    std::ofstream(dbPath(), std::ios::binary | std::ios::trunc) << garbage;
+    EXPECT_FALSE(inventory()->initialize(storeSecret()));
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 0);
+    std::ifstream in(dbPath(), std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, garbage);
+}
+
+// A child buys revives one by one, writing one byte to the pipe after each purchase returns; it is
+// killed at a random moment. Every purchase reported must be stored, paid and given together.
+TEST_F(InventoryFaultTest, AKilledProcessLosesNoCommittedPurchase) {
+    const int kPurchases = 1000;
+    const int kPrice = 20;
+    std::random_device seedSource;
+    const unsigned seed = seedSource();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(reopen());
+        edit("DELETE FROM balances; DELETE FROM balance_copies; DELETE FROM purchases");
+        inventory()->giveItem(kItemIdDiamond, kPurchases * kPrice);
+        InventoryService::destroyInstance();
+
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            tern::setLogLevel(tern::LogLevel::None);
+            if (!InventoryService::getInstance()->initialize(storeSecret())) _exit(2);
+            for (int i = 0; i < kPurchases; ++i) {
+                try {
+                    InventoryService::getInstance()->buy(kRevive);
+                } catch (...) {
+                    _exit(3);
+                }
+                const char done = 1;
+                if (write(pipeEnds[1], &done, 1) != 1) _exit(4);
+            }
+            _exit(0);
+        }
+        close(pipeEnds[1]);
+        const int killAfter = std::uniform_int_distribution<int>(1, kPurchases - 1)(random);
+        int reported = 0;
+        char byte = 0;
+        while (reported < killAfter && read(pipeEnds[0], &byte, 1) == 1) ++reported;
+        usleep(std::uniform_int_distribution<int>(0, 300)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        while (read(pipeEnds[0], &byte, 1) == 1) ++reported;
+        close(pipeEnds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+
+        ASSERT_TRUE(reopen());
+        const int bought = inventory()->getItemBalance(kRevive);
+        // The kill may fall between a commit and its report, never the other way round.
+        EXPECT_TRUE(bought == reported || bought == reported + 1)
+            << bought << " stored, " << reported << " reported";
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), (kPurchases - bought) * kPrice);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM purchases"), bought);
+    }
+}
+
+// Two processes change the same balances at once; the writes take turns and none is lost.
+TEST_F(InventoryFaultTest, TwoProcessesAreSerialised) {
+    const int kGives = 300;
+    const int kDiamonds = 150;
+    inventory()->giveItem(kItemIdDiamond, kDiamonds);
+    InventoryService::destroyInstance();
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child != 0) continue;
+        close(pipeEnds[0]);
+        tern::setLogLevel(tern::LogLevel::None);
+        InventoryService* service = InventoryService::getInstance();
+        if (!service->initialize(storeSecret())) _exit(2);
+        int taken = 0;
+        for (int i = 0; i < kGives; ++i) {
+            service->giveItem(kItemIdGold, 1);
+            if (service->takeItem(kItemIdDiamond, 1)) ++taken;
+        }
+        if (write(pipeEnds[1], &taken, sizeof taken) != sizeof taken) _exit(4);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    int takenTotal = 0;
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    int taken = 0;
+    while (read(pipeEnds[0], &taken, sizeof taken) == sizeof taken) takenTotal += taken;
+    close(pipeEnds[0]);
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 2 * kGives);
+    EXPECT_EQ(takenTotal, kDiamonds) << "exactly the diamonds there were can be taken";
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 0);
+}
+
+}  // namespace

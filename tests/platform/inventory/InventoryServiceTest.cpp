@@ -1,0 +1,187 @@
+#include <string>
+#include <vector>
+
+#include "InventoryTestSupport.h"
+
+namespace {
+
+const char* const kRevive = "itemid_good_revive_1";
+
+// Records every event as one line, in arrival order.
+class RecordingReceiver : public InventoryEventReceiver {
+public:
+    explicit RecordingReceiver(std::vector<std::string>& log, std::string name = "")
+        : log_(log), name_(name) {}
+    void onCurrencyBalanceChanged(const std::string& id, int balance, int added) override {
+        log_.push_back(name_ + "currency " + id + " " + std::to_string(balance) + " " +
+                       std::to_string(added));
+    }
+    void onGoodBalanceChanged(const std::string& id, int balance, int added) override {
+        log_.push_back(name_ + "good " + id + " " + std::to_string(balance) + " " + std::to_string(added));
+    }
+    void onItemPurchased(const std::string& id) override { log_.push_back(name_ + "purchased " + id); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+using InventoryServiceTest = InventoryTest;
+
+TEST_F(InventoryServiceTest, CataloguePricesAndCurrencies) {
+    struct Case {
+        const char* id;
+        double price;
+        const char* currency;
+    };
+    const Case cases[] = {
+        {"itemid_good_revive_1", 20, kItemIdDiamond},
+        {"itemid_currency_gold_pack_5", 50, kItemIdDiamond},
+        {"itemid_good_role_0", 0, kItemIdGold},
+        {"itemid_good_role_2", 0, kItemIdGold},
+        {"itemid_good_skill_0", 0, kItemIdDiamond},
+        {"itemid_good_sprint", 300, kItemIdGold},
+        {"itemid_good_upgrade", 0, ""},  // held, never sold
+        {"itemid_good_unknown", 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(inventory()->getItemPrice(c.id), c.price) << c.id;
+        EXPECT_EQ(inventory()->getItemCurrency(c.id), c.currency) << c.id;
+    }
+}
+
+TEST_F(InventoryServiceTest, EveryItemTheGameNamesIsInTheCatalogue) {
+    const char* ids[] = {"itemid_good_double_gold",     "itemid_good_fight",           "itemid_good_protect",
+                         "itemid_good_random_tool",     "itemid_good_random_tool_2",   "itemid_good_revive_2",
+                         "itemid_good_revive_3",        "itemid_good_sprint_2",        "itemid_good_role_1",
+                         "itemid_currency_gold_pack_1", "itemid_currency_gold_pack_4", "itemid_good_upgrade"};
+    for (const char* id : ids) EXPECT_EQ(inventory()->getCatalogue().count(id), 1u) << id;
+}
+
+TEST_F(InventoryServiceTest, GoldPacksGiveTheirGoldForDiamonds) {
+    struct Case {
+        const char* id;
+        int gold;
+    };
+    const Case cases[] = {{"itemid_currency_gold_pack_1", 5000},
+                          {"itemid_currency_gold_pack_2", 9000},
+                          {"itemid_currency_gold_pack_3", 12000},
+                          {"itemid_currency_gold_pack_4", 26000}};
+    inventory()->giveItem(kItemIdDiamond, 1000);
+    for (const Case& c : cases) {
+        const int gold = inventory()->getItemBalance(kItemIdGold);
+        const int diamonds = inventory()->getItemBalance(kItemIdDiamond);
+        inventory()->buy(c.id);
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), gold + c.gold) << c.id;
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond),
+                  diamonds - int(inventory()->getItemPrice(c.id)))
+            << c.id;
+        EXPECT_EQ(inventory()->getItemBalance(c.id), 0) << "a pack gives gold, not itself";
+    }
+}
+
+TEST_F(InventoryServiceTest, GiveAndTakeAdjustTheBalance) {
+    EXPECT_EQ(inventory()->getItemBalance("itemid_good_sprint"), 0) << "never given";
+    inventory()->giveItem("itemid_good_sprint", 3);
+    inventory()->giveItem("itemid_good_sprint", 2);
+    EXPECT_TRUE(inventory()->takeItem("itemid_good_sprint", 4));
+    EXPECT_EQ(inventory()->getItemBalance("itemid_good_sprint"), 1);
+    EXPECT_TRUE(inventory()->takeItem("itemid_good_sprint", 1));
+    EXPECT_EQ(inventory()->getItemBalance("itemid_good_sprint"), 0);
+}
+
+TEST_F(InventoryServiceTest, RefusedChangesLeaveTheBalanceAlone) {
+    inventory()->giveItem(kItemIdGold, 100);
+    std::vector<std::string> events;
+    RecordingReceiver receiver(events);
+    inventory()->getEventDispatcher().addEventHandler(&receiver);
+    EXPECT_FALSE(inventory()->takeItem(kItemIdGold, 101)) << "would go below zero";
+    EXPECT_FALSE(inventory()->takeItem(kItemIdGold, 0));
+    EXPECT_FALSE(inventory()->takeItem(kItemIdGold, -5));
+    inventory()->giveItem(kItemIdGold, 0);
+    inventory()->giveItem(kItemIdGold, -7);
+    inventory()->giveItem(kItemIdGold, 2147483647);  // would overflow
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 100);
+    EXPECT_TRUE(events.empty());
+    inventory()->getEventDispatcher().removeEventHandler(&receiver);
+}
+
+TEST_F(InventoryServiceTest, BuyPaysAndGivesWithEventsInOrder) {
+    inventory()->giveItem(kItemIdDiamond, 25);
+    std::vector<std::string> events;
+    RecordingReceiver first(events, "1:");
+    RecordingReceiver second(events, "2:");
+    inventory()->getEventDispatcher().addEventHandler(&first);
+    inventory()->getEventDispatcher().addEventHandler(&second);
+    inventory()->buy(kRevive);
+    inventory()->buy("itemid_good_role_1");  // free here: the hero screen charged already
+    EXPECT_EQ(events,
+              (std::vector<std::string>{
+                  "1:currency itemid_currency_diamond 5 -20", "2:currency itemid_currency_diamond 5 -20",
+                  "1:good itemid_good_revive_1 1 1", "2:good itemid_good_revive_1 1 1",
+                  "1:purchased itemid_good_revive_1", "2:purchased itemid_good_revive_1",
+                  "1:good itemid_good_role_1 1 1", "2:good itemid_good_role_1 1 1",
+                  "1:purchased itemid_good_role_1", "2:purchased itemid_good_role_1"}));
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 5);
+    inventory()->getEventDispatcher().removeEventHandler(&first);
+    inventory()->getEventDispatcher().removeEventHandler(&second);
+}
+
+TEST_F(InventoryServiceTest, FailedPurchasesThrowAndChangeNothing) {
+    inventory()->giveItem(kItemIdDiamond, 19);
+    std::vector<std::string> events;
+    RecordingReceiver receiver(events);
+    inventory()->getEventDispatcher().addEventHandler(&receiver);
+    EXPECT_THROW(inventory()->buy(kRevive), InsufficientFundsException);
+    EXPECT_THROW(inventory()->buy("itemid_good_nothing"), VirtualItemNotFoundException);
+    EXPECT_THROW(inventory()->buy("itemid_good_upgrade"), VirtualItemNotFoundException) << "not for sale";
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 19);
+    EXPECT_EQ(inventory()->getItemBalance(kRevive), 0);
+    EXPECT_TRUE(events.empty());
+    inventory()->getEventDispatcher().removeEventHandler(&receiver);
+}
+
+TEST_F(InventoryServiceTest, ReceiversRemovedDuringDeliveryGetNothingMore) {
+    std::vector<std::string> events;
+    RecordingReceiver later(events, "later:");
+    struct Remover : InventoryEventReceiver {
+        InventoryEventReceiver* victim = nullptr;
+        void onCurrencyBalanceChanged(const std::string&, int, int) override {
+            InventoryService::getInstance()->getEventDispatcher().removeEventHandler(victim);
+        }
+    } remover;
+    remover.victim = &later;
+    auto& dispatcher = inventory()->getEventDispatcher();
+    dispatcher.addEventHandler(&remover);
+    dispatcher.addEventHandler(&later);
+    dispatcher.addEventHandler(&later);  // a second registration is ignored
+    inventory()->giveItem(kItemIdGold, 5);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(dispatcher.hasEventHandler(&later));
+    dispatcher.removeEventHandler(&remover);
+    EXPECT_EQ(dispatcher.getEventHandlerCount(), 0u);
+}
+
+TEST_F(InventoryServiceTest, BalancesPersistAcrossLaunches) {
+    inventory()->giveItem(kItemIdDiamond, 70);
+    inventory()->giveItem("itemid_good_role_0", 1);
+    inventory()->buy(kRevive);
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 50);
+    EXPECT_EQ(inventory()->getItemBalance(kRevive), 1);
+    EXPECT_EQ(inventory()->getItemBalance("itemid_good_role_0"), 1);
+}
+
+TEST_F(InventoryServiceTest, AnotherSecretIsRefusedWithoutTouchingTheBalances) {
+    inventory()->giveItem(kItemIdGold, 640);
+    InventoryService::destroyInstance();
+    EXPECT_FALSE(inventory()->initialize("another secret"));
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 0);
+    inventory()->giveItem(kItemIdGold, 5);  // a closed inventory ignores changes
+    EXPECT_THROW(inventory()->buy(kRevive), InsufficientFundsException);
+    EXPECT_FALSE(inventory()->initialize(""));
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 640);
+}
+
+}  // namespace
