@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/View.h"
+#include "engine/input/TextInput.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/SdlRenderer.h"
 #include "hosts/runner/FrameInput.h"
@@ -51,6 +53,11 @@ public:
 private:
     bool openWindow() {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
+        // Without a display SDL falls back to drivers that show nothing; only a user's explicit choice
+        // of such a driver counts as a display.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER"))
+            return noDisplay("no window system found");
         window_ = SDL_CreateWindow("Runner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                                    options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return noDisplay(SDL_GetError());
@@ -87,7 +94,7 @@ private:
         while (running_ && !director->hasEnded()) {
             Uint64 started = SDL_GetPerformanceCounter();
             pollEvents();
-            for (const ScriptEvent& e : script_.eventsAt(frame)) scripted(e);
+            for (const ScriptEvent& e : script_.eventsAt(frame)) FrameInput::apply(e);
             director->mainLoop(clock.tick());
             ++frame;
             if (options_.frames >= 0 && frame >= options_.frames) break;
@@ -95,17 +102,6 @@ private:
         }
     }
 
-    void scripted(const ScriptEvent& e) {
-        tern::Point p(e.x, e.y);
-        switch (e.kind) {
-            case ScriptEvent::Kind::Touch: FrameInput::tap(p); break;
-            case ScriptEvent::Kind::Down: FrameInput::touchDown(p); break;
-            case ScriptEvent::Kind::Move: FrameInput::touchMove(p); break;
-            case ScriptEvent::Kind::Up: FrameInput::touchUp(p); break;
-            case ScriptEvent::Kind::Back: FrameInput::backKey(); break;
-            default: break;
-        }
-    }
 
     void pace(Uint64 started) {
         double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - started) / SDL_GetPerformanceFrequency();
@@ -113,7 +109,21 @@ private:
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
 
+    static bool typing() { return tern::TextInput::getInstance()->wantsText(); }
+
+    // Keyboard text goes to a focused text field only; the platform's text input follows the focus.
+    void syncTextInput() {
+        if (typing() != static_cast<bool>(SDL_IsTextInputActive())) {
+            if (typing()) {
+                SDL_StartTextInput();
+            } else {
+                SDL_StopTextInput();
+            }
+        }
+    }
+
     void pollEvents() {
+        syncTextInput();
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
     }
@@ -134,7 +144,7 @@ private:
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: key(event.key); break;
-            case SDL_TEXTINPUT: HostHooks::shared().textInput(event.text.text); break;
+            case SDL_TEXTINPUT: tern::TextInput::getInstance()->insertText(event.text.text); break;
             default: break;
         }
     }
@@ -157,10 +167,16 @@ private:
                 if (down) FrameInput::backKey();
                 break;
             case SDLK_BACKSPACE:
-                if (down && !HostHooks::shared().textBackspace()) FrameInput::backKey();
+                if (!down) break;
+                if (typing()) {
+                    tern::TextInput::getInstance()->deleteBackward();
+                } else {
+                    FrameInput::backKey();
+                }
                 break;
             case SDLK_RETURN:
-                if (down) HostHooks::shared().textSubmit();
+            case SDLK_KP_ENTER:
+                if (down && typing()) tern::TextInput::getInstance()->submit();
                 break;
             case SDLK_F1:
                 if (down) FrameInput::menuKey();
@@ -177,7 +193,7 @@ private:
 
     // Puts a finger on the jump half (or the other half) of the screen while the key is held.
     void holdHalf(int finger, bool jumpHalf, bool down) {
-        if (HostHooks::shared().textFocused()) return;
+        if (typing()) return;
         bool left = HostHooks::shared().jumpOnLeft() == jumpHalf;
         tern::Point p(left ? 200.0f : 600.0f, 240.0f);
         tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();

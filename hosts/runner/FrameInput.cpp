@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "hosts/runner/InputScript.h"
 
 namespace FrameInput {
 
@@ -21,5 +22,18 @@ void tap(tern::Point p) {
 
 void backKey() { tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back); }
 void menuKey() { tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Menu); }
+
+void apply(const ScriptEvent& event) {
+    tern::Point p(event.x, event.y);
+    switch (event.kind) {
+        case ScriptEvent::Kind::Touch: tap(p); break;
+        case ScriptEvent::Kind::Down: touchDown(p); break;
+        case ScriptEvent::Kind::Move: touchMove(p); break;
+        case ScriptEvent::Kind::Up: touchUp(p); break;
+        case ScriptEvent::Kind::Back: backKey(); break;
+        case ScriptEvent::Kind::Dump:
+        case ScriptEvent::Kind::Screenshot: break;
+    }
+}
 
 }  // namespace FrameInput

@@ -3,6 +3,8 @@
 
 #include "engine/base/Geometry.h"
 
+struct ScriptEvent;
+
 namespace FrameInput {
 
 // One finger, id 0, in design points.
@@ -13,5 +15,7 @@ void touchUp(tern::Point p);
 void tap(tern::Point p);
 void backKey();
 void menuKey();
+// The input part of a script event (touches and the back key); dumps and screenshots are the host's.
+void apply(const ScriptEvent& event);
 
 }  // namespace FrameInput

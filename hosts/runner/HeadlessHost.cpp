@@ -43,7 +43,7 @@ private:
         long frame = 0;
         for (; frame < limit && !director->hasEnded(); ++frame) {
             std::vector<ScriptEvent> events = script_.eventsAt(frame);
-            for (const ScriptEvent& e : events) applyInput(e);
+            for (const ScriptEvent& e : events) FrameInput::apply(e);
             bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());
             director->setRenderer(shoot ? offscreen() : &nullRenderer_);
             director->mainLoop(kStep);
@@ -66,18 +66,6 @@ private:
         return offscreen_ ? static_cast<tern::Renderer*>(offscreen_.get()) : &nullRenderer_;
     }
 
-    void applyInput(const ScriptEvent& e) {
-        tern::Point p(e.x, e.y);
-        switch (e.kind) {
-            case ScriptEvent::Kind::Touch: FrameInput::tap(p); break;
-            case ScriptEvent::Kind::Down: FrameInput::touchDown(p); break;
-            case ScriptEvent::Kind::Move: FrameInput::touchMove(p); break;
-            case ScriptEvent::Kind::Up: FrameInput::touchUp(p); break;
-            case ScriptEvent::Kind::Back: FrameInput::backKey(); break;
-            case ScriptEvent::Kind::Dump:
-            case ScriptEvent::Kind::Screenshot: break;
-        }
-    }
 
     // Dumps and screenshots show the frame as it was drawn.
     void applyOutput(const ScriptEvent& e) {

@@ -1,0 +1,205 @@
+#include "engine/text/LabelTTF.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/Renderer.h"
+#include "engine/text/FontRegistry.h"
+#include "engine/text/TextWrap.h"
+
+namespace tern {
+
+namespace {
+
+float textWidth(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w);
+}
+
+float alignedX(TextHAlignment alignment, float boxWidth, float lineWidth) {
+    switch (alignment) {
+        case TextHAlignment::Left:
+            break;
+        case TextHAlignment::Center:
+            return (boxWidth - lineWidth) / 2;
+        case TextHAlignment::Right:
+            return boxWidth - lineWidth;
+    }
+    return 0;
+}
+
+float firstLineTop(TextVAlignment alignment, float boxHeight, float textHeight) {
+    switch (alignment) {
+        case TextVAlignment::Top:
+            break;
+        case TextVAlignment::Center:
+            return (boxHeight + textHeight) / 2;
+        case TextVAlignment::Bottom:
+            return textHeight;
+    }
+    return boxHeight;
+}
+
+// Copies a rendered line (white glyphs with coverage in alpha) into the label's RGBA buffer.
+void blitLine(SDL_Surface* line, int left, int top, int width, int height, std::vector<uint8_t>& rgba) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!converted) return;
+    SDL_LockSurface(converted);
+    const auto* src = static_cast<const uint8_t*>(converted->pixels);
+    for (int y = 0; y < converted->h; ++y) {
+        int row = top + y;
+        if (row < 0 || row >= height) continue;
+        int x0 = std::max(0, left), x1 = std::min(width, left + converted->w);
+        if (x1 <= x0) continue;
+        std::memcpy(&rgba[(static_cast<size_t>(row) * width + x0) * 4],
+                    src + static_cast<size_t>(y) * converted->pitch + static_cast<size_t>(x0 - left) * 4,
+                    static_cast<size_t>(x1 - x0) * 4);
+    }
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+}
+
+}  // namespace
+
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return create(text, fontName, fontSize, Size(), TextHAlignment::Center, TextVAlignment::Top);
+}
+
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
+                           const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    auto* label = new LabelTTF();
+    if (!label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+bool LabelTTF::init() {
+    return initWithString("", "", fontSize_, Size(), TextHAlignment::Left, TextVAlignment::Top);
+}
+
+bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                              const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    setAnchorPoint(Point(0.5f, 0.5f));
+    text_ = text;
+    fontName_ = fontName;
+    fontSize_ = fontSize;
+    dimensions_ = dimensions;
+    hAlignment_ = hAlignment;
+    vAlignment_ = vAlignment;
+    relayout();
+    return true;
+}
+
+void LabelTTF::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void LabelTTF::setFontName(const std::string& fontName) {
+    if (fontName == fontName_) return;
+    fontName_ = fontName;
+    relayout();
+}
+
+void LabelTTF::setFontSize(float fontSize) {
+    if (fontSize == fontSize_) return;
+    fontSize_ = fontSize;
+    relayout();
+}
+
+void LabelTTF::setDimensions(const Size& dimensions) {
+    if (dimensions == dimensions_) return;
+    dimensions_ = dimensions;
+    relayout();
+}
+
+void LabelTTF::setHorizontalAlignment(TextHAlignment alignment) {
+    if (alignment == hAlignment_) return;
+    hAlignment_ = alignment;
+    relayout();
+}
+
+void LabelTTF::setVerticalAlignment(TextVAlignment alignment) {
+    if (alignment == vAlignment_) return;
+    vAlignment_ = alignment;
+    relayout();
+}
+
+void LabelTTF::relayout() {
+    lines_.clear();
+    pixelsDirty_ = true;
+    TTF_Font* font = FontRegistry::getInstance()->getFont(fontName_, fontSize_);
+    if (!font || text_.empty()) {
+        setContentSize(Size(std::max(0.0f, dimensions_.width), std::max(0.0f, dimensions_.height)));
+        return;
+    }
+    auto measure = [font](const std::string& piece) { return textWidth(font, piece); };
+    std::vector<std::string> wrapped = wrapText(text_, dimensions_.width, measure);
+    auto lineHeight = static_cast<float>(TTF_FontLineSkip(font));
+    float textHeight = lineHeight * static_cast<float>(wrapped.size());
+    float textWidthMax = 0;
+    for (const std::string& line : wrapped) textWidthMax = std::max(textWidthMax, measure(line));
+    Size box(dimensions_.width > 0 ? dimensions_.width : textWidthMax,
+             dimensions_.height > 0 ? dimensions_.height : textHeight);
+    float top = firstLineTop(vAlignment_, box.height, textHeight);
+    for (const std::string& line : wrapped) {
+        float w = measure(line);
+        top -= lineHeight;
+        lines_.push_back({line, Rect(alignedX(hAlignment_, box.width, w), top, w, lineHeight)});
+    }
+    setContentSize(box);
+}
+
+void LabelTTF::rasterize() {
+    pixelsDirty_ = false;
+    const Size& box = getContentSize();
+    int width = static_cast<int>(std::ceil(box.width)), height = static_cast<int>(std::ceil(box.height));
+    TTF_Font* font = FontRegistry::getInstance()->getFont(fontName_, fontSize_);
+    if (!font || width <= 0 || height <= 0) return;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    for (const Line& line : lines_) {
+        if (line.text.empty()) continue;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surface) continue;
+        int top = static_cast<int>(std::lround(box.height - line.rect.getMaxY()));
+        blitLine(surface, static_cast<int>(std::lround(line.rect.getMinX())), top, width, height, rgba);
+        SDL_FreeSurface(surface);
+    }
+    if (texture_) {
+        texture_->setPixels(width, height, std::move(rgba));
+    } else {
+        texture_ = Texture::createWithPixels(width, height, std::move(rgba), "label:" + text_);
+    }
+    ++rasterCount_;
+}
+
+void LabelTTF::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (lines_.empty()) return;
+    if (renderer.needsPixels() && pixelsDirty_) rasterize();
+    if (renderer.needsPixels() && !texture_) return;
+    const Size& s = getContentSize();
+    Color4B tint(getDisplayedColor(), getDisplayedOpacity());
+    Vertex quad[4] = {
+        {nodeToWorld.apply(Point(0, 0)), Point(0, 1), tint},
+        {nodeToWorld.apply(Point(s.width, 0)), Point(1, 1), tint},
+        {nodeToWorld.apply(Point(0, s.height)), Point(0, 0), tint},
+        {nodeToWorld.apply(Point(s.width, s.height)), Point(1, 0), tint},
+    };
+    renderer.drawQuad(texture_.get(), quad);
+}
+
+void LabelTTF::describe(NodeDescription& description) const {
+    description.kind = "LabelTTF";
+    description.extra["text"] = text_;
+}
+
+}  // namespace tern

@@ -1,0 +1,14 @@
+#!/bin/sh
+# The desktop host in a virtual X display: a scripted touch, a clean exit after a few seconds of frames.
+set -eu
+runner="$1"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+printf '30 touch 400 70\n60 back\n' > "$dir/script.txt"
+SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a "$runner" --frames 180 --script "$dir/script.txt" --data-dir "$dir/data"
+# Without any display the runner says so in one line and points to --headless.
+if env -u DISPLAY -u WAYLAND_DISPLAY "$runner" --frames 1 --data-dir "$dir/data" 2>"$dir/err"; then
+    echo "FAIL: the runner started without a display"; exit 1
+fi
+grep -q -- "--headless" "$dir/err" || { echo "FAIL: no hint to --headless: $(cat "$dir/err")"; exit 1; }
+echo ok
