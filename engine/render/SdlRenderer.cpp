@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -148,6 +149,19 @@ void SdlRenderer::popClip() {
 void SdlRenderer::endFrame() {
     flush();
     if (!surface_) SDL_RenderPresent(renderer_);
+}
+
+std::vector<uint8_t> SdlRenderer::readPixels() const {
+    std::vector<uint8_t> out;
+    if (!surface_) return out;
+    SDL_LockSurface(surface_);
+    out.resize(static_cast<size_t>(surface_->w) * static_cast<size_t>(surface_->h) * 4);
+    for (int y = 0; y < surface_->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
+        std::copy(row, row + surface_->w * 4, out.begin() + static_cast<long>(y) * surface_->w * 4);
+    }
+    SDL_UnlockSurface(surface_);
+    return out;
 }
 
 bool SdlRenderer::savePng(const std::string& path) const {

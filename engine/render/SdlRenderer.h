@@ -31,6 +31,8 @@ public:
 
     // Off-screen only: writes the surface as PNG.
     bool savePng(const std::string& path) const;
+    // Off-screen only: the surface's pixels, RGBA bytes, top row first (empty for a window renderer).
+    std::vector<uint8_t> readPixels() const;
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
 private:
