@@ -9,7 +9,8 @@ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
 libtinyxml2-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
 openjdk-17-jdk-headless
 sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue
-xvfb xauth python3"
+xvfb xauth python3
+libcpp-httplib-dev libhiredis-dev redis-server wrk"
 
 missing=""
 for p in $PACKAGES; do

@@ -32,19 +32,27 @@ void ParallaxNode::removeAllChildrenWithCleanup(bool cleanup) {
     Node::removeAllChildrenWithCleanup(cleanup);
 }
 
-// In the parent's space the child lands on offset + ratio × position: the node's own move is taken out
-// again in the proportion the ratio leaves.
+// The node's position summed with its ancestors': a parallax node inside a scrolling layer moves with
+// the layer's scroll too, and its children follow that whole move at their ratio.
+Point ParallaxNode::absolutePosition() const {
+    Point p = getPosition();
+    for (const Node* n = getParent(); n; n = n->getParent()) p = p + n->getPosition();
+    return p;
+}
+
+// The child lands on offset + ratio × the absolute position: the move of the node and its ancestors is
+// taken out again in the proportion the ratio leaves.
 void ParallaxNode::placeChild(const Entry& entry) const {
-    const Point& p = getPosition();
+    const Point p = absolutePosition();
     entry.child->setPosition(
         Point(entry.offset.x + p.x * entry.ratio.x - p.x, entry.offset.y + p.y * entry.ratio.y - p.y));
 }
 
 void ParallaxNode::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                          const Color3B& parentColor) {
-    if (!placed_ || placedFor_ != getPosition()) {
+    if (!placed_ || placedFor_ != absolutePosition()) {
         for (const Entry& entry : entries_) placeChild(entry);
-        placedFor_ = getPosition();
+        placedFor_ = absolutePosition();
         placed_ = true;
     }
     Node::visit(renderer, parentToWorld, parentOpacity, parentColor);

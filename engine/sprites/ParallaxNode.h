@@ -11,8 +11,9 @@ class ParallaxNode : public Node {
 public:
     static ParallaxNode* create() { return createObject<ParallaxNode>(); }
 
-    // The child appears at offset + ratio × (the node's position), component-wise; a ratio of 0 keeps it
-    // fixed while the node moves, 1 moves it with the node.
+    // The child appears at offset + ratio × (the node's position, ancestors' positions included),
+    // component-wise; a ratio of 0 keeps it fixed while the node (or a layer holding it) moves, 1 moves it
+    // with the node.
     void addChild(Node* child, int zOrder, const Point& ratio, const Point& offset);
     // Without a ratio a child moves with the node, at the position it has now.
     void addChild(Node* child, int zOrder, int tag) override;
@@ -31,6 +32,7 @@ private:
         Point offset;
     };
     void placeChild(const Entry& entry) const;
+    Point absolutePosition() const;
 
     std::vector<Entry> entries_;
     Point placedFor_;

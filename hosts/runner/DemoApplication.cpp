@@ -1,7 +1,7 @@
-// A small scene of the engine: coloured blocks moving, a blinking marker and a tappable menu item.
+// A small scene of the engine: coloured blocks moving, a blinking marker and a tappable menu item,
+// started with --scene demo.
 
 #include "engine/Engine.h"
-#include "hosts/runner/HostApplication.h"
 #include "hosts/runner/SceneRegistry.h"
 
 namespace {
@@ -53,28 +53,4 @@ Scene* demoScene() {
 
 const SceneRegistry::Entry kDemo("demo", demoScene);
 
-class DemoApplication : public Application {
-public:
-    explicit DemoApplication(std::string firstScene) : firstScene_(std::move(firstScene)) {}
-
-    bool applicationDidFinishLaunching() override {
-        Director* director = Director::getInstance();
-        director->setAnimationInterval(1.0 / 60.0);
-        View::sharedView()->setDesignResolutionSize(800, 480, ResolutionPolicy::ExactFit);
-        Scene* first = firstScene_.empty() ? demoScene() : SceneRegistry::shared().create(firstScene_);
-        if (!first) return false;
-        director->runWithScene(first);
-        return true;
-    }
-    void applicationDidEnterBackground() override { Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
-
-private:
-    std::string firstScene_;
-};
-
 }  // namespace
-
-std::unique_ptr<tern::Application> createHostApplication(const HostOptions& options) {
-    return std::make_unique<DemoApplication>(options.scene);
-}

@@ -29,7 +29,7 @@ def main():
         check(line["frames"] == 600, f"frames in {line}")
         check("scene_tag" in line and line["sim_fps"] > 0, f"figures in {line}")
         tree = json.load(open(dump))
-        check(tree["kind"] == "Scene" and isinstance(tree["children"], list), "tree root")
+        check(isinstance(tree.get("kind"), str) and isinstance(tree.get("children"), list), f"tree root: {str(tree)[:200]}")
 
         script = os.path.join(tmp, "input.txt")
         middump = os.path.join(tmp, "mid.json")

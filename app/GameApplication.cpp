@@ -1,0 +1,96 @@
+#include "app/GameApplication.h"
+
+#include "data/GameConfig.h"
+#include "data/UserDataManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "game/GameScene.h"
+#include "platform/InventoryService.h"
+#include "platform/StoreConfig.h"
+#include "platform/StoreEventHandler.h"
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60.0;
+constexpr float kDesignWidth = 800;
+constexpr float kDesignHeight = 480;
+const char* const kFirstHeroItem = "itemid_good_role_0";
+
+GameApplication::SceneFactory& firstSceneOverride() {
+    static GameApplication::SceneFactory factory;
+    return factory;
+}
+
+// The inventory's secret is a setting of the asset pack, never a constant of the code.
+void startInventory() {
+    StoreConfig config;
+    config.load();
+    std::string secret = config.getStoreSecret();
+    if (secret.empty()) tern::log(tern::LogLevel::Error, "the store secret is not configured");
+    InventoryService::getInstance()->initialize(secret);
+}
+
+}  // namespace
+
+GameApplication::GameApplication() : eventHandler(std::make_unique<StoreEventHandler>()) {}
+
+GameApplication::~GameApplication() {
+    tern::AudioEngine::end();
+    InventoryService::getInstance()->getEventDispatcher().removeEventHandler(eventHandler.get());
+}
+
+void GameApplication::setFirstSceneOverride(SceneFactory factory) { firstSceneOverride() = std::move(factory); }
+
+bool GameApplication::applicationDidFinishLaunching() {
+    startInventory();
+    InventoryService::getInstance()->getEventDispatcher().addEventHandler(eventHandler.get());
+    configureDirector();
+    UserDataManager::sharedUserDataManager()->loadUserData();
+    GameConfig::loadGameConfig();
+    grantFirstHero();
+    tern::Scene* first = createFirstScene();
+    if (!first) {
+        tern::log(tern::LogLevel::Error, "the first scene could not be built");
+        return false;
+    }
+    tern::Director::getInstance()->runWithScene(first);
+    return true;
+}
+
+// The design area is stretched over the whole screen on both axes: no borders, whatever the aspect.
+void GameApplication::configureDirector() {
+    tern::Director* director = tern::Director::getInstance();
+    director->setView(tern::View::sharedView());
+    director->setDisplayStats(false);
+    director->setAnimationInterval(kFrameInterval);
+    tern::View::sharedView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, tern::ResolutionPolicy::ExactFit);
+}
+
+// Hero 0 is owned from the start; the persistent first-run flag makes this happen once per installation.
+void GameApplication::grantFirstHero() {
+    if (!GameConfig::isFirstRun()) return;
+    InventoryService::getInstance()->giveItem(kFirstHeroItem, 1);
+    GameConfig::clearFirstRun();
+}
+
+tern::Scene* GameApplication::createFirstScene() {
+    if (firstSceneOverride()) return firstSceneOverride()();
+    // The first scene of the game: a run, until the start scene takes its place.
+    return GameScene::createRunScene(false);
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    tern::Director::getInstance()->stopAnimation();
+    tern::AudioEngine* audio = tern::AudioEngine::getInstance();
+    if (GameConfig::isMusicOn() && audio->isBackgroundMusicPlaying()) audio->pauseBackgroundMusic();
+    if (GameConfig::isEffectOn()) audio->pauseAllEffects();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    tern::Director::getInstance()->startAnimation();
+    tern::AudioEngine* audio = tern::AudioEngine::getInstance();
+    if (GameConfig::isMusicOn()) audio->resumeBackgroundMusic();
+    if (GameConfig::isEffectOn()) audio->resumeAllEffects();
+}

@@ -1,0 +1,139 @@
+#include "game/GameScene.h"
+
+#include <cstdio>
+
+#include "data/GameUtils.h"
+#include "data/ParamManager.h"
+#include "data/SoundsMgr.h"
+#include "data/ToolsUtil.h"
+#include "data/UserDataManager.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "game/GameLayer.h"
+#include "game/LoadLayer.h"
+#include "ui/run/EffectLayer.h"
+#include "ui/run/HudLayer.h"
+
+namespace {
+
+const char* const kGuideSheet = "ui/guideui.plist";
+
+enum LayerZ { kLoadZ = 0, kGameZ = 1, kEffectZ = 2, kHudZ = 3 };
+
+std::string sceneryFile(const char* format, int scenery) {
+    char name[64];
+    std::snprintf(name, sizeof(name), format, scenery);
+    return name;
+}
+
+// Bonuses 1-3 and 103-105 lend hero 0, 1 or 2 at its full level for one run.
+int lentHero(int randomId) {
+    if (randomId >= 1 && randomId <= 3) return randomId - 1;
+    if (randomId >= 103 && randomId <= 105) return randomId - 103;
+    return -1;
+}
+
+}  // namespace
+
+GameScene* GameScene::create(bool isGuide) { return tern::createObject<GameScene>(isGuide); }
+
+GameScene* GameScene::createRunScene(bool isGuide) {
+    GameScene* scene = create(isGuide);
+    if (scene) scene->setTag(kRunSceneTag);
+    return scene;
+}
+
+bool GameScene::init(bool isGuide) {
+    if (!tern::Scene::init()) return false;
+    IsGuide = isGuide;
+    GameUtils::playBackgroundMusic("battle.mp3", true);
+    if (IsGuide) {
+        SceneryType = kGuideScenery;
+        RandomId = kNoRandomBonus;
+        tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kGuideSheet);
+    } else {
+        SceneryType = ToolsUtil::getRandomInt(1, 3);
+        RandomId = UserDataManager::sharedUserDataManager()->getRandomId();
+    }
+    chooseHero();
+    MapTMX = tern::Array::create();
+    LoadLayer* loading = LoadLayer::nodeWithTheGame(this);
+    if (!loading) return false;
+    addChild(loading, kLoadZ);
+    addChild(SoundsMgr::getInstance());
+    return true;
+}
+
+void GameScene::chooseHero() {
+    if (IsGuide) {
+        RoleId = 0;
+        RoleLv = ParamManager::getRoleMaxLv(0);
+        return;
+    }
+    int lent = lentHero(RandomId);
+    if (lent >= 0) {
+        RoleId = lent;
+        RoleLv = ParamManager::getRoleMaxLv(lent);
+        return;
+    }
+    UserDataManager* profile = UserDataManager::sharedUserDataManager();
+    RoleId = profile->getRoleId();
+    RoleLv = profile->getRoleLvByRoleId(RoleId);
+}
+
+GameScene::~GameScene() {
+    releasePendingLayers();
+    tern::SpriteFrameCache* frames = tern::SpriteFrameCache::getInstance();
+    if (IsGuide) frames->removeSpriteFramesFromFile(kGuideSheet);
+    frames->removeSpriteFramesFromFile(sceneryFile("maps/bg%d.plist", SceneryType));
+    frames->removeSpriteFramesFromFile(sceneryFile("maps/view%d.plist", SceneryType));
+    for (const std::string& sound : RoleSound) {
+        if (sound.empty()) break;
+        GameUtils::unloadEffect(sound);
+    }
+}
+
+void GameScene::loadOtherLayer() {
+    releasePendingLayers();
+    m_HudLayer = HudLayer::nodeWithTheGame(this);
+    if (m_HudLayer) m_HudLayer->retain();
+    m_EffectLayer = EffectLayer::nodeWithTheGame(this);
+    if (m_EffectLayer) m_EffectLayer->retain();
+    m_GameLayer = GameLayer::nodeWithTheGame(this);
+    if (m_GameLayer) m_GameLayer->retain();
+    layersPending_ = true;
+}
+
+void GameScene::startGame() {
+    if (!layersPending_) return;
+    layersPending_ = false;
+    if (m_HudLayer) {
+        addChild(m_HudLayer, kHudZ, m_HudLayer->getTag());
+        m_HudLayer->release();
+    }
+    if (m_EffectLayer) {
+        addChild(m_EffectLayer, kEffectZ);
+        m_EffectLayer->release();
+    }
+    if (m_GameLayer) {
+        addChild(m_GameLayer, kGameZ);
+        m_GameLayer->release();
+    }
+}
+
+// A scene left during loading still holds the layers it built and never showed.
+void GameScene::releasePendingLayers() {
+    if (!layersPending_) return;
+    layersPending_ = false;
+    for (tern::Ref* layer : {static_cast<tern::Ref*>(m_HudLayer), static_cast<tern::Ref*>(m_EffectLayer),
+                             static_cast<tern::Ref*>(m_GameLayer)}) {
+        if (layer) layer->release();
+    }
+    m_HudLayer = nullptr;
+    m_EffectLayer = nullptr;
+    m_GameLayer = nullptr;
+}
+
+void GameScene::describe(tern::NodeDescription& description) const {
+    tern::Scene::describe(description);
+    description.kind = "GameScene";
+}

@@ -1,0 +1,108 @@
+#include "game/ItemBase.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/IntervalActions.h"
+#include "engine/sprites/Animation.h"
+#include "engine/sprites/AnimationCache.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteBatchNode.h"
+#include "engine/sprites/SpriteFrameCache.h"
+
+namespace {
+
+const char* const kWingFrame = "item_wing_1.png";
+const char* const kFlyAnimation = "flyItem";
+constexpr int kDartType = 6;
+constexpr int kSpinTag = 1;
+constexpr int kFlapTag = 2;
+
+std::string frameOfType(int type) {
+    char name[64] = "";
+    if (type == 4) std::snprintf(name, sizeof(name), "item_riceball.png");
+    if (type == 5) std::snprintf(name, sizeof(name), "item_bluestone.png");
+    if (type == 6) std::snprintf(name, sizeof(name), "item_light.png");
+    if (type >= 11 && type <= 15) std::snprintf(name, sizeof(name), "item_gold_%d.png", type % 10);
+    if (type >= 21 && type <= 26) std::snprintf(name, sizeof(name), "item_badge_%d.png", type % 10);
+    if (type == 32) std::snprintf(name, sizeof(name), "item_dash.png");
+    if (type == 33) std::snprintf(name, sizeof(name), "item_protect.png");
+    if (type == 34) std::snprintf(name, sizeof(name), "item_magnet.png");
+    if (type == 35) std::snprintf(name, sizeof(name), "item_invincible.png");
+    return name;
+}
+
+}  // namespace
+
+ItemBase* ItemBase::nodeWithTheGame(GameLayer* layer, tern::SpriteBatchNode* batch, int type) {
+    return tern::createObject<ItemBase>(layer, batch, type);
+}
+
+bool ItemBase::initWithTheGame(GameLayer* layer, tern::SpriteBatchNode* batch, int type) {
+    if (!tern::Node::init() || !batch) return false;
+    ItemBatch = batch;
+    gameLayer = layer;
+    if (type > kFlyTypeBase) {
+        wingSprite = addToBatch();
+        wingSprite->setDisplayFrameWithName(kWingFrame);
+        IsFly = true;
+        type -= kFlyTypeBase;
+    }
+    ItemSprite = addToBatch();
+    setItemType(type);
+    return true;
+}
+
+tern::Sprite* ItemBase::addToBatch() {
+    tern::Sprite* sprite = tern::Sprite::createWithTexture(ItemBatch->getTexture());
+    sprite->retain();
+    ItemBatch->addChild(sprite);
+    return sprite;
+}
+
+ItemBase::~ItemBase() {
+    for (tern::Sprite* sprite : {wingSprite, ItemSprite}) {
+        if (!sprite) continue;
+        sprite->removeFromParent();
+        sprite->release();
+    }
+}
+
+void ItemBase::setItemType(int type) {
+    int t = type % 100;
+    if (t == ItemType) return;
+    ItemType = t;
+    std::string frame = frameOfType(t);
+    if (!frame.empty() && tern::SpriteFrameCache::getInstance()->hasSpriteFrame(frame)) {
+        ItemSprite->setDisplayFrameWithName(frame);
+    }
+    tern::Size size = ItemSprite->getContentSize();
+    ItemHitBox = tern::Rect(-size.width / 2, -size.height / 2, size.width, size.height);
+}
+
+void ItemBase::activeInGame(bool active) {
+    ItemSprite->setVisible(active);
+    if (!active) IsAttract = false;
+    if (wingSprite) {
+        wingSprite->setVisible(active);
+        wingSprite->stopActionByTag(kFlapTag);
+        tern::Animation* flap = tern::AnimationCache::getInstance()->animationByName(kFlyAnimation);
+        if (active && flap) wingSprite->runAction(tern::RepeatForever::create(tern::Animate::create(flap)))->setTag(kFlapTag);
+    }
+    if (ItemType != kDartType) return;
+    ItemSprite->stopActionByTag(kSpinTag);
+    if (active) ItemSprite->runAction(tern::RepeatForever::create(tern::RotateBy::create(0.1f, 20)))->setTag(kSpinTag);
+}
+
+void ItemBase::setPosition(const tern::Point& position) {
+    tern::Node::setPosition(position);
+    if (ItemSprite) ItemSprite->setPosition(position);
+    if (wingSprite) wingSprite->setPosition(position);
+}
+
+void ItemBase::describe(tern::NodeDescription& description) const {
+    tern::Node::describe(description);
+    description.kind = "ItemBase";
+    description.extra["item_type"] = static_cast<double>(ItemType);
+    description.extra["active"] = ItemSprite && ItemSprite->isVisible();
+}

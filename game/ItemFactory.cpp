@@ -1,0 +1,83 @@
+#include "game/ItemFactory.h"
+
+#include "engine/sprites/Animation.h"
+#include "engine/sprites/AnimationCache.h"
+#include "engine/sprites/SpriteBatchNode.h"
+#include "game/GameLayer.h"
+#include "game/ItemBase.h"
+
+namespace {
+
+ItemFactory* g_factory = nullptr;
+constexpr int kItemZ = 5;
+constexpr int kBatchCapacity = 100;
+constexpr int kGroundItems = 100;
+constexpr int kFlyItems = 10;
+constexpr int kGroundPoolType = 11;
+constexpr int kFlyPoolType = 1021;
+constexpr int kFirstFlyType = 1001;
+
+}  // namespace
+
+ItemFactory::ItemFactory() : groundPool_(tern::Array::create()), flyPool_(tern::Array::create()) {}
+
+ItemFactory* ItemFactory::getInstance() {
+    if (!g_factory) g_factory = new ItemFactory();
+    return g_factory;
+}
+
+bool ItemFactory::hasInstance() { return g_factory != nullptr; }
+
+void ItemFactory::deleteInstance() {
+    if (!g_factory) return;
+    g_factory->release();
+    g_factory = nullptr;
+}
+
+void ItemFactory::initFactory(GameLayer* layer) {
+    m_GameLayer = layer;
+    ItemBatchNode = tern::SpriteBatchNode::create("gamescene/items.pvr.ccz", kBatchCapacity);
+    if (!ItemBatchNode) ItemBatchNode = tern::SpriteBatchNode::createWithTexture(nullptr, kBatchCapacity);
+    if (ItemBatchNode) layer->addChild(ItemBatchNode, kItemZ);
+    tern::Animation* flap = tern::Animation::create();
+    flap->addSpriteFrameWithName("item_wing_1.png");
+    flap->addSpriteFrameWithName("item_wing_2.png");
+    flap->setDelayPerUnit(0.3f);
+    tern::AnimationCache::getInstance()->addAnimation(flap, "flyItem");
+    createFreeItems(kGroundPoolType, kGroundItems);
+    createFreeItems(kFlyPoolType, kFlyItems);
+}
+
+void ItemFactory::createFreeItems(int type, int n) {
+    if (!m_GameLayer || !ItemBatchNode) return;
+    for (int i = 0; i < n; ++i) {
+        ItemBase* item = ItemBase::nodeWithTheGame(m_GameLayer, ItemBatchNode, type);
+        if (!item) return;
+        item->setPosition(0, 0);
+        item->activeInGame(false);
+        m_GameLayer->addChild(item, kItemZ);
+        poolOf(type >= kFirstFlyType)->addObject(item);
+    }
+}
+
+ItemBase* ItemFactory::createItem(int type, const tern::Point& point) {
+    tern::Array* pool = poolOf(type >= kFirstFlyType);
+    if (pool->empty()) createFreeItems(type, 1);
+    auto* item = static_cast<ItemBase*>(pool->lastObject());
+    if (!item) return nullptr;
+    item->setItemType(type);
+    item->setPosition(point);
+    item->activeInGame(true);
+    m_GameLayer->getGameItems()->addObject(item);
+    pool->removeObjectAtIndex(pool->count() - 1);
+    return item;
+}
+
+void ItemFactory::removeItemFromGame(ItemBase* item) {
+    if (!item) return;
+    tern::RefPtr<ItemBase> keep(item);
+    item->stopAllActions();
+    poolOf(item->getIsFly())->addObject(item);
+    if (m_GameLayer) m_GameLayer->getGameItems()->removeObject(item);
+    item->activeInGame(false);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The pool of pickups of one run. Items stay children of the run controller while pooled (hidden), so
+// taking one and giving it back never allocates once the pool has grown to the most items shown at
+// once. A run creates the factory; the run controller deletes it when the run ends.
+
+#include "engine/base/Array.h"
+#include "engine/base/Geometry.h"
+
+namespace tern {
+class SpriteBatchNode;
+}
+class GameLayer;
+class ItemBase;
+
+class ItemFactory : public tern::Ref {
+public:
+    static ItemFactory* getInstance();
+    static void deleteInstance();
+    static bool hasInstance();
+
+    void initFactory(GameLayer* layer);
+    void createFreeItems(int type, int n);
+    // A pooled item of that kind at the point, active and in the run's item list.
+    ItemBase* createItem(int type, const tern::Point& point);
+    void removeItemFromGame(ItemBase* item);
+
+    tern::SpriteBatchNode* getItemBatchNode() const { return ItemBatchNode; }
+    void setItemBatchNode(tern::SpriteBatchNode* batch) { ItemBatchNode = batch; }
+    GameLayer* getGameLayer() const { return m_GameLayer; }
+    void setGameLayer(GameLayer* layer) { m_GameLayer = layer; }
+    size_t getFreeCount(bool flying) const { return poolOf(flying)->count(); }
+
+private:
+    ItemFactory();
+    tern::Array* poolOf(bool flying) const { return flying ? flyPool_.get() : groundPool_.get(); }
+
+    tern::RefPtr<tern::Array> groundPool_;
+    tern::RefPtr<tern::Array> flyPool_;
+    tern::SpriteBatchNode* ItemBatchNode = nullptr;
+    GameLayer* m_GameLayer = nullptr;
+};

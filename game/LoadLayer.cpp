@@ -1,0 +1,194 @@
+#include "game/LoadLayer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "data/GameUtils.h"
+#include "data/ParamManager.h"
+#include "data/ResMgr.h"
+#include "data/ToolsUtil.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/files/FileUtils.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/text/LabelTTF.h"
+#include "engine/tilemap/TMXTiledMap.h"
+#include "game/GameScene.h"
+
+const char* const LoadLayer::STR_PLIST_FILE[] = {
+    "gamescene/bullets.plist", "gamescene/gamescene.plist", "gamescene/items.plist", "ui/gameui.plist",
+    "maps/reward_bg.plist",    "maps/reward-view.plist",    "maps/terrain.plist",
+};
+
+const char* const LoadLayer::STR_ARM_FILE[] = {
+    "effect", "tq-hit",     "osku", "muren", "yanren",         "wuren",         "boss",          "light",
+    "bigthorn", "smallthorn", "mist", "props", "rage", "screen-effects", "liehuoranshao", "xitieshi",
+};
+
+const char* const LoadLayer::STR_SOUND_FILE[] = {
+    "boss_come.mp3",     "boss_dead.mp3",      "boss_hurt.mp3",    "boss_leave.mp3", "enemy_attack.mp3",
+    "enemy_attack_remote.mp3", "enemy_dead.mp3", "get_gold.mp3",   "get_gold_1.mp3", "get_gold_2.mp3",
+    "get_gold_3.mp3",    "get_gold_4.mp3",     "get_gold_5.mp3",   "get_heart.mp3",  "get_props.mp3",
+    "landing.mp3",       "perfect_attack.mp3", "attack_combo.mp3", "enter_awards.mp3", "result.mp3",
+    "sprint.mp3",        "thunder.mp3",
+};
+
+const char* const LoadLayer::STR_ROLE_SOUND_STEM[] = {"attack_", "bullet_break_", "dead_", "hurt_", "jump",
+                                                      "second_jump"};
+
+namespace {
+
+constexpr int kSheetCount = 7;
+constexpr int kArmatureCount = 16;
+constexpr int kSoundCount = 22;
+constexpr int kRoleSoundCount = 6;
+constexpr int kFirstArmatureStep = 7;
+constexpr int kBackgroundStep = 23;
+constexpr int kFarViewStep = 24;
+constexpr int kFirstChunkStep = 25;
+constexpr int kLastChunkStep = 169;
+constexpr int kFirstSoundStep = 176;
+constexpr int kFirstRoleSoundStep = 198;
+constexpr int kLoadLayersStep = 204;
+constexpr int kStartStep = 206;
+constexpr int kGuideChunks = 9;
+// The hero's sounds with their own id up to here; the jumps are shared by heroes 0 and 1.
+constexpr int kRoleSoundsById = 4;
+constexpr int kHeroWithOwnJumps = 2;
+const char* const kFont = "Marker Felt";
+
+std::string format(const char* pattern, const char* a, const char* b, const char* c) {
+    char text[256];
+    std::snprintf(text, sizeof(text), pattern, a, b, c);
+    return text;
+}
+
+std::string formatInts(const char* pattern, int a, int b, int c) {
+    char text[256];
+    std::snprintf(text, sizeof(text), pattern, a, b, c);
+    return text;
+}
+
+std::string tipKey(int tip) { return "lbl_tip_" + std::to_string(tip); }
+
+void addArmatureFiles(const std::string& name) {
+    tern::ArmatureDataManager::getInstance()->addArmatureFileInfo(format("%s/%s%s", "armature", name.c_str(), ".pvr.ccz"),
+                                                                  format("%s/%s%s", "armature", name.c_str(), ".plist"),
+                                                                  format("%s/%s%s", "armature", name.c_str(), ".xml"));
+}
+
+}  // namespace
+
+LoadLayer* LoadLayer::nodeWithTheGame(GameScene* scene) { return tern::createObject<LoadLayer>(scene); }
+
+bool LoadLayer::init(GameScene* scene) {
+    if (!tern::Layer::init() || !scene) return false;
+    gameScene_ = scene;
+    sceneryType_ = scene->getSceneryType();
+    addLabels();
+    addHeroArmature();
+    scheduleUpdate();
+    schedule(&LoadLayer::updateTip, kTipInterval);
+    return true;
+}
+
+void LoadLayer::addLabels() {
+    tern::LabelTTF* title = tern::LabelTTF::create(ResMgr::getInstance()->getString("lbl_loading"), kFont, 22);
+    title->setAnchorPoint(tern::Point(0.5f, 0.5f));
+    title->setPosition(400, 351);
+    addChild(title, 1);
+    tipNumber_ = ToolsUtil::getRandomInt(1, 13);
+    tipLabel_ = tern::LabelTTF::create("", kFont, 18);
+    tipLabel_->setAnchorPoint(tern::Point(0.5f, 0.5f));
+    tipLabel_->setPosition(400, 134);
+    addChild(tipLabel_, 1);
+    showTip();
+}
+
+void LoadLayer::addHeroArmature() {
+    std::string name = ParamManager::getRoleAnimName(gameScene_->getRoleId());
+    addArmatureFiles(name);
+    tern::Armature* hero = tern::Armature::create(name);
+    if (!hero) return;
+    tern::Point offset = ToolsUtil::getNodeOffset(hero, tern::Point(0.5f, 0.5f));
+    hero->setPosition(tern::Point(400 - offset.x, 241 - offset.y));
+    addChild(hero, 2);
+    hero->getAnimation()->play("walk");
+}
+
+void LoadLayer::updateTip(float) {
+    tipNumber_ = nextTip(tipNumber_);
+    showTip();
+}
+
+void LoadLayer::showTip() { tipLabel_->setString(ResMgr::getInstance()->getString(tipKey(tipNumber_))); }
+
+void LoadLayer::update(float) {
+    if (step_ >= kStepCount) return;
+    runStep(step_++);
+}
+
+void LoadLayer::runStep(int n) {
+    tern::SpriteFrameCache* frames = tern::SpriteFrameCache::getInstance();
+    if (n < kSheetCount) {
+        frames->addSpriteFramesWithFile(STR_PLIST_FILE[n]);
+    } else if (n < kFirstArmatureStep + kArmatureCount) {
+        loadArmature(n - kFirstArmatureStep);
+    } else if (n == kBackgroundStep) {
+        frames->addSpriteFramesWithFile(formatInts("maps/bg%d.plist", sceneryType_, 0, 0));
+    } else if (n == kFarViewStep) {
+        frames->addSpriteFramesWithFile(formatInts("maps/view%d.plist", sceneryType_, 0, 0));
+    } else if (n >= kFirstChunkStep && n <= kLastChunkStep) {
+        loadMapChunk(n - kFarViewStep);
+    } else if (n >= kFirstSoundStep && n < kFirstSoundStep + kSoundCount) {
+        GameUtils::preloadEffect(STR_SOUND_FILE[n - kFirstSoundStep]);
+    } else if (n >= kFirstRoleSoundStep && n < kFirstRoleSoundStep + kRoleSoundCount) {
+        loadRoleSound(n - kFirstRoleSoundStep);
+    } else if (n == kLoadLayersStep) {
+        gameScene_->loadOtherLayer();
+    } else if (n == kStartStep) {
+        finish();
+    }
+}
+
+void LoadLayer::loadArmature(int index) {
+    std::string name = STR_ARM_FILE[index];
+    tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("armature/" + name + ".plist");
+    addArmatureFiles(name);
+}
+
+// The tutorial has its own nine chunks; a chunk file that cannot be read is left out.
+void LoadLayer::loadMapChunk(int k) {
+    bool guide = gameScene_->getIsGuide();
+    if (guide && k > kGuideChunks) return;
+    std::string xml = tern::FileUtils::getInstance()->getStringFromFile(formatInts("maps/map%d-%d-%d.tmx", guide ? 0 : 1, 1, k));
+    if (xml.empty()) return;
+    tern::TMXTiledMap* map = ToolsUtil::initTileMap(xml, "maps");
+    if (map) gameScene_->getMapTMX()->addObject(map);
+}
+
+void LoadLayer::loadRoleSound(int i) {
+    int role = gameScene_->getRoleId();
+    const char* stem = STR_ROLE_SOUND_STEM[i];
+    std::string name;
+    if (i < kRoleSoundsById) {
+        name = stem + std::to_string(role) + ".mp3";
+    } else {
+        name = std::string(stem) + (role == kHeroWithOwnJumps ? "2.mp3" : ".mp3");
+    }
+    std::vector<std::string> sounds = gameScene_->getRoleSound();
+    sounds.push_back(name);
+    gameScene_->setRoleSound(std::move(sounds));
+    GameUtils::preloadEffect(name);
+}
+
+void LoadLayer::finish() {
+    gameScene_->startGame();
+    unscheduleUpdate();
+    removeFromParent();
+}
+
+void LoadLayer::describe(tern::NodeDescription& description) const {
+    tern::Layer::describe(description);
+    description.kind = "LoadLayer";
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The loading screen of a run: a title, a changing tip and the hero walking, while every resource of
+// the run loads, one step per frame, so that the screen keeps animating. At the last step it puts the
+// run layers on stage and removes itself.
+
+#include "engine/scene/Layer.h"
+
+namespace tern {
+class LabelTTF;
+}
+class GameScene;
+
+class LoadLayer : public tern::Layer {
+public:
+    static constexpr int kStepCount = 207;
+    static constexpr int kTipCount = 19;
+    static constexpr float kTipInterval = 2.0f;
+
+    static LoadLayer* nodeWithTheGame(GameScene* scene);
+    using tern::Layer::init;
+    bool init(GameScene* scene);
+
+    GameScene* getGameScene() const { return gameScene_; }
+    void setGameScene(GameScene* scene) { gameScene_ = scene; }
+    int getStep() const { return step_; }
+    int getTipNumber() const { return tipNumber_; }
+    tern::LabelTTF* getTipLabel() const { return tipLabel_; }
+
+    // One load step per frame.
+    void update(float dt) override;
+    void updateTip(float dt);
+    // Tips advance by two and wrap inside 1…19, so every tip shows within two rounds.
+    static int nextTip(int tip) { return ((tip + 1) % kTipCount) + 1; }
+
+    static const char* const STR_PLIST_FILE[];
+    static const char* const STR_ARM_FILE[];
+    static const char* const STR_SOUND_FILE[];
+    static const char* const STR_ROLE_SOUND_STEM[];
+
+    void describe(tern::NodeDescription& description) const override;
+
+private:
+    void addLabels();
+    void addHeroArmature();
+    void runStep(int n);
+    void loadArmature(int index);
+    void loadMapChunk(int k);
+    void loadRoleSound(int i);
+    void finish();
+    void showTip();
+
+    GameScene* gameScene_ = nullptr;
+    int step_ = 0;
+    tern::LabelTTF* tipLabel_ = nullptr;
+    int tipNumber_ = 1;
+    int sceneryType_ = 1;
+};

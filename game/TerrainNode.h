@@ -1,0 +1,81 @@
+#pragma once
+// The terrain of a run: turns each chunk's collision rectangles into the rectangles the hero collides
+// with and into rows of pooled terrain sprites drawn over them, keeps the chunk's safety floors in
+// reserve until the protecting power-up asks for them, tracks where the next chunk goes and which chunk
+// has left the screen, and lets hidden crates rise into view as the hero comes near.
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/scene/Node.h"
+
+namespace tern {
+class Sprite;
+class SpriteBatchNode;
+class TMXTiledMap;
+}  // namespace tern
+
+// What the terrain needs from the run controller. GameLayer implements it and passes itself to
+// TerrainNode::create:
+// - getTerrainLayer(): the controller layer itself; the terrain batch is added to it at z-order -6 and
+//   its x position (the scroll) converts layer x to screen x (screen x = layer x + world x).
+// - addCollObjs(rect): append a collision rectangle ("x", "y", "width", "height" as text) to CollObjs.
+// - getHeroPosX(): the hero's x in layer coordinates (hidden crates rise when it comes within 400).
+class TerrainHost {
+public:
+    virtual ~TerrainHost() = default;
+    virtual tern::Node* getTerrainLayer() = 0;
+    virtual void addCollObjs(tern::Dictionary* rect) = 0;
+    virtual float getHeroPosX() const = 0;
+};
+
+class TerrainNode : public tern::Node {
+public:
+    static constexpr float kPieceWidth = 80.0f;
+    static constexpr float kChunkWidth = 1600.0f;
+
+    static TerrainNode* create(TerrainHost* gameLayer, int sceneryType);
+    bool init(TerrainHost* gameLayer, int sceneryType);
+    ~TerrainNode() override;
+
+    float getRearPosX() const { return RearPosX; }
+    float getHeadPosX() const { return HeadPosX; }
+    tern::SpriteBatchNode* getTerrainBatch() const { return terrainBatch; }
+    tern::Array* getProtectRects() const { return protectRects; }
+    tern::Array* getFreeSprites() const { return freeSprites; }
+    // How many terrain sprites were made after the pool was filled (each was missing from the pool).
+    int getExtraSpriteCount() const { return extraSprites; }
+
+    tern::Sprite* getFreeSpriteByTag(int tag);
+    void recycleSprite(tern::Sprite* sprite);
+    void fillCollRectWithSprite(float xOffset, tern::Dictionary* rect);
+    void fillCollRectWithSprite(tern::Dictionary* rect) { fillCollRectWithSprite(0, rect); }
+
+    // Builds a chunk at the rear x; false (and a log line) for a chunk without a "collision" group, which
+    // still takes its 1600 points so that later chunks keep their places.
+    bool addMapAndProtect(tern::TMXTiledMap* map);
+    void removeMapAndProtect();
+    void removeAllMapAndProtect();
+    void updateProtect(float protectEndX);
+    void resetPos();
+    bool isNeedAddMap() const;
+    bool isNeedRemoveMap() const;
+
+private:
+    tern::Sprite* createFreeSpriteByTag(int tag);
+    tern::Sprite* placePiece(int tag, tern::Point& at, float scale);
+    void fillBlocks(int kind, tern::Point at, float width);
+    void fillRow(int kind, int style, tern::Point at, float width);
+    void fillMiddles(int kind, tern::Point& at, int count, float lastScale);
+    float layerX() const;
+    float screenLeftInLayer() const { return -layerX(); }
+    void riseHiddenBlocks();
+
+    float RearPosX = 0;
+    float HeadPosX = 0;
+    tern::Array* protectRects = nullptr;
+    int sceneryType = 1;
+    TerrainHost* gameLayer = nullptr;
+    tern::Array* freeSprites = nullptr;
+    tern::SpriteBatchNode* terrainBatch = nullptr;
+    int extraSprites = 0;
+};

@@ -1,0 +1,50 @@
+// The run scenes the runner can start in (--scene run, --scene tutorial), and the state of a running run
+// in the host's JSON line.
+
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/GameLayer.h"
+#include "game/GameScene.h"
+#include "game/actors/Player.h"
+#include "hosts/runner/HostReport.h"
+#include "hosts/runner/SceneRegistry.h"
+
+namespace {
+
+const SceneRegistry::Entry kRun("run", [] { return static_cast<tern::Scene*>(GameScene::createRunScene(false)); });
+const SceneRegistry::Entry kTutorial("tutorial",
+                                     [] { return static_cast<tern::Scene*>(GameScene::createRunScene(true)); });
+
+// The run controller of the running run scene, once it is on stage.
+GameLayer* runningGameLayer() {
+    if (!tern::Director::hasInstance()) return nullptr;
+    auto* scene = dynamic_cast<GameScene*>(tern::Director::getInstance()->getRunningScene());
+    if (!scene || !scene->getGameLayer() || !scene->getGameLayer()->getParent()) return nullptr;
+    return scene->getGameLayer();
+}
+
+void reportRun(nlohmann::json& line) {
+    GameLayer* game = runningGameLayer();
+    if (!game) return;
+    line["run"] = {
+        {"is_pause", game->getIsPause()},
+        {"map_index", game->getMapIndex()},
+        {"scenery_state", game->getSceneryState()},
+        {"layer_x", game->getPositionX()},
+        {"coll_objs", game->getCollObjs()->count()},
+        {"items", game->getGameItems()->count()},
+        {"enemies", game->getEnemyArr()->count()},
+        {"obstacles", game->getObstacles()->count()},
+        {"boss_times", game->getBossTimes()},
+        {"revive_times", game->getReviveTimes()},
+    };
+    Player* hero = game->getHero();
+    line["hero"] = {
+        {"x", hero->getPositionX()},          {"y", hero->getPositionY()}, {"run_state", hero->getRunState()},
+        {"jump_num", hero->getJumpNum()},     {"hp", hero->getRoleHP()},   {"score", hero->getTotalScore()},
+    };
+}
+
+const bool kReportAdded = (HostReport::shared().addContributor(reportRun), true);
+
+}  // namespace

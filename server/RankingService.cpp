@@ -1,0 +1,227 @@
+#include "server/RankingService.h"
+
+#include <sys/random.h>
+
+#include <climits>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "server/RankAwards.h"
+
+namespace ranking {
+
+namespace {
+
+using nlohmann::json;
+
+// A request parameter that failed its check; the message is sent back in the 400 reply.
+struct BadInput {
+    std::string message;
+};
+
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates.
+bool isUtf8(const std::string& text) {
+    static const unsigned long kLeast[] = {0, 0x80, 0x800, 0x10000};
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t extra = 0;
+        unsigned long point = c;
+        if (c >= 0x80) {
+            if ((c >> 5) == 0x6) extra = 1, point = c & 0x1F;
+            else if ((c >> 4) == 0xE) extra = 2, point = c & 0x0F;
+            else if ((c >> 3) == 0x1E) extra = 3, point = c & 0x07;
+            else return false;
+        }
+        if (i + extra >= text.size() && extra > 0) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        if (point < kLeast[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+int checkedNumber(const json& value, const char* name) {
+    if (value.is_number_integer()) {
+        const long long number = value.get<long long>();
+        if (number >= 0 && number <= INT_MAX) return static_cast<int>(number);
+    }
+    throw BadInput{std::string("bad number: ") + name};
+}
+
+int queryNumber(const RankingService::Query& query, const char* name) {
+    auto found = query.find(name);
+    const std::string text = found == query.end() ? std::string() : found->second;
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        throw BadInput{std::string("bad number: ") + name};
+    return checkedNumber(json(std::stoll(text)), name);
+}
+
+std::string checkedText(const std::string& text, const char* name, size_t limit) {
+    if (text.size() > limit) throw BadInput{std::string("too long: ") + name};
+    if (!isUtf8(text)) throw BadInput{std::string("not UTF-8: ") + name};
+    return text;
+}
+
+std::string queryText(const RankingService::Query& query, const char* name) {
+    auto found = query.find(name);
+    return checkedText(found == query.end() ? std::string() : found->second, name, RankingService::kMaxTextBytes);
+}
+
+// A missing text member is empty; any other kind of value is refused.
+std::string bodyText(const json& body, const char* name, size_t limit) {
+    if (!body.contains(name)) return std::string();
+    if (!body[name].is_string()) throw BadInput{std::string("not a text: ") + name};
+    return checkedText(body[name].get<std::string>(), name, limit);
+}
+
+int bodyNumber(const json& body, const char* name) {
+    if (!body.contains(name)) throw BadInput{std::string("missing number: ") + name};
+    return checkedNumber(body[name], name);
+}
+
+json parseBody(const std::string& body) {
+    json parsed = json::parse(body, nullptr, false);
+    if (!parsed.is_object()) throw BadInput{"the body is not a JSON object"};
+    bodyNumber(parsed, "gameid");
+    bodyNumber(parsed, "version");
+    return parsed;
+}
+
+// Other players' account ids are never sent: the id is the only credential of the protocol.
+json rowJson(const RankRow& row, const std::string& date, bool own) {
+    json out = {{"node", row.node}, {"index", row.index}, {"nick", row.nick}, {"roleid", row.roleid},
+                {"level", row.level}, {"value", row.value}, {"award", settleAward(row.index)}, {"date", date}};
+    if (own) out["account"] = row.account;
+    return out;
+}
+
+// Stored texts were checked on the way in; should one be damaged anyway, it is sent with replacement
+// characters instead of failing the request.
+std::string dumped(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+std::string weekDate(int week) { return RankCalendar::format(RankCalendar::weekStart(week)); }
+
+}  // namespace
+
+ServiceReply RankingService::error(int status, const std::string& message) {
+    return {status, json{{"error", message}}.dump()};
+}
+
+std::string RankingService::newAccountId() {
+    unsigned char bytes[16];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return std::string();
+    static const char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (unsigned char b : bytes) {
+        id += kHex[b >> 4];
+        id += kHex[b & 0xF];
+    }
+    return id;
+}
+
+int RankingService::currentWeek() {
+    const int week = RankCalendar::weekOf(clock_());
+    const int ended = week - 1;
+    if (ended >= 0 && settledThrough_.load() < ended && store_.settle(ended)) settledThrough_.store(ended);
+    return week;
+}
+
+// Retries cover a failed random source or the (practically impossible) reuse of an id.
+std::string RankingService::issueAccount() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string id = newAccountId();
+        if (!id.empty() && store_.createAccount(id)) return id;
+    }
+    return std::string();
+}
+
+ServiceReply RankingService::queryRole(const Query& query) try {
+    queryNumber(query, "gameid");
+    queryNumber(query, "version");
+    const std::string account = queryText(query, "account");
+    const int week = currentWeek();
+    json rows = json::array();
+    for (int board : {kScoreBoard, kFortuneBoard}) rows.push_back(rowJson(store_.standing(week, board, account), weekDate(week), true));
+    const json reply = {{"account", account}, {"nick", rows[0]["nick"]}, {"rank", rows}, {"rank_2", rows}};
+    return {200, dumped(reply)};
+} catch (const BadInput& bad) {
+    return error(400, bad.message);
+}
+
+ServiceReply RankingService::updateRole(const std::string& text) try {
+    const json body = parseBody(text);
+    RoleUpdate update;
+    update.account = bodyText(body, "account", kMaxTextBytes);
+    update.chnlid = bodyText(body, "chnlid", kMaxTextBytes);
+    update.nick = bodyText(body, "nick", kMaxNickBytes);
+    update.roleid = bodyNumber(body, "roleid");
+    update.level = bodyNumber(body, "level");
+    update.run = bodyNumber(body, "run");
+    update.diamond = bodyNumber(body, "diamond");
+    // An empty or unknown account (a new player, or a store that was reset) gets a new one, which the
+    // game keeps from the reply.
+    if (update.account.empty() || !store_.hasAccount(update.account)) update.account = issueAccount();
+    const int week = currentWeek();
+    if (update.account.empty() || !store_.updateRole(week, update)) return error(503, "the ranking store is unavailable");
+    json own = json::array();
+    json tops = json::array();
+    for (int board : {kScoreBoard, kFortuneBoard}) {
+        own.push_back(rowJson(store_.standing(week, board, update.account), weekDate(week), true));
+        for (const RankRow& row : store_.top(week, board, kTopPlaces)) tops.push_back(rowJson(row, weekDate(week), false));
+    }
+    const json reply = {{"account", update.account}, {"nick", update.nick}, {"rank", own}, {"rank_2", tops}};
+    return {200, dumped(reply)};
+} catch (const BadInput& bad) {
+    return error(400, bad.message);
+}
+
+ServiceReply RankingService::tmpSort(const std::string& text) try {
+    const json body = parseBody(text);
+    const std::string account = bodyText(body, "account", kMaxTextBytes);
+    bodyText(body, "chnlid", kMaxTextBytes);
+    RankRow row;
+    row.node = kScoreBoard;
+    row.account = account;
+    row.roleid = bodyNumber(body, "roleid");
+    row.level = bodyNumber(body, "level");
+    row.value = bodyNumber(body, "run");
+    const int week = currentWeek();
+    row.nick = store_.standing(week, kScoreBoard, account).nick;
+    row.index = store_.placeFor(week, kScoreBoard, row.value, account);
+    const json rows = {rowJson(row, weekDate(week), true),
+                       rowJson(store_.standing(week, kFortuneBoard, account), weekDate(week), true)};
+    return {200, dumped(json{{"rank", rows}})};
+} catch (const BadInput& bad) {
+    return error(400, bad.message);
+}
+
+ServiceReply RankingService::settle(const Query& query) try {
+    queryNumber(query, "gameid");
+    queryNumber(query, "version");
+    const std::string account = queryText(query, "account");
+    const int week = currentWeek();
+    const int ended = week - 1;
+    if (ended < 0) return {200, json{{"date", ""}, {"rank", json::array()}, {"rank_2", json::array()}}.dump()};
+    // The week was settled when the current one began, so that moment is the settlement's date.
+    const std::string date = weekDate(week);
+    json own = json::array();
+    json tops = json::array();
+    for (int board : {kScoreBoard, kFortuneBoard}) {
+        const std::vector<RankRow> top = store_.settledTop(ended, board);
+        RankRow mine = store_.standing(ended, board, account);
+        for (const RankRow& row : top) {
+            if (!account.empty() && row.account == account) mine = row;
+            tops.push_back(rowJson(row, date, false));
+        }
+        own.push_back(rowJson(mine, date, true));
+    }
+    return {200, dumped(json{{"date", date}, {"rank", own}, {"rank_2", tops}})};
+} catch (const BadInput& bad) {
+    return error(400, bad.message);
+}
+
+}  // namespace ranking

@@ -1,0 +1,62 @@
+#pragma once
+// Where accounts, this week's boards and the settled weeks are kept. Two implementations pass the
+// same tests: SQLite for one machine and Redis for deployments that outgrow it. Every operation is
+// safe to call from several request threads at once. Failures of the storage itself are reported as
+// false or empty results, never as exceptions.
+
+#include <string>
+#include <vector>
+
+namespace ranking {
+
+enum Board { kScoreBoard = 1001, kFortuneBoard = 1002 };
+
+// One row of a board. `index` is the place, 1 = first, 0 when the account is not on the board.
+struct RankRow {
+    int node = 0;
+    int index = 0;
+    std::string account;
+    std::string nick;
+    int roleid = 0;
+    int level = 0;
+    int value = 0;
+};
+
+// What a player reports: the profile shown on the boards and this week's two values.
+struct RoleUpdate {
+    std::string account;
+    std::string chnlid;
+    std::string nick;
+    int roleid = 0;
+    int level = 0;
+    int run = 0;
+    int diamond = 0;
+};
+
+class RankingStore {
+public:
+    virtual ~RankingStore() = default;
+
+    // False when the storage cannot be reached or set up.
+    virtual bool open() = 0;
+    virtual bool hasAccount(const std::string& account) = 0;
+    // False when the id is already taken (or on a storage failure).
+    virtual bool createAccount(const std::string& account) = 0;
+    // Stores the profile and raises the week's values: a board keeps the highest value reported in the
+    // week, and the order of equal values is who reached them first. Values of 0 are not ranked.
+    virtual bool updateRole(int week, const RoleUpdate& update) = 0;
+    // The account's row on the board of the week (index 0 and its current profile when not ranked).
+    virtual RankRow standing(int week, int board, const std::string& account) = 0;
+    virtual std::vector<RankRow> top(int week, int board, int count) = 0;
+    // The place a value would take on the board if it were reported now, not counting the account's own
+    // row; equal values reached earlier stay ahead.
+    virtual int placeFor(int week, int board, int value, const std::string& account) = 0;
+
+    // Freezes the first places of both boards of an ended week with the profiles as they are now. Only
+    // the first call for a week stores anything; later calls keep the result as it was.
+    virtual bool settle(int week) = 0;
+    // The frozen rows in place order; empty when the week was not settled.
+    virtual std::vector<RankRow> settledTop(int week, int board) = 0;
+};
+
+}  // namespace ranking

@@ -1,0 +1,65 @@
+// ranking-server: the weekly ranking service the game's ranking client talks to.
+#include <signal.h>
+
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "server/RankingHttpServer.h"
+#include "server/RedisRankingStore.h"
+#include "server/ServerOptions.h"
+#include "server/SqliteRankingStore.h"
+
+namespace {
+
+std::unique_ptr<ranking::RankingStore> makeStore(const ranking::ServerOptions& options) {
+    if (!options.redisHost.empty())
+        return std::make_unique<ranking::RedisRankingStore>(options.redisHost, options.redisPort);
+    return std::make_unique<ranking::SqliteRankingStore>(options.dbPath);
+}
+
+ranking::RankingService::Clock makeClock(const ranking::ServerOptions& options) {
+    ranking::CivilTime fixed;
+    if (ranking::RankCalendar::parse(options.now, fixed)) return [fixed] { return fixed; };
+    return [] { return ranking::RankCalendar::localNow(); };
+}
+
+// SIGINT and SIGTERM are waited for on their own thread, which may stop the server safely.
+void stopOnSignal(ranking::RankingHttpServer& server, sigset_t signals) {
+    std::thread([&server, signals] {
+        int received = 0;
+        sigwait(&signals, &received);
+        std::fprintf(stderr, "ranking-server: stopping on signal %d\n", received);
+        server.stop();
+    }).detach();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ranking::ServerOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, error)) {
+        std::fprintf(stderr, "ranking-server: %s\n%s\n", error.c_str(), ranking::ServerOptions::usage());
+        return 2;
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<ranking::RankingStore> store = makeStore(options);
+    if (!store->open()) return 1;
+    ranking::RankingService service(*store, makeClock(options));
+    ranking::RankingHttpServer server(service);
+    if (!server.bind(options.host, options.port)) {
+        std::fprintf(stderr, "ranking-server: cannot listen on %s:%d\n", options.host.c_str(), options.port);
+        return 1;
+    }
+    std::fprintf(stderr, "ranking-server: listening on %s:%d (%s store)\n", options.host.c_str(), server.port(),
+                 options.redisHost.empty() ? "SQLite" : "Redis");
+    stopOnSignal(server, signals);
+    return server.run() ? 0 : 1;
+}

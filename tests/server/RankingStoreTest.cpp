@@ -1,0 +1,167 @@
+// The storage contract, run against both backends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/server/StoreBackends.h"
+
+using ranking::kFortuneBoard;
+using ranking::kScoreBoard;
+using ranking::RankRow;
+using ranking::RoleUpdate;
+using testsupport::Backend;
+
+namespace {
+
+constexpr int kWeek = 600;
+
+RoleUpdate role(const std::string& account, int run, int diamond, const std::string& nick = "nick") {
+    RoleUpdate update;
+    update.account = account;
+    update.chnlid = "chn";
+    update.nick = nick;
+    update.roleid = 2;
+    update.level = 7;
+    update.run = run;
+    update.diamond = diamond;
+    return update;
+}
+
+std::vector<std::string> accountsOf(const std::vector<RankRow>& rows) {
+    std::vector<std::string> accounts;
+    for (const RankRow& row : rows) accounts.push_back(row.account);
+    return accounts;
+}
+
+class RankingStoreTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override { OPEN_BACKEND_OR_SKIP(harness_, store_); }
+
+    void addPlayer(const std::string& account, int run, int diamond = 0, int week = kWeek) {
+        if (!store_->hasAccount(account)) {
+            ASSERT_TRUE(store_->createAccount(account));
+        }
+        ASSERT_TRUE(store_->updateRole(week, role(account, run, diamond)));
+    }
+
+    testsupport::BackendHarness harness_;
+    std::unique_ptr<ranking::RankingStore> store_;
+};
+
+TEST_P(RankingStoreTest, AccountsAreCreatedOnceAndUpdatesNeedOne) {
+    EXPECT_FALSE(store_->hasAccount("a1"));
+    EXPECT_TRUE(store_->createAccount("a1"));
+    EXPECT_FALSE(store_->createAccount("a1"));
+    EXPECT_TRUE(store_->hasAccount("a1"));
+    EXPECT_FALSE(store_->updateRole(kWeek, role("unknown", 10, 1)));
+    EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "unknown").index, 0);
+}
+
+TEST_P(RankingStoreTest, BoardKeepsTheWeeksHighestValueAndTheLatestProfile) {
+    addPlayer("a", 500, 3);
+    ASSERT_TRUE(store_->updateRole(kWeek, role("a", 200, 9, "renamed")));
+    const RankRow score = store_->standing(kWeek, kScoreBoard, "a");
+    EXPECT_EQ(score.value, 500);
+    EXPECT_EQ(score.index, 1);
+    EXPECT_EQ(score.nick, "renamed");
+    EXPECT_EQ(score.roleid, 2);
+    EXPECT_EQ(score.level, 7);
+    EXPECT_EQ(store_->standing(kWeek, kFortuneBoard, "a").value, 9);
+    // Another week is another board.
+    EXPECT_EQ(store_->standing(kWeek + 1, kScoreBoard, "a").index, 0);
+}
+
+TEST_P(RankingStoreTest, ZeroValuesAreNotRanked) {
+    addPlayer("idle", 0, 0);
+    addPlayer("spender", 0, 5);
+    EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "idle").index, 0);
+    EXPECT_TRUE(store_->top(kWeek, kScoreBoard, 30).empty());
+    EXPECT_EQ(accountsOf(store_->top(kWeek, kFortuneBoard, 30)), std::vector<std::string>{"spender"});
+}
+
+TEST_P(RankingStoreTest, EqualValuesRankByWhoReachedThemFirst) {
+    addPlayer("first", 300);
+    addPlayer("second", 300);
+    addPlayer("best", 900);
+    addPlayer("third", 100);
+    addPlayer("third", 300);  // reaches 300 last
+    // Reporting the same value again does not move a player behind the others.
+    addPlayer("first", 300);
+    EXPECT_EQ(accountsOf(store_->top(kWeek, kScoreBoard, 30)),
+              (std::vector<std::string>{"best", "first", "second", "third"}));
+    EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "first").index, 2);
+    EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "third").index, 4);
+}
+
+TEST_P(RankingStoreTest, PlaceForCountsEqualValuesAheadAndIgnoresTheOwnRow) {
+    addPlayer("a", 900);
+    addPlayer("b", 500);
+    addPlayer("me", 700);
+    struct Case {
+        int value;
+        int place;
+    } cases[] = {{1000, 1}, {900, 2}, {800, 2}, {500, 3}, {499, 3}, {1, 3}};
+    for (const Case& c : cases) EXPECT_EQ(store_->placeFor(kWeek, kScoreBoard, c.value, "me"), c.place) << c.value;
+    EXPECT_EQ(store_->placeFor(kWeek, kScoreBoard, 600, "stranger"), 3);
+    // Asking stores nothing.
+    EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "me").value, 700);
+}
+
+TEST_P(RankingStoreTest, SettlementFreezesTheFirstThirtyOnce) {
+    for (int i = 1; i <= 35; ++i) addPlayer("p" + std::to_string(i), 1000 - i, i);
+    ASSERT_TRUE(store_->settle(kWeek));
+    std::vector<RankRow> score = store_->settledTop(kWeek, kScoreBoard);
+    ASSERT_EQ(score.size(), 30u);
+    EXPECT_EQ(score[0].account, "p1");
+    EXPECT_EQ(score[0].index, 1);
+    EXPECT_EQ(score[29].account, "p30");
+    EXPECT_EQ(score[29].value, 970);
+    EXPECT_EQ(store_->settledTop(kWeek, kFortuneBoard).front().account, "p35");
+
+    // Later changes of the profiles and a second settlement leave the result as it was.
+    ASSERT_TRUE(store_->updateRole(kWeek + 1, role("p1", 1, 1, "later")));
+    ASSERT_TRUE(store_->settle(kWeek));
+    score = store_->settledTop(kWeek, kScoreBoard);
+    ASSERT_EQ(score.size(), 30u);
+    EXPECT_EQ(score[0].nick, "nick");
+    EXPECT_TRUE(store_->settledTop(kWeek + 1, kScoreBoard).empty());
+}
+
+TEST_P(RankingStoreTest, TenThousandPlayersWithTies) {
+    // Values repeat every 1000 players, so each value is shared by ten players in arrival order.
+    const int players = 10000;
+    for (int i = 0; i < players; ++i) addPlayer("p" + std::to_string(i), 1 + i % 1000, 0);
+    const std::vector<RankRow> top = store_->top(kWeek, kScoreBoard, 30);
+    ASSERT_EQ(top.size(), 30u);
+    for (int i = 0; i < 30; ++i) {
+        const int expected = 999 + 1000 * (i % 10) - (i / 10);  // value 1000, 999, 998 in arrival order
+        EXPECT_EQ(top[i].account, "p" + std::to_string(expected)) << i;
+        EXPECT_EQ(top[i].value, 1000 - i / 10);
+    }
+    // p0 has value 1: all 9990 players with higher values are ahead, then p0 is first of its ten.
+    EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "p0").index, 9991);
+    EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "p9000").index, 10000);
+    EXPECT_EQ(store_->placeFor(kWeek, kScoreBoard, 1000, "someone"), 11);
+}
+
+TEST_P(RankingStoreTest, ConcurrentUpdatesKeepEveryHighestValue) {
+    const int threads = 4;
+    const int perThread = 100;
+    for (int i = 0; i < threads * perThread; ++i) ASSERT_TRUE(store_->createAccount("c" + std::to_string(i)));
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([this, t] {
+            for (int round = 1; round <= 3; ++round)
+                for (int i = 0; i < perThread; ++i) store_->updateRole(kWeek, role("c" + std::to_string(t * perThread + i), round * 10 + i, 0));
+        });
+    for (std::thread& worker : workers) worker.join();
+    for (int i = 0; i < threads * perThread; i += 37)
+        EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "c" + std::to_string(i)).value, 30 + i % perThread);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RankingStoreTest, ::testing::Values(Backend::Sqlite, Backend::Redis),
+                         testsupport::backendName);
+
+}  // namespace

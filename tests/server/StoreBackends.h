@@ -1,0 +1,62 @@
+#pragma once
+// The two storage backends as test parameters: SQLite in a temporary directory, and Redis against a
+// redis-server started for the test on a free loopback port.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "server/RankingStore.h"
+#include "server/RedisRankingStore.h"
+#include "server/SqliteRankingStore.h"
+#include "tests/server/LoopbackProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace testsupport {
+
+enum class Backend { Sqlite, Redis };
+
+inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "Sqlite" : "Redis";
+}
+
+// Owns the store and whatever it needs (a directory, a Redis process).
+class BackendHarness {
+public:
+    // Null store with `skipReason` set when redis-server is not installed; a failure otherwise.
+    std::unique_ptr<ranking::RankingStore> open(Backend backend) {
+        if (backend == Backend::Sqlite) {
+            auto store = std::make_unique<ranking::SqliteRankingStore>(dir_.file("ranking.db"));
+            return store->open() ? std::move(store) : nullptr;
+        }
+        const std::string redis = findProgram("redis-server");
+        if (redis.empty()) {
+            skipReason = "redis-server is not installed (Debian package redis-server); the Redis store was not tested";
+            return nullptr;
+        }
+        const int port = freeLoopbackPort();
+        if (!redis_.start(redis, {"--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "", "--appendonly",
+                                  "no", "--dir", dir_.path(), "--logfile", dir_.file("redis.log")},
+                          port))
+            return nullptr;
+        auto store = std::make_unique<ranking::RedisRankingStore>("127.0.0.1", port);
+        return store->open() ? std::move(store) : nullptr;
+    }
+
+    std::string skipReason;
+
+private:
+    TempDir dir_;
+    LoopbackProcess redis_;
+};
+
+}  // namespace testsupport
+
+// Opens the parameter's store into `store_`, skipping only when redis-server is missing.
+#define OPEN_BACKEND_OR_SKIP(harness, store)                                  \
+    do {                                                                      \
+        store = harness.open(GetParam());                                     \
+        if (!store && !harness.skipReason.empty()) GTEST_SKIP() << harness.skipReason; \
+        ASSERT_TRUE(store) << "the store could not be opened";                \
+    } while (0)

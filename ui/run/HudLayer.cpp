@@ -1,0 +1,253 @@
+#include "ui/run/HudLayer.h"
+
+#include <cstdio>
+
+#include "data/GameConfig.h"
+#include "data/ToolsUtil.h"
+#include "data/UserDataManager.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/core/Director.h"
+#include "engine/input/Menu.h"
+#include "engine/input/MenuItem.h"
+#include "engine/input/Touch.h"
+#include "engine/sprites/ProgressTimer.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/text/LabelBMFont.h"
+#include "game/GameLayer.h"
+#include "game/GameScene.h"
+#include "game/actors/Player.h"
+#include "platform/InventoryService.h"
+
+namespace {
+
+constexpr float kButtonY = 80;
+constexpr float kLeftButtonX = 80;
+constexpr float kRightButtonX = 720;
+constexpr float kScreenMiddle = 400;
+constexpr float kScreenWidth = 800;
+const tern::Point kSkillNodeRest(55, 340);
+const tern::Point kFingerOffset(-28, 28);
+const char* const kNumberFont = "fonts/number2.fnt";
+const char* const kWhiteFont = "fonts/arial_white.fnt";
+constexpr int kFirstTutorialDiamonds = 40;
+
+tern::Sprite* frameSprite(const std::string& frame) {
+    tern::Sprite* sprite = tern::Sprite::createWithSpriteFrameName(frame);
+    return sprite ? sprite : tern::Sprite::create();
+}
+
+std::string numbered(const char* format, int n) {
+    char text[64];
+    std::snprintf(text, sizeof(text), format, n);
+    return text;
+}
+
+}  // namespace
+
+HudLayer* HudLayer::nodeWithTheGame(GameScene* scene) { return tern::createObject<HudLayer>(scene); }
+
+bool HudLayer::init(GameScene* scene) {
+    if (!tern::Layer::init()) return false;
+    gameScene = scene;
+    jumpLeft = GameConfig::isJumpLeft();
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    setTag(kHudTag);
+    buildInfoBar();
+    buildMenuBar();
+    return true;
+}
+
+tern::LabelBMFont* HudLayer::addLabel(const std::string& font, const tern::Point& position) {
+    tern::LabelBMFont* label = tern::LabelBMFont::create("0", font);
+    label->setPosition(position);
+    addChild(label, 2);
+    return label;
+}
+
+void HudLayer::buildInfoBar() {
+    scoreLabel = addLabel(kNumberFont, tern::Point(315, 450));
+    distLabel = addLabel(kNumberFont, tern::Point(496, 450));
+    fightLabel = addLabel(kWhiteFont, tern::Point(160, 414));
+}
+
+tern::MenuItemSprite* HudLayer::makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*)) {
+    tern::MenuItemSprite* button = tern::MenuItemSprite::create(frameSprite(frame), frameSprite(frame));
+    if (handler) button->setTarget(this, handler);
+    return button;
+}
+
+void HudLayer::buildMenuBar() {
+    btnAttack = makeButton("btn_attack.png", &HudLayer::menuOnAttackNormal);
+    btnJump = makeButton("btn_jump.png", &HudLayer::menuOnJump);
+    btnAttack->setPosition(jumpLeft ? kRightButtonX : kLeftButtonX, kButtonY);
+    btnJump->setPosition(jumpLeft ? kLeftButtonX : kRightButtonX, kButtonY);
+    if (gameScene && gameScene->getIsGuide()) {
+        btnAttack->setVisible(false);
+        btnJump->setVisible(false);
+    }
+    tern::Menu* buttons = tern::Menu::create(btnAttack, btnJump);
+    buttons->setPosition(0, 0);
+    addChild(buttons, 1);
+    // The pause button opens the pause menu once that menu is part of the game.
+    btnPause = makeButton("btn_pause.png", nullptr);
+    btnPause->setPosition(763, 446);
+    tern::Menu* pauseMenu = tern::Menu::create(btnPause);
+    pauseMenu->setPosition(0, 0);
+    addChild(pauseMenu, 1);
+    buildSkillNode();
+}
+
+void HudLayer::buildSkillNode() {
+    skillNode = tern::Node::create();
+    skillNode->setPosition(kSkillNodeRest);
+    addChild(skillNode, 0);
+    mpTimer = tern::ProgressTimer::create(frameSprite("role_mp_3.png"));
+    mpTimer->setPercentage(0);
+    mpTimer->setScale(0.7f);
+    skillNode->addChild(mpTimer, 0);
+    btnSkill = makeButton("role_mp_1.png", nullptr);
+    btnSkill->setEnabled(false);
+    btnSkill->setScale(0.7f);
+    tern::Menu* skillMenu = tern::Menu::create(btnSkill);
+    skillMenu->setPosition(0, 0);
+    skillNode->addChild(skillMenu, 2);
+}
+
+void HudLayer::updateDist(float points) { distLabel->setString(numbered("%d", static_cast<int>(points / 60))); }
+
+void HudLayer::updateFight(int fight) { fightLabel->setString(numbered("%d", fight)); }
+
+void HudLayer::updateScore(int score) { scoreLabel->setString(numbered("%d", score)); }
+
+void HudLayer::showDistProg() {
+    distProgVisible_ = true;
+    distTotal = 0;
+}
+
+void HudLayer::hideDistProg() {
+    distProgVisible_ = false;
+    distTotal = 0;
+}
+
+void HudLayer::addDistProg(float dx) {
+    if (distProgVisible_) distTotal += dx;
+}
+
+int HudLayer::getDistProgPercent() const { return static_cast<int>(distTotal / kDistProgLength * 100); }
+
+void HudLayer::resetRoleSkill() { roleSkillState = 2; }
+
+void HudLayer::pauseRoleSkill() {
+    if (roleSkillCDTimer) roleSkillCDTimer->pauseSchedulerAndActions();
+    mpTimer->pauseSchedulerAndActions();
+}
+
+void HudLayer::resumeRoleSkill() {
+    if (roleSkillCDTimer) roleSkillCDTimer->resumeSchedulerAndActions();
+    mpTimer->resumeSchedulerAndActions();
+}
+
+void HudLayer::setJumpBtnDisplay(int state) {
+    if (state != jumpBtnDisplay) btnJump->setNormalImage(frameSprite(state == 1 ? "btn_jump_down.png" : "btn_jump.png"));
+    jumpBtnDisplay = state;
+}
+
+void HudLayer::showFingerAnim(int target) {
+    if (!guideFinger) {
+        guideFinger = frameSprite("finger.png");
+        guideFinger->setAnchorPoint(tern::Point(0, 1));
+        addChild(guideFinger, 3);
+    }
+    guideFinger->setVisible(true);
+    guideFinger->stopAllActions();
+    guideFinger->runAction(tern::RepeatForever::create(
+        tern::Sequence::create(tern::ScaleTo::create(0.3f, 1.14f), tern::ScaleTo::create(0.5f, 1.0f))));
+    tern::Node* anchor = target == 1 ? static_cast<tern::Node*>(btnJump)
+                         : target == 2 ? static_cast<tern::Node*>(btnAttack)
+                         : target == 3 ? skillNode
+                                       : nullptr;
+    if (anchor) guideFinger->setPosition(anchor->getPosition() + kFingerOffset);
+}
+
+void HudLayer::hideFingerAnim() {
+    if (!guideFinger) return;
+    guideFinger->stopAllActions();
+    guideFinger->setVisible(false);
+}
+
+void HudLayer::showGuideTextInfo(int n) {
+    if (guideText) guideText->removeFromParent();
+    guideText = frameSprite(numbered("text_guide_%d.png", n));
+    guideText->setPosition(400, 80);
+    addChild(guideText, 4);
+}
+
+void HudLayer::hideGuideText() {
+    if (guideText) guideText->setVisible(false);
+}
+
+// Each warning blinks four times over two seconds and goes.
+void HudLayer::showTips(int kind) {
+    static const char* const frames[] = {"boss_come.png", "boss_leave.png", "reward_come.png"};
+    static const tern::Point places[] = {tern::Point(251, 24), tern::Point(251, 24), tern::Point(510, 228)};
+    if (kind < 0 || kind > 2) return;
+    tern::Sprite* tip = frameSprite(frames[kind]);
+    tip->setAnchorPoint(tern::Point(0, 0));
+    tip->setPosition(places[kind]);
+    addChild(tip, 4);
+    tip->runAction(tern::Sequence::create(tern::Blink::create(2.0f, 4), tern::RemoveSelf::create()));
+}
+
+// The purchase dialog that sells the revive is not part of the game yet; declining is the way on.
+void HudLayer::popReliveDialog() { menuOnReliveCancel(); }
+
+// Until the result screen settles the run, the run ends by returning to the scene below.
+void HudLayer::menuOnReliveCancel() { leaveRun(); }
+
+// The first finished tutorial earns diamonds once; the profile remembers it.
+void HudLayer::popGuideFinishDialog() {
+    UserDataManager* profile = UserDataManager::sharedUserDataManager();
+    if (profile->getIsFirst()) InventoryService::getInstance()->giveItem(kItemIdDiamond, kFirstTutorialDiamonds);
+    profile->setIsFirst(false);
+    profile->saveUserData();
+    leaveRun();
+}
+
+void HudLayer::leaveRun() { tern::Director::getInstance()->popScene(); }
+
+void HudLayer::menuOnJump(tern::Ref*) {
+    if (!gameScene) return;
+    GameLayer* game = gameScene->getGameLayer();
+    if (game && gameScene->getIsGuide()) game->stopGuideByIndex(-1);
+    if (Player* hero = Player::getInstance()) hero->onJumpEvent();
+}
+
+void HudLayer::menuOnAttackNormal(tern::Ref*) {
+    if (!gameScene) return;
+    GameLayer* game = gameScene->getGameLayer();
+    if (game && gameScene->getIsGuide()) game->stopGuideByIndex(-1);
+}
+
+// The jump half of the screen is the jump button, the other half the attack button; x = 400 attacks.
+bool HudLayer::onTouchBegan(tern::Touch* touch) {
+    if (gameScene && gameScene->getIsGuide()) return true;
+    float x = touch->getLocation().x;
+    bool jump = jumpLeft ? (x > 0 && x < kScreenMiddle) : (x > kScreenMiddle && x < kScreenWidth);
+    tern::MenuItemSprite* button = jump ? btnJump : btnAttack;
+    button->selected();
+    button->activate();
+    return true;
+}
+
+void HudLayer::onTouchEnded(tern::Touch*) {
+    if (gameScene && gameScene->getIsGuide()) return;
+    if (btnAttack->isSelected()) btnAttack->unselected();
+    if (btnJump->isSelected()) btnJump->unselected();
+}
+
+void HudLayer::describe(tern::NodeDescription& description) const {
+    tern::Layer::describe(description);
+    description.kind = "HudLayer";
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The run's head-up display and input surface: score, distance and fight value, the jump, attack,
+// skill and pause buttons, the tutorial's pointing finger and instruction text, and the way out of a
+// run when the hero has died. Touches on the two halves of the screen jump and attack.
+
+#include <string>
+
+#include "engine/scene/Layer.h"
+
+namespace tern {
+class LabelBMFont;
+class MenuItemSprite;
+class ProgressTimer;
+class Sprite;
+}  // namespace tern
+class GameScene;
+
+class HudLayer : public tern::Layer {
+public:
+    static constexpr int kHudTag = 2;
+    // Points of running that fill the distance-to-boss bar.
+    static constexpr float kDistProgLength = 25600;
+
+    static HudLayer* nodeWithTheGame(GameScene* scene);
+    using tern::Layer::init;
+    virtual bool init(GameScene* scene);
+
+    void updateDist(float points);
+    void updateFight(int fight);
+    void updateScore(int score);
+    void showDistProg();
+    void hideDistProg();
+    void addDistProg(float dx);
+    bool isDistProgVisible() const { return distProgVisible_; }
+    // The bar's fill, in whole percent.
+    int getDistProgPercent() const;
+
+    int getRoleSkillState() const { return roleSkillState; }
+    void resetRoleSkill();
+    virtual void pauseRoleSkill();
+    virtual void resumeRoleSkill();
+    void setJumpBtnDisplay(int state);
+    int getJumpBtnDisplay() const { return jumpBtnDisplay; }
+
+    tern::MenuItemSprite* getBtnJump() const { return btnJump; }
+    tern::MenuItemSprite* getBtnAttack() const { return btnAttack; }
+    tern::MenuItemSprite* getBtnSkill() const { return btnSkill; }
+    tern::MenuItemSprite* getBtnPause() const { return btnPause; }
+    tern::Node* getSkillNode() const { return skillNode; }
+    tern::Sprite* getGuideFinger() const { return guideFinger; }
+    tern::Sprite* getGuideText() const { return guideText; }
+
+    virtual void showFingerAnim(int target);
+    virtual void hideFingerAnim();
+    virtual void showGuideTextInfo(int n);
+    virtual void hideGuideText();
+    void showTips(int kind);
+
+    // The way on after a death: the revive offer the first time, the end of the run otherwise.
+    virtual void popReliveDialog();
+    virtual void menuOnReliveCancel();
+    virtual void popGuideFinishDialog();
+
+    void menuOnJump(tern::Ref* sender);
+    void menuOnAttackNormal(tern::Ref* sender);
+
+    bool onTouchBegan(tern::Touch* touch) override;
+    void onTouchEnded(tern::Touch* touch) override;
+    void onTouchCancelled(tern::Touch* touch) override { onTouchEnded(touch); }
+
+    void describe(tern::NodeDescription& description) const override;
+
+private:
+    void buildInfoBar();
+    void buildMenuBar();
+    void buildSkillNode();
+    tern::MenuItemSprite* makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*));
+    tern::LabelBMFont* addLabel(const std::string& font, const tern::Point& position);
+    void leaveRun();
+
+    GameScene* gameScene = nullptr;
+    bool jumpLeft = true;
+    tern::MenuItemSprite* btnJump = nullptr;
+    tern::MenuItemSprite* btnAttack = nullptr;
+    tern::MenuItemSprite* btnSkill = nullptr;
+    tern::MenuItemSprite* btnPause = nullptr;
+    tern::LabelBMFont* scoreLabel = nullptr;
+    tern::LabelBMFont* distLabel = nullptr;
+    tern::LabelBMFont* fightLabel = nullptr;
+    float distTotal = 0;
+    bool distProgVisible_ = false;
+    tern::Node* skillNode = nullptr;
+    tern::ProgressTimer* mpTimer = nullptr;
+    tern::ProgressTimer* roleSkillCDTimer = nullptr;
+    int roleSkillState = 2;
+    tern::Sprite* guideFinger = nullptr;
+    tern::Sprite* guideText = nullptr;
+    int jumpBtnDisplay = 0;
+};

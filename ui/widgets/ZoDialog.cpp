@@ -1,0 +1,115 @@
+#include "ui/widgets/ZoDialog.h"
+
+#include "engine/core/Director.h"
+#include "engine/input/Touch.h"
+
+using namespace tern;
+
+ZoDialog* ZoDialog::create(ZoCallback outsideHandler, bool closeOnOutside) {
+    return createObject<ZoDialog>(std::move(outsideHandler), closeOnOutside);
+}
+
+bool ZoDialog::init(ZoCallback outsideHandler, bool closeOnOutside) {
+    if (!Layer::init()) return false;
+    setTouchPriority(kTouchPriority);
+    setTouchMode(TouchMode::OneByOne);  // one by one swallows what the dialog claims
+    setKeypadEnabled(true);
+    setTouchEnabled(true);
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    closeOnOutside_ = closeOnOutside;
+    enabled_ = true;
+    const Size win = Director::getInstance()->getWinSize();
+    setContentSize(win);
+    setPosition(win.width / 2, win.height / 2);
+    selectedItem_ = nullptr;
+    outsideHandler_ = std::move(outsideHandler);
+    return true;
+}
+
+void ZoDialog::removeChild(Node* child, bool) {
+    Layer::removeChild(child, true);
+}
+
+MenuItem* ZoDialog::itemForTouch(int& outZ, Touch* touch) {
+    outZ = -1;
+    const Point location = touch->getLocation();
+    for (Node* child : getChildren()) {
+        if (!child->isVisible()) continue;
+        const Size& size = child->getContentSize();
+        if (!Rect(0, 0, size.width, size.height).containsPoint(child->convertToNodeSpace(location))) continue;
+        outZ = child->getZOrder();
+        auto* item = dynamic_cast<MenuItem*>(child);
+        if (item && item->isEnabled()) return item;
+    }
+    return nullptr;
+}
+
+void ZoDialog::select(MenuItem* item) {
+    selectedItem_ = item;
+    if (item) item->selected();
+}
+
+void ZoDialog::unselectCurrent() {
+    if (selectedItem_) selectedItem_->unselected();
+}
+
+bool ZoDialog::onTouchBegan(Touch* touch) {
+    int outZ = -1;
+    MenuItem* item = itemForTouch(outZ, touch);
+    if (item) {
+        select(item);
+        return true;
+    }
+    selectedItem_ = nullptr;
+    // Only a touch that misses every child at z >= 0 (the dialog's content) counts as outside.
+    if (closeOnOutside_ && outZ < 0) {
+        RefPtr<ZoDialog> keep(this);
+        outsideHandler_();
+        getRemoved();
+    }
+    return true;
+}
+
+void ZoDialog::onTouchMoved(Touch* touch) {
+    int outZ = -1;
+    MenuItem* item = itemForTouch(outZ, touch);
+    if (item == selectedItem_.get()) return;
+    unselectCurrent();
+    select(item);
+}
+
+void ZoDialog::onTouchEnded(Touch*) {
+    if (!selectedItem_) return;
+    RefPtr<ZoDialog> keep(this);  // the item's handler may close the dialog
+    RefPtr<MenuItem> item = selectedItem_;
+    item->unselected();
+    item->activate();
+}
+
+void ZoDialog::onTouchCancelled(Touch*) {
+    unselectCurrent();
+}
+
+void ZoDialog::onExit() {
+    unselectCurrent();
+    selectedItem_ = nullptr;
+    Layer::onExit();
+}
+
+void ZoDialog::getRemoved() {
+    RefPtr<ZoDialog> keep(this);
+    stopAllActions();
+    removeAllChildrenWithCleanup(true);
+    removeFromParentAndCleanup(true);
+}
+
+void ZoDialog::closeWith(const ZoCallback& handler) {
+    RefPtr<ZoDialog> keep(this);
+    handler();
+    removeFromParentAndCleanup(true);
+}
+
+void ZoDialog::describe(NodeDescription& description) const {
+    description.kind = "ZoDialog";
+}
