@@ -41,7 +41,9 @@ GameApplication::~GameApplication() {
     InventoryService::getInstance()->getEventDispatcher().removeEventHandler(eventHandler.get());
 }
 
-void GameApplication::setFirstSceneOverride(SceneFactory factory) { firstSceneOverride() = std::move(factory); }
+void GameApplication::setFirstSceneOverride(SceneFactory factory) {
+    firstSceneOverride() = std::move(factory);
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
     startInventory();
@@ -65,7 +67,8 @@ void GameApplication::configureDirector() {
     director->setView(tern::View::sharedView());
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
-    tern::View::sharedView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, tern::ResolutionPolicy::ExactFit);
+    tern::View::sharedView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                      tern::ResolutionPolicy::ExactFit);
 }
 
 // Hero 0 is owned from the start; the persistent first-run flag makes this happen once per installation.

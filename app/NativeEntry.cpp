@@ -17,8 +17,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 
 // A re-created surface finds the director with its view already and changes nothing: the application
 // exists once per process.
-JNIEXPORT void JNICALL Java_com_tern_lib_TernRenderer_nativeInit(JNIEnv* /*env*/, jobject /*thiz*/, jint width,
-                                                                 jint height) {
+JNIEXPORT void JNICALL Java_com_tern_lib_TernRenderer_nativeInit(JNIEnv* /*env*/, jclass /*clazz*/,
+                                                                 jint width, jint height) {
     tern::Director* director = tern::Director::getInstance();
     if (director->getView()) return;
     tern::View::sharedView()->setFrameSize(static_cast<float>(width), static_cast<float>(height));

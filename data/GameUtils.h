@@ -67,19 +67,19 @@ public:
     // --- Ranking server requests (net/GameUtilsNet.cpp). The handler is a member function of the
     // target, which is kept alive until the reply has been handed to it on the main thread. ---
     template <typename T>
-    static void getDataFromServicer(const std::string& baseUrl, const std::string& path, const std::string& query,
-                                    const std::string& tag, T* target,
+    static void getDataFromServicer(const std::string& baseUrl, const std::string& path,
+                                    const std::string& query, const std::string& tag, T* target,
                                     void (T::*handler)(tern::HttpClient*, tern::HttpResponse*)) {
         sendToServicer(newServicerRequest(tern::HttpRequest::Type::Get, baseUrl + "/" + path + "?" + query,
                                           std::string(), tag),
                        target, handler);
     }
     template <typename T>
-    static void postDataToServicer(const std::string& baseUrl, const std::string& path, const std::string& body,
-                                   const std::string& tag, T* target,
+    static void postDataToServicer(const std::string& baseUrl, const std::string& path,
+                                   const std::string& body, const std::string& tag, T* target,
                                    void (T::*handler)(tern::HttpClient*, tern::HttpResponse*)) {
-        sendToServicer(newServicerRequest(tern::HttpRequest::Type::Post, baseUrl + "/" + path, body, tag), target,
-                       handler);
+        sendToServicer(newServicerRequest(tern::HttpRequest::Type::Post, baseUrl + "/" + path, body, tag),
+                       target, handler);
     }
     // Longest wait for a ranking reply, in seconds.
     static void setServicerTimeout(float seconds);

@@ -10,8 +10,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Node.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 #include "engine/tilemap/TMXTiledMap.h"
 
 namespace {

@@ -43,7 +43,9 @@ constexpr float kFlyEndHeight = 380;
 
 }  // namespace
 
-GameLayer* GameLayer::nodeWithTheGame(GameScene* scene) { return tern::createObject<GameLayer>(scene); }
+GameLayer* GameLayer::nodeWithTheGame(GameScene* scene) {
+    return tern::createObject<GameLayer>(scene);
+}
 
 bool GameLayer::init(GameScene* scene) {
     if (!tern::Layer::init() || !scene) return false;
@@ -172,19 +174,22 @@ struct GuideStep {
 
 // What each tutorial marker teaches: which button it opens up and where the finger points.
 const GuideStep kGuideSteps[] = {
-    {GuideButton::Jump, true, 1, 1, false},    {GuideButton::Jump, false, 1, 2, false},
-    {GuideButton::Jump, false, 1, 3, false},   {GuideButton::Jump, false, 1, 4, false},
-    {GuideButton::Jump, false, 1, 5, false},   {GuideButton::Jump, false, 1, 6, false},
-    {GuideButton::Attack, true, 2, 7, false},  {GuideButton::Attack, true, 2, 8, false},
-    {GuideButton::Skill, true, 3, 9, false},   {GuideButton::Attack, false, 2, 10, true},
+    {GuideButton::Jump, true, 1, 1, false},   {GuideButton::Jump, false, 1, 2, false},
+    {GuideButton::Jump, false, 1, 3, false},  {GuideButton::Jump, false, 1, 4, false},
+    {GuideButton::Jump, false, 1, 5, false},  {GuideButton::Jump, false, 1, 6, false},
+    {GuideButton::Attack, true, 2, 7, false}, {GuideButton::Attack, true, 2, 8, false},
+    {GuideButton::Skill, true, 3, 9, false},  {GuideButton::Attack, false, 2, 10, true},
 };
 constexpr int kGuideStepCount = static_cast<int>(sizeof(kGuideSteps) / sizeof(kGuideSteps[0]));
 
 tern::MenuItemSprite* guideButton(HudLayer* hud, GuideButton button) {
     switch (button) {
-        case GuideButton::Jump: return hud->getBtnJump();
-        case GuideButton::Attack: return hud->getBtnAttack();
-        case GuideButton::Skill: return hud->getBtnSkill();
+        case GuideButton::Jump:
+            return hud->getBtnJump();
+        case GuideButton::Attack:
+            return hud->getBtnAttack();
+        case GuideButton::Skill:
+            return hud->getBtnSkill();
     }
     return nullptr;
 }
@@ -226,12 +231,17 @@ void GameLayer::stopGuideByIndex(int) {
     switch (GuideIndex) {
         case 1:
         case 3:
-        case 4: setEnabled(m_HudLayer->getBtnJump(), false); break;
+        case 4:
+            setEnabled(m_HudLayer->getBtnJump(), false);
+            break;
         case 6:
         case 7:
         case 8:
-        case 9: setEnabled(m_HudLayer->getBtnJump(), true); break;
-        default: break;
+        case 9:
+            setEnabled(m_HudLayer->getBtnJump(), true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -284,7 +294,8 @@ float GameLayer::getFlyItemChance() const {
 // the hero to the height of 380 points and then bobs along at a fifth of the hero's speed.
 void GameLayer::addFlyItem(const tern::Point& point) {
     if (ToolsUtil::getRandomFloat(0, 100) >= getFlyItemChance()) return;
-    int number = ToolsUtil::getRandomInt(1, 10) <= 7 ? ToolsUtil::getRandomInt(21, 26) : ToolsUtil::getRandomInt(32, 35);
+    int number = ToolsUtil::getRandomInt(1, 10) <= 7 ? ToolsUtil::getRandomInt(21, 26)
+                                                     : ToolsUtil::getRandomInt(32, 35);
     float v = Hero->getXSpeed() * 60;
     ItemBase* item = ItemFactory::getInstance()->createItem(ItemBase::kFlyTypeBase + number, point);
     // A hero standing still gives the flight no duration; the item then waits where it dropped.
@@ -297,7 +308,6 @@ void GameLayer::addFlyItem(const tern::Point& point) {
     item->runAction(tern::Sequence::create(tern::CardinalSplineBy::create(t, path, 0),
                                            tern::Repeat::create(bob, kFlyBobs)));
 }
-
 
 namespace {
 
@@ -355,7 +365,8 @@ std::string withNumber(const char* format, int n) {
     return text;
 }
 
-tern::Sprite* addBackground(tern::ParallaxNode* mapNode, const std::string& frame, const tern::Point& offset) {
+tern::Sprite* addBackground(tern::ParallaxNode* mapNode, const std::string& frame,
+                            const tern::Point& offset) {
     tern::Sprite* sprite = tern::Sprite::createWithSpriteFrameName(frame);
     if (!sprite) sprite = tern::Sprite::create();
     mapNode->addChild(sprite, kBackgroundZ, tern::Point(0, 1), offset);
@@ -364,8 +375,9 @@ tern::Sprite* addBackground(tern::ParallaxNode* mapNode, const std::string& fram
 
 }  // namespace
 
-
-float GameLayer::getHeroPosX() const { return Hero ? Hero->getPositionX() : 0; }
+float GameLayer::getHeroPosX() const {
+    return Hero ? Hero->getPositionX() : 0;
+}
 
 // Backgrounds are fixed on screen (parallax ratio 0) and far views scroll slower than the world; the
 // reward scenery waits hidden behind the normal one.
@@ -390,16 +402,16 @@ void GameLayer::initMap() {
     reward->setVisible(false);
     bgList->addObject(reward);
     std::string viewFrame = "view" + std::to_string(scenery) + "-%d.png";
-    addViews(withNumber("maps/view%d.plist", scenery), withNumber("maps/view%d.pvr.ccz", scenery), viewFrame.c_str(),
-             wide ? 4 : 2, wide ? 0 : 80, false);
+    addViews(withNumber("maps/view%d.plist", scenery), withNumber("maps/view%d.pvr.ccz", scenery),
+             viewFrame.c_str(), wide ? 4 : 2, wide ? 0 : 80, false);
     addViews("maps/reward-view.plist", "maps/reward-view.pvr.ccz", "reward1-%d.png", 4, 0, true);
     terrain = TerrainNode::create(this, scenery);
     addMap(mapIndex);
 }
 
 // Strips further away scroll slower; the first normal strip of scenery 1 and 2 sits 80 points up.
-void GameLayer::addViews(const std::string& plist, const std::string& texture, const char* frameFormat, int count,
-                         int firstStrip, bool hidden) {
+void GameLayer::addViews(const std::string& plist, const std::string& texture, const char* frameFormat,
+                         int count, int firstStrip, bool hidden) {
     static const float ratios[] = {0.1f, 0.15f, 0.2f, 0.2f};
     for (int i = 1; i <= count; ++i) {
         SceneryNode* strip = SceneryNode::create(plist, texture, withNumber(frameFormat, i));
@@ -432,7 +444,9 @@ bool GameLayer::runCycleEvents(int k, int& n) {
             }
             if (m_HudLayer) m_HudLayer->showDistProg();
             break;
-        case 2: setIsBossDead(false); break;
+        case 2:
+            setIsBossDead(false);
+            break;
         case 16:
             if (m_HudLayer) m_HudLayer->showTips(0);
             GameUtils::playEffect("boss_come.mp3");
@@ -449,14 +463,16 @@ bool GameLayer::runCycleEvents(int k, int& n) {
         case 24:
             if (IsBossDead) setIsBossDead(false);
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }
 
 void GameLayer::buildChunk(int n, float x0) {
     // A run short of chunk files leaves the missing places as gaps of a chunk's width.
-    auto* map = mapTMX ? mapTMX->at<tern::TMXTiledMap>(static_cast<size_t>(n - 1) % kChunkDataCount) : nullptr;
+    auto* map =
+        mapTMX ? mapTMX->at<tern::TMXTiledMap>(static_cast<size_t>(n - 1) % kChunkDataCount) : nullptr;
     terrain->addMapAndProtect(map);
     if (!map) return;
     map->setPosition(x0, 0);
@@ -561,18 +577,29 @@ void GameLayer::addGuideItems(tern::TMXTiledMap* map) {
         auto* object = static_cast<tern::Dictionary*>(entry);
         tern::Point centre = objectCentre(map, object);
         switch (object->intValue("type")) {
-            case 1: addStepMarker(this, GuideItems.get(), centre); break;
-            case 2: addLockMarker(ForbidItems.get(), centre); break;
-            case 3: addEndMarker(this, EndItems.get(), centre); break;
-            default: break;
+            case 1:
+                addStepMarker(this, GuideItems.get(), centre);
+                break;
+            case 2:
+                addLockMarker(ForbidItems.get(), centre);
+                break;
+            case 3:
+                addEndMarker(this, EndItems.get(), centre);
+                break;
+            default:
+                break;
         }
     }
 }
 
-void GameLayer::addCollObjs(tern::Dictionary* rect) { CollObjs->addObject(rect); }
+void GameLayer::addCollObjs(tern::Dictionary* rect) {
+    CollObjs->addObject(rect);
+}
 
 // The safety floor reaches 1600 points past the screen's left edge.
-void GameLayer::addProtectMap() { protectEndX = std::fabs(getPositionX()) + 1600; }
+void GameLayer::addProtectMap() {
+    protectEndX = std::fabs(getPositionX()) + 1600;
+}
 
 // Lists are walked from the end so that removing an entry does not disturb the walk.
 void GameLayer::removeUselessCollObjs() {
@@ -589,10 +616,13 @@ void GameLayer::removeUselessItems() {
     }
 }
 
-void GameLayer::removeAllCollObjs() { CollObjs->removeAllObjects(); }
+void GameLayer::removeAllCollObjs() {
+    CollObjs->removeAllObjects();
+}
 
 void GameLayer::removeAllItems() {
-    while (!GameItems->empty()) ItemFactory::getInstance()->removeItemFromGame(GameItems->at<ItemBase>(GameItems->count() - 1));
+    while (!GameItems->empty())
+        ItemFactory::getInstance()->removeItemFromGame(GameItems->at<ItemBase>(GameItems->count() - 1));
 }
 
 void GameLayer::describe(tern::NodeDescription& description) const {

@@ -34,7 +34,9 @@ int lentHero(int randomId) {
 
 }  // namespace
 
-GameScene* GameScene::create(bool isGuide) { return tern::createObject<GameScene>(isGuide); }
+GameScene* GameScene::create(bool isGuide) {
+    return tern::createObject<GameScene>(isGuide);
+}
 
 GameScene* GameScene::createRunScene(bool isGuide) {
     GameScene* scene = create(isGuide);
@@ -120,13 +122,16 @@ void GameScene::startGame() {
     }
 }
 
-// A scene left during loading still holds the layers it built and never showed.
+// A scene left during loading still holds the layers it built and never showed; cleaning them up
+// drops what their menus and actions hold on them, so that they can go.
 void GameScene::releasePendingLayers() {
     if (!layersPending_) return;
     layersPending_ = false;
-    for (tern::Ref* layer : {static_cast<tern::Ref*>(m_HudLayer), static_cast<tern::Ref*>(m_EffectLayer),
-                             static_cast<tern::Ref*>(m_GameLayer)}) {
-        if (layer) layer->release();
+    for (tern::Node* layer : {static_cast<tern::Node*>(m_HudLayer), static_cast<tern::Node*>(m_EffectLayer),
+                              static_cast<tern::Node*>(m_GameLayer)}) {
+        if (!layer) continue;
+        layer->cleanup();
+        layer->release();
     }
     m_HudLayer = nullptr;
     m_EffectLayer = nullptr;

@@ -87,11 +87,14 @@ void ItemBase::activeInGame(bool active) {
         wingSprite->setVisible(active);
         wingSprite->stopActionByTag(kFlapTag);
         tern::Animation* flap = tern::AnimationCache::getInstance()->animationByName(kFlyAnimation);
-        if (active && flap) wingSprite->runAction(tern::RepeatForever::create(tern::Animate::create(flap)))->setTag(kFlapTag);
+        if (active && flap)
+            wingSprite->runAction(tern::RepeatForever::create(tern::Animate::create(flap)))->setTag(kFlapTag);
     }
     if (ItemType != kDartType) return;
     ItemSprite->stopActionByTag(kSpinTag);
-    if (active) ItemSprite->runAction(tern::RepeatForever::create(tern::RotateBy::create(0.1f, 20)))->setTag(kSpinTag);
+    if (active)
+        ItemSprite->runAction(tern::RepeatForever::create(tern::RotateBy::create(0.1f, 20)))
+            ->setTag(kSpinTag);
 }
 
 void ItemBase::setPosition(const tern::Point& position) {

@@ -17,7 +17,9 @@ public:
 
     static ItemBase* nodeWithTheGame(GameLayer* layer, tern::SpriteBatchNode* batch, int type);
     using tern::Node::init;
-    bool init(GameLayer* layer, tern::SpriteBatchNode* batch, int type) { return initWithTheGame(layer, batch, type); }
+    bool init(GameLayer* layer, tern::SpriteBatchNode* batch, int type) {
+        return initWithTheGame(layer, batch, type);
+    }
     bool initWithTheGame(GameLayer* layer, tern::SpriteBatchNode* batch, int type);
     ~ItemBase() override;
 

@@ -26,7 +26,9 @@ ItemFactory* ItemFactory::getInstance() {
     return g_factory;
 }
 
-bool ItemFactory::hasInstance() { return g_factory != nullptr; }
+bool ItemFactory::hasInstance() {
+    return g_factory != nullptr;
+}
 
 void ItemFactory::deleteInstance() {
     if (!g_factory) return;

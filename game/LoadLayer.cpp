@@ -1,6 +1,7 @@
 #include "game/LoadLayer.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "data/GameUtils.h"
@@ -15,33 +16,36 @@
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/GameScene.h"
 
-const char* const LoadLayer::STR_PLIST_FILE[] = {
+const char* const LoadLayer::STR_PLIST_FILE[7] = {
     "gamescene/bullets.plist", "gamescene/gamescene.plist", "gamescene/items.plist", "ui/gameui.plist",
     "maps/reward_bg.plist",    "maps/reward-view.plist",    "maps/terrain.plist",
 };
 
-const char* const LoadLayer::STR_ARM_FILE[] = {
-    "effect", "tq-hit",     "osku", "muren", "yanren",         "wuren",         "boss",          "light",
-    "bigthorn", "smallthorn", "mist", "props", "rage", "screen-effects", "liehuoranshao", "xitieshi",
+const char* const LoadLayer::STR_ARM_FILE[16] = {
+    "effect",   "tq-hit",     "osku", "muren", "yanren", "wuren",          "boss",          "light",
+    "bigthorn", "smallthorn", "mist", "props", "rage",   "screen-effects", "liehuoranshao", "xitieshi",
 };
 
-const char* const LoadLayer::STR_SOUND_FILE[] = {
-    "boss_come.mp3",     "boss_dead.mp3",      "boss_hurt.mp3",    "boss_leave.mp3", "enemy_attack.mp3",
-    "enemy_attack_remote.mp3", "enemy_dead.mp3", "get_gold.mp3",   "get_gold_1.mp3", "get_gold_2.mp3",
-    "get_gold_3.mp3",    "get_gold_4.mp3",     "get_gold_5.mp3",   "get_heart.mp3",  "get_props.mp3",
-    "landing.mp3",       "perfect_attack.mp3", "attack_combo.mp3", "enter_awards.mp3", "result.mp3",
-    "sprint.mp3",        "thunder.mp3",
+const char* const LoadLayer::STR_SOUND_FILE[22] = {
+    "boss_come.mp3",    "boss_dead.mp3",      "boss_hurt.mp3",
+    "boss_leave.mp3",   "enemy_attack.mp3",   "enemy_attack_remote.mp3",
+    "enemy_dead.mp3",   "get_gold.mp3",       "get_gold_1.mp3",
+    "get_gold_2.mp3",   "get_gold_3.mp3",     "get_gold_4.mp3",
+    "get_gold_5.mp3",   "get_heart.mp3",      "get_props.mp3",
+    "landing.mp3",      "perfect_attack.mp3", "attack_combo.mp3",
+    "enter_awards.mp3", "result.mp3",         "sprint.mp3",
+    "thunder.mp3",
 };
 
-const char* const LoadLayer::STR_ROLE_SOUND_STEM[] = {"attack_", "bullet_break_", "dead_", "hurt_", "jump",
-                                                      "second_jump"};
+const char* const LoadLayer::STR_ROLE_SOUND_STEM[6] = {"attack_", "bullet_break_", "dead_",
+                                                       "hurt_",   "jump",          "second_jump"};
 
 namespace {
 
-constexpr int kSheetCount = 7;
-constexpr int kArmatureCount = 16;
-constexpr int kSoundCount = 22;
-constexpr int kRoleSoundCount = 6;
+constexpr int kSheetCount = static_cast<int>(std::size(LoadLayer::STR_PLIST_FILE));
+constexpr int kArmatureCount = static_cast<int>(std::size(LoadLayer::STR_ARM_FILE));
+constexpr int kSoundCount = static_cast<int>(std::size(LoadLayer::STR_SOUND_FILE));
+constexpr int kRoleSoundCount = static_cast<int>(std::size(LoadLayer::STR_ROLE_SOUND_STEM));
 constexpr int kFirstArmatureStep = 7;
 constexpr int kBackgroundStep = 23;
 constexpr int kFarViewStep = 24;
@@ -69,17 +73,22 @@ std::string formatInts(const char* pattern, int a, int b, int c) {
     return text;
 }
 
-std::string tipKey(int tip) { return "lbl_tip_" + std::to_string(tip); }
+std::string tipKey(int tip) {
+    return "lbl_tip_" + std::to_string(tip);
+}
 
 void addArmatureFiles(const std::string& name) {
-    tern::ArmatureDataManager::getInstance()->addArmatureFileInfo(format("%s/%s%s", "armature", name.c_str(), ".pvr.ccz"),
-                                                                  format("%s/%s%s", "armature", name.c_str(), ".plist"),
-                                                                  format("%s/%s%s", "armature", name.c_str(), ".xml"));
+    tern::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+        format("%s/%s%s", "armature", name.c_str(), ".pvr.ccz"),
+        format("%s/%s%s", "armature", name.c_str(), ".plist"),
+        format("%s/%s%s", "armature", name.c_str(), ".xml"));
 }
 
 }  // namespace
 
-LoadLayer* LoadLayer::nodeWithTheGame(GameScene* scene) { return tern::createObject<LoadLayer>(scene); }
+LoadLayer* LoadLayer::nodeWithTheGame(GameScene* scene) {
+    return tern::createObject<LoadLayer>(scene);
+}
 
 bool LoadLayer::init(GameScene* scene) {
     if (!tern::Layer::init() || !scene) return false;
@@ -93,7 +102,8 @@ bool LoadLayer::init(GameScene* scene) {
 }
 
 void LoadLayer::addLabels() {
-    tern::LabelTTF* title = tern::LabelTTF::create(ResMgr::getInstance()->getString("lbl_loading"), kFont, 22);
+    tern::LabelTTF* title =
+        tern::LabelTTF::create(ResMgr::getInstance()->getString("lbl_loading"), kFont, 22);
     title->setAnchorPoint(tern::Point(0.5f, 0.5f));
     title->setPosition(400, 351);
     addChild(title, 1);
@@ -121,7 +131,9 @@ void LoadLayer::updateTip(float) {
     showTip();
 }
 
-void LoadLayer::showTip() { tipLabel_->setString(ResMgr::getInstance()->getString(tipKey(tipNumber_))); }
+void LoadLayer::showTip() {
+    tipLabel_->setString(ResMgr::getInstance()->getString(tipKey(tipNumber_)));
+}
 
 void LoadLayer::update(float) {
     if (step_ >= kStepCount) return;
@@ -161,7 +173,8 @@ void LoadLayer::loadArmature(int index) {
 void LoadLayer::loadMapChunk(int k) {
     bool guide = gameScene_->getIsGuide();
     if (guide && k > kGuideChunks) return;
-    std::string xml = tern::FileUtils::getInstance()->getStringFromFile(formatInts("maps/map%d-%d-%d.tmx", guide ? 0 : 1, 1, k));
+    std::string xml = tern::FileUtils::getInstance()->getStringFromFile(
+        formatInts("maps/map%d-%d-%d.tmx", guide ? 0 : 1, 1, k));
     if (xml.empty()) return;
     tern::TMXTiledMap* map = ToolsUtil::initTileMap(xml, "maps");
     if (map) gameScene_->getMapTMX()->addObject(map);

@@ -32,10 +32,10 @@ public:
     // Tips advance by two and wrap inside 1…19, so every tip shows within two rounds.
     static int nextTip(int tip) { return ((tip + 1) % kTipCount) + 1; }
 
-    static const char* const STR_PLIST_FILE[];
-    static const char* const STR_ARM_FILE[];
-    static const char* const STR_SOUND_FILE[];
-    static const char* const STR_ROLE_SOUND_STEM[];
+    static const char* const STR_PLIST_FILE[7];
+    static const char* const STR_ARM_FILE[16];
+    static const char* const STR_SOUND_FILE[22];
+    static const char* const STR_ROLE_SOUND_STEM[6];
 
     void describe(tern::NodeDescription& description) const override;
 

@@ -11,7 +11,9 @@ void GameUtils::setServicerTimeout(float seconds) {
     if (seconds > 0) s_servicerTimeout = seconds;
 }
 
-float GameUtils::getServicerTimeout() { return s_servicerTimeout; }
+float GameUtils::getServicerTimeout() {
+    return s_servicerTimeout;
+}
 
 tern::HttpRequest* GameUtils::newServicerRequest(tern::HttpRequest::Type type, const std::string& url,
                                                  const std::string& body, const std::string& tag) {

@@ -24,7 +24,9 @@ bool normaliseBaseUrl(std::string& url) {
     return (http || https) && url.find_first_of(" ?#\r\n\t") == std::string::npos;
 }
 
-UserDataManager* profile() { return UserDataManager::sharedUserDataManager(); }
+UserDataManager* profile() {
+    return UserDataManager::sharedUserDataManager();
+}
 
 // Bytes that are not UTF-8 become U+FFFD, so the body is valid JSON whatever the nickname holds.
 std::string jsonQuoted(const std::string& text) {
@@ -33,7 +35,9 @@ std::string jsonQuoted(const std::string& text) {
 
 }  // namespace
 
-NetDataMgr* makeNetDataMgr() { return new NetDataMgr(); }
+NetDataMgr* makeNetDataMgr() {
+    return new NetDataMgr();
+}
 
 NetDataMgr* NetDataMgr::getInstance() {
     if (!s_pNetDataMgr) s_pNetDataMgr = makeNetDataMgr();
@@ -51,7 +55,8 @@ const std::string& NetDataMgr::getBaseUrl() {
     std::string url;
     if (config.load(kConfigFile)) url = config.get(kBaseUrlKey);
     if (url.empty()) {
-        tern::log(tern::LogLevel::Warning, "ranking: no %s in %s, using %s", kBaseUrlKey, kConfigFile, kDefaultBaseUrl);
+        tern::log(tern::LogLevel::Warning, "ranking: no %s in %s, using %s", kBaseUrlKey, kConfigFile,
+                  kDefaultBaseUrl);
         url = kDefaultBaseUrl;
     }
     setBaseUrl(url);
@@ -64,8 +69,8 @@ void NetDataMgr::setBaseUrl(const std::string& url) {
         baseUrl_ = normalised;
         return;
     }
-    tern::log(tern::LogLevel::Warning, "ranking: the server URL \"%s\" is not an http(s) URL, using %s", url.c_str(),
-              kDefaultBaseUrl);
+    tern::log(tern::LogLevel::Warning, "ranking: the server URL \"%s\" is not an http(s) URL, using %s",
+              url.c_str(), kDefaultBaseUrl);
     baseUrl_ = kDefaultBaseUrl;
 }
 
@@ -88,7 +93,9 @@ std::string NetDataMgr::getReqItem(const std::string& name, const std::string& v
     return item;
 }
 
-std::string NetDataMgr::getReqItem(const std::string& name, int value) { return name + "=" + std::to_string(value); }
+std::string NetDataMgr::getReqItem(const std::string& name, int value) {
+    return name + "=" + std::to_string(value);
+}
 
 std::string NetDataMgr::getJsonReqItem(const std::string& name, const std::string& value) {
     return jsonQuoted(name) + ":" + jsonQuoted(value);
@@ -108,7 +115,9 @@ std::string NetDataMgr::queryRoleQuery() const {
            getReqItem("account", profile()->getAccount());
 }
 
-std::string NetDataMgr::settleQuery() const { return queryRoleQuery(); }
+std::string NetDataMgr::settleQuery() const {
+    return queryRoleQuery();
+}
 
 std::string NetDataMgr::updateRoleBody() const {
     UserDataManager* user = profile();
@@ -116,8 +125,9 @@ std::string NetDataMgr::updateRoleBody() const {
     return "{" + getJsonReqItem("gameid", kGameId) + "," + getJsonReqItem("chnlid", channelId()) + "," +
            getJsonReqItem("version", kVersion) + "," + getJsonReqItem("account", user->getAccount()) + "," +
            getJsonReqItem("nick", user->getNick()) + "," + getJsonReqItem("roleid", role) + "," +
-           getJsonReqItem("level", user->getRoleLvByRoleId(role)) + "," + getJsonReqItem("run", user->getWeeklyScore()) +
-           "," + getJsonReqItem("diamond", user->getWeeklyConsume()) + "}";
+           getJsonReqItem("level", user->getRoleLvByRoleId(role)) + "," +
+           getJsonReqItem("run", user->getWeeklyScore()) + "," +
+           getJsonReqItem("diamond", user->getWeeklyConsume()) + "}";
 }
 
 std::string NetDataMgr::tmpSortBody(int score) const {
@@ -125,8 +135,8 @@ std::string NetDataMgr::tmpSortBody(int score) const {
     const int role = user->getRoleId();
     return "{" + getJsonReqItem("gameid", kGameId) + "," + getJsonReqItem("chnlid", channelId()) + "," +
            getJsonReqItem("version", kVersion) + "," + getJsonReqItem("account", user->getAccount()) + "," +
-           getJsonReqItem("roleid", role) + "," + getJsonReqItem("level", user->getRoleLvByRoleId(role)) + "," +
-           getJsonReqItem("run", score) + "}";
+           getJsonReqItem("roleid", role) + "," + getJsonReqItem("level", user->getRoleLvByRoleId(role)) +
+           "," + getJsonReqItem("run", score) + "}";
 }
 
 // --- Replies ---
@@ -227,7 +237,8 @@ void NetDataMgr::parseSelfArray(RankPair& pair, const tern::Json& array) {
     for (size_t i = 0; i < pair.size() && i < array.size(); ++i) {
         const tern::Json item = array[i];
         if (!item.isObject()) continue;
-        _RankBaseData* row = slotFor(pair, item["node"].asInt(), [](_RankBaseData& r) -> int& { return r.node; });
+        _RankBaseData* row =
+            slotFor(pair, item["node"].asInt(), [](_RankBaseData& r) -> int& { return r.node; });
         if (row) parseBaseDataJson(*row, item);
     }
 }
@@ -237,7 +248,8 @@ void NetDataMgr::parseTopArray(RankBoards& boards, const tern::Json& array) {
         const tern::Json item = array[i];
         const int index = item["index"].asInt();
         if (!item.isObject() || index < 1 || index > kRankTopCount) continue;
-        RankBoard* board = slotFor(boards, item["node"].asInt(), [](RankBoard& b) -> int& { return b[0].node; });
+        RankBoard* board =
+            slotFor(boards, item["node"].asInt(), [](RankBoard& b) -> int& { return b[0].node; });
         if (board) parseBaseDataJson((*board)[index - 1], item);
     }
 }

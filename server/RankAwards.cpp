@@ -7,7 +7,8 @@ int settleAward(int place) {
         int lastPlace;
         int award;
     };
-    static const Band kBands[] = {{1, 100}, {2, 80}, {3, 60}, {6, 50}, {10, 40}, {15, 30}, {20, 20}, {25, 15}, {30, 10}};
+    static const Band kBands[] = {{1, 100}, {2, 80},  {3, 60},  {6, 50}, {10, 40},
+                                  {15, 30}, {20, 20}, {25, 15}, {30, 10}};
     if (place < 1) return 0;
     for (const Band& band : kBands)
         if (place <= band.lastPlace) return band.award;

@@ -33,14 +33,24 @@ void RankingHttpServer::installRoutes() {
     http_->set_payload_max_length(kMaxBodyBytes);
     // Idle connections are let go after a second, so that stopping the server never waits long for them.
     http_->set_keep_alive_timeout(1);
-    http_->Get("/queryrole", [this](const httplib::Request& rq, httplib::Response& rs) { send(rs, service_.queryRole(queryOf(rq))); });
-    http_->Get("/settle", [this](const httplib::Request& rq, httplib::Response& rs) { send(rs, service_.settle(queryOf(rq))); });
-    http_->Post("/updaterole", [this](const httplib::Request& rq, httplib::Response& rs) { send(rs, service_.updateRole(rq.body)); });
-    http_->Post("/tmpsort", [this](const httplib::Request& rq, httplib::Response& rs) { send(rs, service_.tmpSort(rq.body)); });
+    // Replies go out in more than one write; without this, delayed acknowledgements hold each one back.
+    http_->set_tcp_nodelay(true);
+    http_->Get("/queryrole", [this](const httplib::Request& rq, httplib::Response& rs) {
+        send(rs, service_.queryRole(queryOf(rq)));
+    });
+    http_->Get("/settle", [this](const httplib::Request& rq, httplib::Response& rs) {
+        send(rs, service_.settle(queryOf(rq)));
+    });
+    http_->Post("/updaterole", [this](const httplib::Request& rq, httplib::Response& rs) {
+        send(rs, service_.updateRole(rq.body));
+    });
+    http_->Post("/tmpsort", [this](const httplib::Request& rq, httplib::Response& rs) {
+        send(rs, service_.tmpSort(rq.body));
+    });
     // Replies the library made itself (unknown path or method, oversized body) get a JSON error too.
     http_->set_error_handler([](const httplib::Request&, httplib::Response& rs) {
         if (!rs.body.empty()) return;
-        const std::string why = rs.status == 413 ? "the body is too large"
+        const std::string why = rs.status == 413                       ? "the body is too large"
                                 : rs.status == 404 || rs.status == 405 ? "unknown request"
                                                                        : "bad request";
         send(rs, RankingService::error(400, why));
@@ -49,7 +59,8 @@ void RankingHttpServer::installRoutes() {
         send(rs, RankingService::error(500, "internal error"));
     });
     http_->set_logger([](const httplib::Request& rq, const httplib::Response& rs) {
-        std::fprintf(stderr, "ranking-server: %s %s %d %zu\n", rq.method.c_str(), rq.path.c_str(), rs.status, rs.body.size());
+        std::fprintf(stderr, "ranking-server: %s %s %d %zu\n", rq.method.c_str(), rq.path.c_str(), rs.status,
+                     rs.body.size());
     });
 }
 
@@ -63,8 +74,12 @@ bool RankingHttpServer::bind(const std::string& host, int port) {
     return true;
 }
 
-bool RankingHttpServer::run() { return http_->listen_after_bind(); }
+bool RankingHttpServer::run() {
+    return http_->listen_after_bind();
+}
 
-void RankingHttpServer::stop() { http_->stop(); }
+void RankingHttpServer::stop() {
+    http_->stop();
+}
 
 }  // namespace ranking

@@ -27,10 +27,14 @@ bool isUtf8(const std::string& text) {
         size_t extra = 0;
         unsigned long point = c;
         if (c >= 0x80) {
-            if ((c >> 5) == 0x6) extra = 1, point = c & 0x1F;
-            else if ((c >> 4) == 0xE) extra = 2, point = c & 0x0F;
-            else if ((c >> 3) == 0x1E) extra = 3, point = c & 0x07;
-            else return false;
+            if ((c >> 5) == 0x6)
+                extra = 1, point = c & 0x1F;
+            else if ((c >> 4) == 0xE)
+                extra = 2, point = c & 0x0F;
+            else if ((c >> 3) == 0x1E)
+                extra = 3, point = c & 0x07;
+            else
+                return false;
         }
         if (i + extra >= text.size() && extra > 0) return false;
         for (size_t k = 1; k <= extra; ++k) {
@@ -68,7 +72,8 @@ std::string checkedText(const std::string& text, const char* name, size_t limit)
 
 std::string queryText(const RankingService::Query& query, const char* name) {
     auto found = query.find(name);
-    return checkedText(found == query.end() ? std::string() : found->second, name, RankingService::kMaxTextBytes);
+    return checkedText(found == query.end() ? std::string() : found->second, name,
+                       RankingService::kMaxTextBytes);
 }
 
 // A missing text member is empty; any other kind of value is refused.
@@ -93,17 +98,27 @@ json parseBody(const std::string& body) {
 
 // Other players' account ids are never sent: the id is the only credential of the protocol.
 json rowJson(const RankRow& row, const std::string& date, bool own) {
-    json out = {{"node", row.node}, {"index", row.index}, {"nick", row.nick}, {"roleid", row.roleid},
-                {"level", row.level}, {"value", row.value}, {"award", settleAward(row.index)}, {"date", date}};
+    json out = {{"node", row.node},
+                {"index", row.index},
+                {"nick", row.nick},
+                {"roleid", row.roleid},
+                {"level", row.level},
+                {"value", row.value},
+                {"award", settleAward(row.index)},
+                {"date", date}};
     if (own) out["account"] = row.account;
     return out;
 }
 
 // Stored texts were checked on the way in; should one be damaged anyway, it is sent with replacement
 // characters instead of failing the request.
-std::string dumped(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string dumped(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
-std::string weekDate(int week) { return RankCalendar::format(RankCalendar::weekStart(week)); }
+std::string weekDate(int week) {
+    return RankCalendar::format(RankCalendar::weekStart(week));
+}
 
 }  // namespace
 
@@ -145,7 +160,8 @@ ServiceReply RankingService::queryRole(const Query& query) try {
     const std::string account = queryText(query, "account");
     const int week = currentWeek();
     json rows = json::array();
-    for (int board : {kScoreBoard, kFortuneBoard}) rows.push_back(rowJson(store_.standing(week, board, account), weekDate(week), true));
+    for (int board : {kScoreBoard, kFortuneBoard})
+        rows.push_back(rowJson(store_.standing(week, board, account), weekDate(week), true));
     const json reply = {{"account", account}, {"nick", rows[0]["nick"]}, {"rank", rows}, {"rank_2", rows}};
     return {200, dumped(reply)};
 } catch (const BadInput& bad) {
@@ -166,12 +182,14 @@ ServiceReply RankingService::updateRole(const std::string& text) try {
     // game keeps from the reply.
     if (update.account.empty() || !store_.hasAccount(update.account)) update.account = issueAccount();
     const int week = currentWeek();
-    if (update.account.empty() || !store_.updateRole(week, update)) return error(503, "the ranking store is unavailable");
+    if (update.account.empty() || !store_.updateRole(week, update))
+        return error(503, "the ranking store is unavailable");
     json own = json::array();
     json tops = json::array();
     for (int board : {kScoreBoard, kFortuneBoard}) {
         own.push_back(rowJson(store_.standing(week, board, update.account), weekDate(week), true));
-        for (const RankRow& row : store_.top(week, board, kTopPlaces)) tops.push_back(rowJson(row, weekDate(week), false));
+        for (const RankRow& row : store_.top(week, board, kTopPlaces))
+            tops.push_back(rowJson(row, weekDate(week), false));
     }
     const json reply = {{"account", update.account}, {"nick", update.nick}, {"rank", own}, {"rank_2", tops}};
     return {200, dumped(reply)};
@@ -205,7 +223,8 @@ ServiceReply RankingService::settle(const Query& query) try {
     const std::string account = queryText(query, "account");
     const int week = currentWeek();
     const int ended = week - 1;
-    if (ended < 0) return {200, json{{"date", ""}, {"rank", json::array()}, {"rank_2", json::array()}}.dump()};
+    if (ended < 0)
+        return {200, json{{"date", ""}, {"rank", json::array()}, {"rank_2", json::array()}}.dump()};
     // The week was settled when the current one began, so that moment is the settlement's date.
     const std::string date = weekDate(week);
     json own = json::array();

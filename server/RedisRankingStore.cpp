@@ -29,31 +29,58 @@ const char* const kRaiseScript =
     "redis.call('ZADD', KEYS[1], value * 4194304 + (4194303 - seq), ARGV[1]) "
     "return 1";
 
-std::string roleKey(const std::string& account) { return "role:{" + account + "}"; }
-std::string boardTag(int week, int board) { return "{w" + std::to_string(week) + ":" + std::to_string(board) + "}"; }
-std::string boardKey(int week, int board) { return "board:" + boardTag(week, board); }
-std::string orderKey(int week, int board) { return "order:" + boardTag(week, board); }
-std::string settledKey(int week) { return "settled:{w" + std::to_string(week) + "}"; }
+std::string roleKey(const std::string& account) {
+    return "role:{" + account + "}";
+}
+std::string boardTag(int week, int board) {
+    return "{w" + std::to_string(week) + ":" + std::to_string(board) + "}";
+}
+std::string boardKey(int week, int board) {
+    return "board:" + boardTag(week, board);
+}
+std::string orderKey(int week, int board) {
+    return "order:" + boardTag(week, board);
+}
+std::string settledKey(int week) {
+    return "settled:{w" + std::to_string(week) + "}";
+}
 
-int valueOfScore(const char* score) { return static_cast<int>(std::floor(std::strtod(score, nullptr) / kOrderSpan)); }
-std::string scoreFloor(int value) { return std::to_string(static_cast<long long>(value) * 4194304LL); }
+int valueOfScore(const char* score) {
+    return static_cast<int>(std::floor(std::strtod(score, nullptr) / kOrderSpan));
+}
+std::string scoreFloor(int value) {
+    return std::to_string(static_cast<long long>(value) * 4194304LL);
+}
 
-bool isText(const redisReply* reply) { return reply && (reply->type == REDIS_REPLY_STRING || reply->type == REDIS_REPLY_STATUS); }
-std::string textOf(const redisReply* reply) { return isText(reply) ? std::string(reply->str, reply->len) : std::string(); }
-long long integerOf(const redisReply* reply) { return reply && reply->type == REDIS_REPLY_INTEGER ? reply->integer : 0; }
-bool isError(const redisReply* reply) { return !reply || reply->type == REDIS_REPLY_ERROR; }
+bool isText(const redisReply* reply) {
+    return reply && (reply->type == REDIS_REPLY_STRING || reply->type == REDIS_REPLY_STATUS);
+}
+std::string textOf(const redisReply* reply) {
+    return isText(reply) ? std::string(reply->str, reply->len) : std::string();
+}
+long long integerOf(const redisReply* reply) {
+    return reply && reply->type == REDIS_REPLY_INTEGER ? reply->integer : 0;
+}
+bool isError(const redisReply* reply) {
+    return !reply || reply->type == REDIS_REPLY_ERROR;
+}
 
 nlohmann::json rowsToJson(const std::vector<RankRow>& rows) {
     nlohmann::json out = nlohmann::json::array();
     for (const RankRow& row : rows)
-        out.push_back({{"account", row.account}, {"nick", row.nick}, {"roleid", row.roleid}, {"level", row.level},
+        out.push_back({{"account", row.account},
+                       {"nick", row.nick},
+                       {"roleid", row.roleid},
+                       {"level", row.level},
                        {"value", row.value}});
     return out;
 }
 
 }  // namespace
 
-void RedisRankingStore::ReplyDeleter::operator()(redisReply* reply) const { freeReplyObject(reply); }
+void RedisRankingStore::ReplyDeleter::operator()(redisReply* reply) const {
+    freeReplyObject(reply);
+}
 
 // A connection borrowed from the pool for one operation. A broken one is dropped and replaced.
 class RedisRankingStore::Lease {
@@ -129,7 +156,8 @@ void RedisRankingStore::giveBack(redisContext* context) {
     returned_.notify_one();
 }
 
-std::vector<RedisRankingStore::Reply> RedisRankingStore::pipeline(const std::vector<std::vector<std::string>>& commands) {
+std::vector<RedisRankingStore::Reply> RedisRankingStore::pipeline(
+    const std::vector<std::vector<std::string>>& commands) {
     std::vector<Reply> replies;
     Lease lease(*this);
     if (!lease.get()) return replies;
@@ -157,7 +185,8 @@ std::vector<RedisRankingStore::Reply> RedisRankingStore::pipeline(const std::vec
 RedisRankingStore::Reply RedisRankingStore::command(const std::vector<std::string>& arguments) {
     std::vector<Reply> replies = pipeline({arguments});
     if (replies.empty()) return nullptr;
-    if (replies[0]->type == REDIS_REPLY_ERROR) std::fprintf(stderr, "ranking-server: Redis error: %s\n", replies[0]->str);
+    if (replies[0]->type == REDIS_REPLY_ERROR)
+        std::fprintf(stderr, "ranking-server: Redis error: %s\n", replies[0]->str);
     return std::move(replies[0]);
 }
 
@@ -209,7 +238,8 @@ RankRow RedisRankingStore::standing(int week, int board, const std::string& acco
 
 bool RedisRankingStore::fillProfiles(std::vector<RankRow>& rows) {
     std::vector<std::vector<std::string>> commands;
-    for (const RankRow& row : rows) commands.push_back({"HMGET", roleKey(row.account), "nick", "roleid", "level"});
+    for (const RankRow& row : rows)
+        commands.push_back({"HMGET", roleKey(row.account), "nick", "roleid", "level"});
     std::vector<Reply> replies = pipeline(commands);
     if (replies.size() != rows.size()) return false;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -252,8 +282,10 @@ int RedisRankingStore::placeFor(int week, int board, int value, const std::strin
 bool RedisRankingStore::settle(int week) {
     if (integerOf(command({"EXISTS", settledKey(week)}).get()) == 1) return true;
     nlohmann::json boards = nlohmann::json::object();
-    for (int board : {kScoreBoard, kFortuneBoard}) boards[std::to_string(board)] = rowsToJson(top(week, board, kTopPlaces));
-    Reply stored = command({"SET", settledKey(week), boards.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "NX"});
+    for (int board : {kScoreBoard, kFortuneBoard})
+        boards[std::to_string(board)] = rowsToJson(top(week, board, kTopPlaces));
+    Reply stored = command({"SET", settledKey(week),
+                            boards.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "NX"});
     return stored && !isError(stored.get());
 }
 

@@ -8,7 +8,8 @@ bool ServerOptions::splitAddress(const std::string& text, std::string& host, int
     const size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0) return false;
     const std::string digits = text.substr(colon + 1);
-    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     const int value = std::stoi(digits);
     if (value > 65535) return false;
     host = text.substr(0, colon);
@@ -17,7 +18,8 @@ bool ServerOptions::splitAddress(const std::string& text, std::string& host, int
 }
 
 const char* ServerOptions::usage() {
-    return "usage: ranking-server [--listen ADDR:PORT] [--db FILE | --redis HOST:PORT] [--now \"YYYY-MM-DD hh:mm:ss\"]";
+    return "usage: ranking-server [--listen ADDR:PORT] [--db FILE | --redis HOST:PORT] [--now \"YYYY-MM-DD "
+           "hh:mm:ss\"]";
 }
 
 bool ServerOptions::parse(int argc, const char* const* argv, std::string& error) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "server/RankAwards.h"
@@ -28,26 +29,24 @@ const char* const kHasAccount = "SELECT 1 FROM roles WHERE account = ?1";
 const char* const kCreateAccount = "INSERT OR IGNORE INTO roles(account) VALUES(?1)";
 const char* const kUpdateProfile =
     "UPDATE roles SET chnlid = ?2, nick = ?3, roleid = ?4, level = ?5 WHERE account = ?1";
-const char* const kNextReached = "UPDATE counters SET value = value + 1 WHERE name = 'reached' RETURNING value";
+const char* const kNextReached =
+    "UPDATE counters SET value = value + 1 WHERE name = 'reached' RETURNING value";
 const char* const kRaise =
     "INSERT INTO boards(week, node, account, value, reached) VALUES(?1, ?2, ?3, ?4, ?5)"
     " ON CONFLICT(week, node, account) DO UPDATE SET value = excluded.value, reached = excluded.reached"
     " WHERE excluded.value > boards.value";
-const char* const kOwnValue = "SELECT value, reached FROM boards WHERE week = ?1 AND node = ?2 AND account = ?3";
-const char* const kPlaceOf =
-    "SELECT COUNT(*) FROM boards WHERE week = ?1 AND node = ?2"
-    " AND (value > ?3 OR (value = ?3 AND reached < ?4))";
+const char* const kLoadBoard = "SELECT account, value, reached FROM boards WHERE week = ?1 AND node = ?2";
 const char* const kProfile = "SELECT nick, roleid, level FROM roles WHERE account = ?1";
+// CROSS JOIN keeps the board's ordered index as the outer loop; otherwise the planner may scan every
+// account and sort, which costs a full pass over the players per request.
 const char* const kTop =
-    "SELECT b.account, r.nick, r.roleid, r.level, b.value FROM boards b JOIN roles r ON r.account = b.account"
+    "SELECT b.account, r.nick, r.roleid, r.level, b.value FROM boards b CROSS JOIN roles r ON r.account = b.account"
     " WHERE b.week = ?1 AND b.node = ?2 ORDER BY b.value DESC, b.reached LIMIT ?3";
-const char* const kPlaceFor =
-    "SELECT COUNT(*) FROM boards WHERE week = ?1 AND node = ?2 AND value >= ?3 AND account <> ?4";
 const char* const kMarkSettled = "INSERT OR IGNORE INTO settled_weeks(week) VALUES(?1)";
 const char* const kSettleBoard =
     "INSERT INTO settled(week, node, place, account, nick, roleid, level, value)"
     " SELECT ?1, ?2, ROW_NUMBER() OVER (ORDER BY b.value DESC, b.reached), b.account, r.nick, r.roleid,"
-    " r.level, b.value FROM boards b JOIN roles r ON r.account = b.account WHERE b.week = ?1 AND b.node = ?2"
+    " r.level, b.value FROM boards b CROSS JOIN roles r ON r.account = b.account WHERE b.week = ?1 AND b.node = ?2"
     " ORDER BY b.value DESC, b.reached LIMIT ?3";
 const char* const kSettledTop =
     "SELECT account, nick, roleid, level, value FROM settled WHERE week = ?1 AND node = ?2 ORDER BY place";
@@ -73,7 +72,8 @@ public:
         return *this;
     }
     Statement& bind(int slot, const std::string& text) {
-        if (statement_) sqlite3_bind_text(statement_, slot, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (statement_)
+            sqlite3_bind_text(statement_, slot, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
     // SQLITE_ROW, SQLITE_DONE or an error code.
@@ -82,7 +82,8 @@ public:
     sqlite3_int64 integer(int column) const { return sqlite3_column_int64(statement_, column); }
     std::string text(int column) const {
         const unsigned char* value = sqlite3_column_text(statement_, column);
-        return value ? std::string(reinterpret_cast<const char*>(value), sqlite3_column_bytes(statement_, column))
+        return value ? std::string(reinterpret_cast<const char*>(value),
+                                   sqlite3_column_bytes(statement_, column))
                      : std::string();
     }
 
@@ -91,6 +92,12 @@ private:
 };
 
 SqliteRankingStore::~SqliteRankingStore() {
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
     for (auto& entry : statements_) sqlite3_finalize(entry.second);
     if (db_) sqlite3_close(db_);
 }
@@ -105,7 +112,28 @@ bool SqliteRankingStore::open() {
     }
     sqlite3_busy_timeout(db_, 5000);
     // WAL with NORMAL sync survives a crash of the server; only a power loss may drop the last commits.
-    return exec("PRAGMA journal_mode=WAL;") && exec("PRAGMA synchronous=NORMAL;") && exec(kSchema);
+    if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=NORMAL;") ||
+        !exec("PRAGMA wal_autocheckpoint=0;") || !exec(kSchema))
+        return false;
+    checkpointer_ = std::thread([this] { checkpointLoop(); });
+    return true;
+}
+
+void SqliteRankingStore::checkpointLoop() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "ranking-server: the checkpoint connection failed; the WAL grows until restart\n");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 1000);
+    std::unique_lock<std::mutex> lock(checkpointMutex_);
+    while (!checkpointWake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
+        lock.unlock();
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    sqlite3_close(db);
 }
 
 bool SqliteRankingStore::exec(const char* sql) {
@@ -120,8 +148,10 @@ sqlite3_stmt* SqliteRankingStore::prepared(const char* sql) {
     auto found = statements_.find(sql);
     if (found != statements_.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
-    if (!db_ || sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "ranking-server: cannot prepare a statement: %s\n", db_ ? sqlite3_errmsg(db_) : "");
+    if (!db_ ||
+        sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "ranking-server: cannot prepare a statement: %s\n",
+                     db_ ? sqlite3_errmsg(db_) : "");
         return nullptr;
     }
     statements_[sql] = statement;
@@ -143,6 +173,7 @@ bool SqliteRankingStore::createAccount(const std::string& account) {
 bool SqliteRankingStore::updateRole(int week, const RoleUpdate& update) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!exec("BEGIN IMMEDIATE")) return false;
+    std::vector<Raise> raised;
     bool ok;
     {
         Statement profile(prepared(kUpdateProfile));
@@ -150,21 +181,22 @@ bool SqliteRankingStore::updateRole(int week, const RoleUpdate& update) {
                  .bind(5, update.level).run() &&
              sqlite3_changes(db_) == 1;
     }
-    ok = ok && raiseValue(week, kScoreBoard, update.account, update.run) &&
-         raiseValue(week, kFortuneBoard, update.account, update.diamond);
-    if (ok) return exec("COMMIT");
-    exec("ROLLBACK");
-    return false;
+    ok = ok && raiseValue(week, kScoreBoard, update.account, update.run, raised) &&
+         raiseValue(week, kFortuneBoard, update.account, update.diamond, raised);
+    if (!ok || !exec("COMMIT")) {
+        exec("ROLLBACK");
+        return false;
+    }
+    // The boards in memory follow the table only once the change is committed.
+    for (const Raise& raise : raised) index(week, raise.board).set(update.account, raise.entry);
+    return true;
 }
 
 // Only a higher value takes a new arrival number, so equal values keep the order they were reached in.
-bool SqliteRankingStore::raiseValue(int week, int board, const std::string& account, int value) {
-    if (value <= 0) return true;
-    {
-        Statement own(prepared(kOwnValue));
-        if (own.bind(1, week).bind(2, board).bind(3, account).step() == SQLITE_ROW && own.integer(0) >= value)
-            return true;
-    }
+bool SqliteRankingStore::raiseValue(int week, int board, const std::string& account, int value,
+                                    std::vector<Raise>& raised) {
+    BoardIndex::Entry own;
+    if (value <= 0 || (index(week, board).find(account, own) && own.value >= value)) return true;
     sqlite3_int64 reached = 0;
     {
         Statement next(prepared(kNextReached));
@@ -172,7 +204,23 @@ bool SqliteRankingStore::raiseValue(int week, int board, const std::string& acco
         reached = next.integer(0);
     }
     Statement raise(prepared(kRaise));
-    return raise.bind(1, week).bind(2, board).bind(3, account).bind(4, value).bind(5, reached).run();
+    if (!raise.bind(1, week).bind(2, board).bind(3, account).bind(4, value).bind(5, reached).run()) return false;
+    raised.push_back({board, {value, reached}});
+    return true;
+}
+
+BoardIndex& SqliteRankingStore::index(int week, int board) {
+    const auto key = std::make_pair(week, board);
+    auto found = indexes_.find(key);
+    if (found != indexes_.end()) return found->second;
+    // Boards of weeks before last week are no longer asked for.
+    indexes_.erase(indexes_.begin(), indexes_.lower_bound(std::make_pair(week - 1, 0)));
+    BoardIndex& loaded = indexes_[key];
+    Statement rows(prepared(kLoadBoard));
+    rows.bind(1, week).bind(2, board);
+    while (rows.step() == SQLITE_ROW)
+        loaded.set(rows.text(0), {static_cast<int>(rows.integer(1)), static_cast<int64_t>(rows.integer(2))});
+    return loaded;
 }
 
 RankRow SqliteRankingStore::standing(int week, int board, const std::string& account) {
@@ -188,16 +236,11 @@ RankRow SqliteRankingStore::standing(int week, int board, const std::string& acc
             row.level = static_cast<int>(profile.integer(2));
         }
     }
-    sqlite3_int64 reached = 0;
-    {
-        Statement own(prepared(kOwnValue));
-        if (own.bind(1, week).bind(2, board).bind(3, account).step() != SQLITE_ROW) return row;
-        row.value = static_cast<int>(own.integer(0));
-        reached = own.integer(1);
-    }
-    Statement place(prepared(kPlaceOf));
-    if (place.bind(1, week).bind(2, board).bind(3, row.value).bind(4, reached).step() == SQLITE_ROW)
-        row.index = static_cast<int>(place.integer(0)) + 1;
+    BoardIndex::Entry own;
+    BoardIndex& entries = index(week, board);
+    if (!entries.find(account, own)) return row;
+    row.value = own.value;
+    row.index = entries.placeOf(account);
     return row;
 }
 
@@ -226,9 +269,10 @@ std::vector<RankRow> SqliteRankingStore::top(int week, int board, int count) {
 
 int SqliteRankingStore::placeFor(int week, int board, int value, const std::string& account) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Statement count(prepared(kPlaceFor));
-    if (count.bind(1, week).bind(2, board).bind(3, value).bind(4, account).step() != SQLITE_ROW) return 0;
-    return static_cast<int>(count.integer(0)) + 1;
+    BoardIndex& entries = index(week, board);
+    BoardIndex::Entry own;
+    const bool ownAhead = entries.find(account, own) && own.value >= value;
+    return entries.countAtLeast(value) - (ownAhead ? 1 : 0) + 1;
 }
 
 bool SqliteRankingStore::settle(int week) {

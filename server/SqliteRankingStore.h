@@ -1,11 +1,17 @@
 #pragma once
 // The embedded store: one SQLite file in WAL mode. One connection serves every thread under a mutex;
-// every statement is prepared once and takes its values as bound parameters.
+// every statement is prepared once and takes its values as bound parameters. The boards of the weeks
+// in use are mirrored in memory, so places are counted without scanning the table.
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "server/BoardIndex.h"
 #include "server/RankingStore.h"
 
 struct sqlite3;
@@ -30,17 +36,31 @@ public:
 
 private:
     class Statement;
+    struct Raise {
+        int board;
+        BoardIndex::Entry entry;
+    };
 
     bool exec(const char* sql);
+    // Moves the WAL into the database file on its own connection, so that request threads never wait
+    // for the disk syncs a checkpoint needs.
+    void checkpointLoop();
     sqlite3_stmt* prepared(const char* sql);
-    bool raiseValue(int week, int board, const std::string& account, int value);
+    bool raiseValue(int week, int board, const std::string& account, int value, std::vector<Raise>& raised);
+    // The board's mirror, read from the table on first use.
+    BoardIndex& index(int week, int board);
     bool settleBoard(int week, int board);
     std::vector<RankRow> readRows(Statement& query, int board);
 
     std::string path_;
     sqlite3* db_ = nullptr;
     std::map<const char*, sqlite3_stmt*> statements_;
+    std::map<std::pair<int, int>, BoardIndex> indexes_;
     std::mutex mutex_;
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
 };
 
 }  // namespace ranking

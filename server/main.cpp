@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ranking-server: cannot listen on %s:%d\n", options.host.c_str(), options.port);
         return 1;
     }
-    std::fprintf(stderr, "ranking-server: listening on %s:%d (%s store)\n", options.host.c_str(), server.port(),
-                 options.redisHost.empty() ? "SQLite" : "Redis");
+    std::fprintf(stderr, "ranking-server: listening on %s:%d (%s store)\n", options.host.c_str(),
+                 server.port(), options.redisHost.empty() ? "SQLite" : "Redis");
     stopOnSignal(server, signals);
     return server.run() ? 0 : 1;
 }

@@ -32,7 +32,11 @@ bool Director::hasInstance() {
 }
 
 void Director::destroyInstance() {
-    if (!g_director) return;
+    // Objects made without any frame having run still wait in the pool.
+    if (!g_director) {
+        AutoreleasePool::shared().drain();
+        return;
+    }
     g_director->end();
     AutoreleasePool::shared().drain();
     delete g_director;
@@ -44,7 +48,6 @@ Director::Director()
       actionManager_(std::make_unique<ActionManager>()),
       touchDispatcher_(std::make_unique<TouchDispatcher>()),
       keyDispatcher_(std::make_unique<KeyDispatcher>()),
-      view_(View::sharedView()),
       renderer_(&defaultRenderer()) {
     ActionManager* actions = actionManager_.get();
     scheduler_->scheduleUpdate(actions, Scheduler::kSystemPriority,
@@ -152,17 +155,12 @@ void Director::drawScene() {
     renderer_->endFrame();
 }
 
-Size Director::getWinSize() const {
-    return view_->getDesignResolutionSize();
-}
-Size Director::getVisibleSize() const {
-    return view_->getVisibleSize();
-}
-Point Director::getVisibleOrigin() const {
-    return view_->getVisibleOrigin();
-}
-Point Director::convertToGL(const Point& windowPixel) const {
-    return view_->windowToDesign(windowPixel);
-}
+// Until the application hands over its view, sizes come from the shared view's defaults.
+const View& Director::activeView() const { return view_ ? *view_ : *View::sharedView(); }
+
+Size Director::getWinSize() const { return activeView().getDesignResolutionSize(); }
+Size Director::getVisibleSize() const { return activeView().getVisibleSize(); }
+Point Director::getVisibleOrigin() const { return activeView().getVisibleOrigin(); }
+Point Director::convertToGL(const Point& windowPixel) const { return activeView().windowToDesign(windowPixel); }
 
 }  // namespace tern

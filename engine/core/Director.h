@@ -60,6 +60,8 @@ public:
     float getDeltaTime() const { return deltaTime_; }
 
     // --- View and sizes. ---
+    // The view the application gave; null until then (sizes then come from the shared view).
+    // The view the application gave; null until then (sizes then come from the shared view).
     void setView(View* view) { view_ = view; }
     View* getView() const { return view_; }
     // The design size (800 × 480).
@@ -76,6 +78,7 @@ private:
     Director();
     ~Director();
     void applyNextScene();
+    const View& activeView() const;
     void drawScene();
 
     std::unique_ptr<Scheduler> scheduler_;

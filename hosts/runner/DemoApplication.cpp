@@ -25,11 +25,13 @@ public:
 
 private:
     void addBlock(int i) {
-        auto* block = LayerColor::create(Color4B(static_cast<uint8_t>(80 + 30 * i), 160, static_cast<uint8_t>(240 - 30 * i), 255), 60, 60);
+        auto* block = LayerColor::create(
+            Color4B(static_cast<uint8_t>(80 + 30 * i), 160, static_cast<uint8_t>(240 - 30 * i), 255), 60, 60);
         block->setPosition(80.0f + 110.0f * static_cast<float>(i), 300);
         block->setTag(100 + i);
         auto* up = MoveBy::create(0.8f + 0.1f * static_cast<float>(i), Point(0, -120));
-        block->runAction(RepeatForever::create(Sequence::create(up, DelayTime::create(0.2f), MoveBy::create(0.8f, Point(0, 120)))));
+        block->runAction(RepeatForever::create(
+            Sequence::create(up, DelayTime::create(0.2f), MoveBy::create(0.8f, Point(0, 120)))));
         addChild(block, i);
     }
 

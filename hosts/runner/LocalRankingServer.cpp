@@ -19,7 +19,9 @@ extern char** environ;
 LocalRankingServer::LocalRankingServer(std::string binary, std::string database)
     : binary_(std::move(binary)), database_(std::move(database)) {}
 
-LocalRankingServer::~LocalRankingServer() { stop(); }
+LocalRankingServer::~LocalRankingServer() {
+    stop();
+}
 
 std::string LocalRankingServer::binaryBesideRunner() {
     std::vector<char> path(4096);
@@ -43,7 +45,8 @@ bool LocalRankingServer::parseLocalUrl(const std::string& url, std::string& host
     int value = 80;
     if (colon != std::string::npos) {
         const std::string digits = authority.substr(colon + 1);
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
             return false;
         value = std::stoi(digits);
     }
@@ -79,7 +82,8 @@ bool LocalRankingServer::ensureRunning(const std::string& baseUrl) {
 }
 
 bool LocalRankingServer::start(const std::string& host, int port) {
-    std::vector<std::string> arguments = {binary_, "--listen", host + ":" + std::to_string(port), "--db", database_};
+    std::vector<std::string> arguments = {binary_, "--listen", host + ":" + std::to_string(port), "--db",
+                                          database_};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

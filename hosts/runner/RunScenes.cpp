@@ -11,9 +11,11 @@
 
 namespace {
 
-const SceneRegistry::Entry kRun("run", [] { return static_cast<tern::Scene*>(GameScene::createRunScene(false)); });
-const SceneRegistry::Entry kTutorial("tutorial",
-                                     [] { return static_cast<tern::Scene*>(GameScene::createRunScene(true)); });
+const SceneRegistry::Entry kRun("run",
+                                [] { return static_cast<tern::Scene*>(GameScene::createRunScene(false)); });
+const SceneRegistry::Entry kTutorial("tutorial", [] {
+    return static_cast<tern::Scene*>(GameScene::createRunScene(true));
+});
 
 // The run controller of the running run scene, once it is on stage.
 GameLayer* runningGameLayer() {
@@ -40,8 +42,8 @@ void reportRun(nlohmann::json& line) {
     };
     Player* hero = game->getHero();
     line["hero"] = {
-        {"x", hero->getPositionX()},          {"y", hero->getPositionY()}, {"run_state", hero->getRunState()},
-        {"jump_num", hero->getJumpNum()},     {"hp", hero->getRoleHP()},   {"score", hero->getTotalScore()},
+        {"x", hero->getPositionX()},      {"y", hero->getPositionY()}, {"run_state", hero->getRunState()},
+        {"jump_num", hero->getJumpNum()}, {"hp", hero->getRoleHP()},   {"score", hero->getTotalScore()},
     };
 }
 

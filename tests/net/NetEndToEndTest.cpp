@@ -41,9 +41,10 @@ protected:
         server_.stop();
         port_ = testsupport::freeLoopbackPort();
         ASSERT_TRUE(testsupport::isExecutable(kServerBinary)) << kServerBinary;
-        ASSERT_TRUE(server_.start(kServerBinary, {"--listen", "127.0.0.1:" + std::to_string(port_), "--db",
-                                                  dir_.file("ranking.db"), "--now", now},
-                                  port_));
+        ASSERT_TRUE(server_.start(
+            kServerBinary,
+            {"--listen", "127.0.0.1:" + std::to_string(port_), "--db", dir_.file("ranking.db"), "--now", now},
+            port_));
         url_ = "http://127.0.0.1:" + std::to_string(port_);
         net()->setBaseUrl(url_);
     }

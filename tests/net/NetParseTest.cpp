@@ -31,11 +31,16 @@ TEST_F(NetParseTest, OwnRowsTakeSlotsByBoardId) {
         const char* rank;
         int firstNode, score, scoreRank, fortune, fortuneRank;
     } cases[] = {
-        {"score first", R"([{"node":1001,"index":3,"value":900},{"node":1002,"index":8,"value":40}])", 1001, 900, 3, 40, 8},
-        {"fortune first", R"([{"node":1002,"index":8,"value":40},{"node":1001,"index":3,"value":900}])", 1002, 900, 3, 40, 8},
+        {"score first", R"([{"node":1001,"index":3,"value":900},{"node":1002,"index":8,"value":40}])", 1001,
+         900, 3, 40, 8},
+        {"fortune first", R"([{"node":1002,"index":8,"value":40},{"node":1001,"index":3,"value":900}])", 1002,
+         900, 3, 40, 8},
         {"one board", R"([{"node":1002,"index":2,"value":5}])", 1002, 0, 0, 5, 2},
-        {"same board twice", R"([{"node":1001,"index":9,"value":1},{"node":1001,"index":4,"value":7}])", 1001, 7, 4, 0, 0},
-        {"third item unread", R"([{"node":1001,"index":1,"value":1},{"node":1002,"index":1,"value":2},{"node":1001,"index":5,"value":3}])", 1001, 1, 1, 2, 1},
+        {"same board twice", R"([{"node":1001,"index":9,"value":1},{"node":1001,"index":4,"value":7}])", 1001,
+         7, 4, 0, 0},
+        {"third item unread",
+         R"([{"node":1001,"index":1,"value":1},{"node":1002,"index":1,"value":2},{"node":1001,"index":5,"value":3}])",
+         1001, 1, 1, 2, 1},
         {"numbers as text", R"([{"node":"1001","index":"6","value":"77"}])", 1001, 77, 6, 0, 0},
         {"not an array", R"({"node":1001,"index":6})", 0, 0, 0, 0, 0},
     };
@@ -53,16 +58,18 @@ TEST_F(NetParseTest, OwnRowsTakeSlotsByBoardId) {
 
 TEST_F(NetParseTest, ItemOfAThirdBoardIsSkippedWhenBothSlotsAreTaken) {
     net()->saveSelfInfo(makeReply(R"({"rank":[{"node":1001,"index":1},{"node":1002,"index":2}]})").get());
-    net()->saveSelfInfo(makeReply(R"({"rank":[{"node":1003,"index":9,"value":9},{"node":1002,"index":4}]})").get());
+    net()->saveSelfInfo(
+        makeReply(R"({"rank":[{"node":1003,"index":9,"value":9},{"node":1002,"index":4}]})").get());
     EXPECT_EQ(net()->getSelfInfo().rank[0].node, 1001);
     EXPECT_EQ(net()->getSelfScoreRank(), 1);
     EXPECT_EQ(net()->getSelfFortuneRank(), 4);
 }
 
 TEST_F(NetParseTest, RowParseReadsAllKeysAndDefaultsMissingOnes) {
-    net()->saveSelfInfo(makeReply(R"({"rank":[{"node":1001,"index":2,"roleid":1,"level":9,"value":300,"award":80,
+    net()->saveSelfInfo(
+        makeReply(R"({"rank":[{"node":1001,"index":2,"roleid":1,"level":9,"value":300,"award":80,
         "account":"acc","nick":"N","date":"2025-12-20 00:00:00"},{"node":1002}]})")
-                            .get());
+            .get());
     const _RankBaseData& full = net()->getSelfInfo().rank[0];
     EXPECT_EQ(full.index, 2);
     EXPECT_EQ(full.roleid, 1);
@@ -105,7 +112,9 @@ TEST_F(NetParseTest, TopRowsGoToTheirPlaceAndPlacesOutsideTheBoardAreDropped) {
 }
 
 TEST_F(NetParseTest, RowsNotMentionedKeepTheirContents) {
-    net()->saveUpdateRole(makeReply(R"({"rank_2":[{"node":1001,"index":1,"nick":"a"},{"node":1001,"index":2,"nick":"b"}]})").get());
+    net()->saveUpdateRole(
+        makeReply(R"({"rank_2":[{"node":1001,"index":1,"nick":"a"},{"node":1001,"index":2,"nick":"b"}]})")
+            .get());
     net()->saveUpdateRole(makeReply(R"({"rank_2":[{"node":1001,"index":2,"nick":"c"}]})").get());
     EXPECT_EQ((*net()->getRealScoreTop())[0].nick, "a");
     EXPECT_EQ((*net()->getRealScoreTop())[1].nick, "c");
@@ -127,7 +136,10 @@ TEST_F(NetParseTest, SettlementFillsItsOwnRecord) {
 }
 
 TEST_F(NetParseTest, BrokenRepliesChangeNothing) {
-    net()->saveUpdateRole(makeReply(R"({"account":"a1","rank":[{"node":1001,"index":4}],"rank_2":[{"node":1001,"index":1,"nick":"x"}]})").get());
+    net()->saveUpdateRole(
+        makeReply(
+            R"({"account":"a1","rank":[{"node":1001,"index":4}],"rank_2":[{"node":1001,"index":1,"nick":"x"}]})")
+            .get());
     for (const char* body : {"", "not json", "[1,2,3]", "\"text\"", "{\"rank\":", "null"}) {
         nettest::LogRecorder log;
         net()->saveSelfInfo(makeReply(body).get());
@@ -149,7 +161,9 @@ TEST_F(NetParseTest, BrokenRepliesChangeNothing) {
 
 TEST_F(NetParseTest, TmpSortGivesTheFirstTwoRowsInReplyOrder) {
     const RankPair rows = net()->analyzeTmpSort(
-        makeReply(R"({"rank":[{"node":1002,"index":7},{"node":1001,"index":3,"value":450},{"node":1001,"index":1}]})").get());
+        makeReply(
+            R"({"rank":[{"node":1002,"index":7},{"node":1001,"index":3,"value":450},{"node":1001,"index":1}]})")
+            .get());
     EXPECT_EQ(rows[0].node, 1002);
     EXPECT_EQ(rows[0].index, 7);
     EXPECT_EQ(rows[1].index, 3);
@@ -167,13 +181,25 @@ TEST_F(NetParseTest, ReplyCheckLogsTheContractLines) {
         bool accepted;
         std::vector<std::string> lines;
     } cases[] = {
-        {"success", makeReply("{}", true, 200, "", Type::Post), true, {"request type 1", "response code: 200"}},
-        {"tagged", makeReply("{}", true, 200, "", Type::Get, "rank"), true, {"request type 0", "rank ------>oked"}},
-        {"server error", makeReply("{\"error\":\"x\"}", false, 400, "HTTP 400"), false,
+        {"success",
+         makeReply("{}", true, 200, "", Type::Post),
+         true,
+         {"request type 1", "response code: 200"}},
+        {"tagged",
+         makeReply("{}", true, 200, "", Type::Get, "rank"),
+         true,
+         {"request type 0", "rank ------>oked"}},
+        {"server error",
+         makeReply("{\"error\":\"x\"}", false, 400, "HTTP 400"),
+         false,
          {"response code: 400", "response failed", "error buffer: HTTP 400"}},
-        {"no server", makeReply("", false, 0, "Couldn't connect to server"), false,
+        {"no server",
+         makeReply("", false, 0, "Couldn't connect to server"),
+         false,
          {"response code: 0", "response failed", "error buffer: Couldn't connect to server"}},
-        {"oversized", makeReply(std::string(NetDataMgr::kMaxReplyBytes + 1, ' ')), false,
+        {"oversized",
+         makeReply(std::string(NetDataMgr::kMaxReplyBytes + 1, ' ')),
+         false,
          {"response failed", "error buffer: reply of 1048577 bytes is too large"}},
     };
     for (const auto& c : cases) {

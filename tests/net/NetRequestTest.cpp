@@ -44,10 +44,14 @@ TEST_F(NetRequestTest, QueriesListTheirParametersInOrder) {
 
 TEST_F(NetRequestTest, BodiesListTheirMembersInOrder) {
     const std::string level = std::to_string(user_->getRoleLvByRoleId(2));
-    EXPECT_EQ(net_->updateRoleBody(), "{\"gameid\":1,\"chnlid\":\"\",\"version\":1,\"account\":\"acc\",\"nick\":\"nick\","
-                                      "\"roleid\":2,\"level\":" + level + ",\"run\":3456,\"diamond\":12}");
-    EXPECT_EQ(net_->tmpSortBody(789), "{\"gameid\":1,\"chnlid\":\"\",\"version\":1,\"account\":\"acc\",\"roleid\":2,"
-                                      "\"level\":" + level + ",\"run\":789}");
+    EXPECT_EQ(net_->updateRoleBody(),
+              "{\"gameid\":1,\"chnlid\":\"\",\"version\":1,\"account\":\"acc\",\"nick\":\"nick\","
+              "\"roleid\":2,\"level\":" +
+                  level + ",\"run\":3456,\"diamond\":12}");
+    EXPECT_EQ(net_->tmpSortBody(789),
+              "{\"gameid\":1,\"chnlid\":\"\",\"version\":1,\"account\":\"acc\",\"roleid\":2,"
+              "\"level\":" +
+                  level + ",\"run\":789}");
 }
 
 TEST_F(NetRequestTest, AnyNicknameGivesValidJson) {

@@ -44,8 +44,8 @@ private:
 };
 
 // A reply as the HTTP client would deliver it.
-inline tern::RefPtr<tern::HttpResponse> makeReply(const std::string& body, bool succeed = true, long code = 200,
-                                                  const std::string& error = "",
+inline tern::RefPtr<tern::HttpResponse> makeReply(const std::string& body, bool succeed = true,
+                                                  long code = 200, const std::string& error = "",
                                                   tern::HttpRequest::Type type = tern::HttpRequest::Type::Get,
                                                   const std::string& tag = "") {
     tern::HttpRequest* request = tern::HttpRequest::create();

@@ -16,13 +16,15 @@ namespace nettest {
 
 class ScriptedHttpServer {
 public:
-    ScriptedHttpServer(std::string body, std::chrono::milliseconds delay) : body_(std::move(body)), delay_(delay) {
+    ScriptedHttpServer(std::string body, std::chrono::milliseconds delay)
+        : body_(std::move(body)), delay_(delay) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(listener_, 8) == 0 &&
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(listener_, 8) == 0 &&
             ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
             port_ = ntohs(address.sin_port);
         thread_ = std::thread([this] { serve(); });
@@ -50,8 +52,10 @@ private:
             const auto until = std::chrono::steady_clock::now() + delay_;
             while (!stopping_ && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                                      "Content-Length: " + std::to_string(body_.size()) + "\r\n\r\n" + body_;
+            const std::string reply =
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                "Content-Length: " +
+                std::to_string(body_.size()) + "\r\n\r\n" + body_;
             size_t sent = 0;
             while (!stopping_ && sent < reply.size()) {
                 const ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);

@@ -44,7 +44,9 @@ inline bool acceptsConnections(int port) {
     return ok;
 }
 
-inline bool isExecutable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+inline bool isExecutable(const std::string& path) {
+    return ::access(path.c_str(), X_OK) == 0;
+}
 
 // The first directory of PATH holding the program, or empty.
 inline std::string findProgram(const std::string& name) {
@@ -53,7 +55,8 @@ inline std::string findProgram(const std::string& name) {
     size_t start = 0;
     while (start <= dirs.size()) {
         const size_t end = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string dir =
+            dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!dir.empty() && isExecutable(dir + "/" + name)) return dir + "/" + name;
         if (end == std::string::npos) break;
         start = end + 1;

@@ -42,8 +42,9 @@ TEST(RankCalendarTest, WeeksRunSaturdayToFridayFromTheFirstWeek) {
 
 TEST(RankCalendarTest, RefusesTextsThatAreNoTime) {
     CivilTime time;
-    for (const char* text : {"", "2025-12-24", "2025-12-24 10:00", "2025-13-01 00:00:00", "2025-02-29 00:00:00",
-                             "2025-12-24 24:00:00", "2025-12-24 10:00:00 extra", "x025-12-24 10:00:00"})
+    for (const char* text :
+         {"", "2025-12-24", "2025-12-24 10:00", "2025-13-01 00:00:00", "2025-02-29 00:00:00",
+          "2025-12-24 24:00:00", "2025-12-24 10:00:00 extra", "x025-12-24 10:00:00"})
         EXPECT_FALSE(RankCalendar::parse(text, time)) << text;
     EXPECT_TRUE(RankCalendar::parse("2024-02-29 23:59:59", time));
 }
@@ -70,7 +71,8 @@ TEST(RankCalendarTest, AgreesWithTheGamesWeekRule) {
             for (int ahead = 0; ahead <= 9; ++ahead) {
                 const YearDay a{year, day};
                 const CivilTime laterCivil = civil({year, day + ahead});
-                const YearDay b{laterCivil.year, ZoTime::getDayInYear(laterCivil.year, laterCivil.month, laterCivil.day)};
+                const YearDay b{laterCivil.year,
+                                ZoTime::getDayInYear(laterCivil.year, laterCivil.month, laterCivil.day)};
                 const bool sameForServer = RankCalendar::weekOf(civil(a)) == RankCalendar::weekOf(laterCivil);
                 ASSERT_EQ(ZoTime::isTheSameWeek(a.year, a.day, b.year, b.day), sameForServer)
                     << year << "/" << day << " +" << ahead;

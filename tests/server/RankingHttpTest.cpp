@@ -39,22 +39,25 @@ protected:
 };
 
 TEST_F(RankingHttpTest, AnswersTheFourRequests) {
-    const std::string update = R"({"gameid":1,"chnlid":"c","version":1,"account":"","nick":"n","roleid":0,"level":1,"run":10,"diamond":2})";
+    const std::string update =
+        R"({"gameid":1,"chnlid":"c","version":1,"account":"","nick":"n","roleid":0,"level":1,"run":10,"diamond":2})";
     testsupport::RawReply reply = rawRequest(server_.port(), "POST", "/updaterole", update);
     ASSERT_EQ(reply.status, 200) << reply.body;
     const std::string account = json::parse(reply.body)["account"];
     reply = rawRequest(server_.port(), "GET", "/queryrole?gameid=1&version=1&account=" + account);
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(json::parse(reply.body)["rank"][0]["value"], 10);
-    reply = rawRequest(server_.port(), "POST", "/tmpsort",
-                       R"({"gameid":1,"chnlid":"c","version":1,"account":"x","roleid":0,"level":1,"run":11})");
+    reply =
+        rawRequest(server_.port(), "POST", "/tmpsort",
+                   R"({"gameid":1,"chnlid":"c","version":1,"account":"x","roleid":0,"level":1,"run":11})");
     EXPECT_EQ(json::parse(reply.body)["rank"][0]["index"], 1);
     reply = rawRequest(server_.port(), "GET", "/settle?gameid=1&version=1&account=" + account);
     EXPECT_EQ(json::parse(reply.body)["date"], "2025-12-20 00:00:00");
 }
 
 TEST_F(RankingHttpTest, RefusesWithAJsonError) {
-    const std::string oversized = "{\"nick\":\"" + std::string(ranking::RankingHttpServer::kMaxBodyBytes, 'x') + "\"}";
+    const std::string oversized =
+        "{\"nick\":\"" + std::string(ranking::RankingHttpServer::kMaxBodyBytes, 'x') + "\"}";
     const struct {
         const char* method;
         const char* target;
@@ -79,8 +82,8 @@ TEST_F(RankingHttpTest, RefusesWithAJsonError) {
 TEST(ServerOptionsTest, ParsesTheCommandLine) {
     ranking::ServerOptions options;
     std::string error;
-    const char* argv[] = {"ranking-server", "--listen", "0.0.0.0:8080", "--redis", "cache:6380", "--db", "x.db",
-                          "--now", "2026-01-02 03:04:05"};
+    const char* argv[] = {"ranking-server", "--listen", "0.0.0.0:8080",       "--redis", "cache:6380", "--db",
+                          "x.db",           "--now",    "2026-01-02 03:04:05"};
     ASSERT_TRUE(options.parse(9, argv, error)) << error;
     EXPECT_EQ(options.host, "0.0.0.0");
     EXPECT_EQ(options.port, 8080);
@@ -90,9 +93,9 @@ TEST(ServerOptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(options.now, "2026-01-02 03:04:05");
 
     const std::vector<std::vector<const char*>> bad = {
-        {"ranking-server", "--listen"},           {"ranking-server", "--listen", "127.0.0.1"},
-        {"ranking-server", "--listen", ":80"},    {"ranking-server", "--listen", "h:70000"},
-        {"ranking-server", "--now", "tomorrow"},  {"ranking-server", "--now", "2026-02-30 00:00:00"},
+        {"ranking-server", "--listen"},          {"ranking-server", "--listen", "127.0.0.1"},
+        {"ranking-server", "--listen", ":80"},   {"ranking-server", "--listen", "h:70000"},
+        {"ranking-server", "--now", "tomorrow"}, {"ranking-server", "--now", "2026-02-30 00:00:00"},
         {"ranking-server", "--verbose", "1"},
     };
     for (const auto& argv : bad) {

@@ -31,8 +31,9 @@ protected:
     void setNow(const char* text) { ASSERT_TRUE(RankCalendar::parse(text, now_)); }
 
     json update(const std::string& account, const std::string& nick, int run, int diamond) {
-        const json body = {{"gameid", 1}, {"chnlid", "c1"}, {"version", 1}, {"account", account}, {"nick", nick},
-                           {"roleid", 1}, {"level", 5}, {"run", run}, {"diamond", diamond}};
+        const json body = {{"gameid", 1},        {"chnlid", "c1"}, {"version", 1},
+                           {"account", account}, {"nick", nick},   {"roleid", 1},
+                           {"level", 5},         {"run", run},     {"diamond", diamond}};
         const ranking::ServiceReply reply = service_->updateRole(body.dump());
         EXPECT_EQ(reply.status, 200) << reply.body;
         return json::parse(reply.body);
@@ -93,7 +94,8 @@ TEST_P(RankingServiceTest, UpdateAnswersOwnRowsAndTheTopOfBothBoards) {
 TEST_P(RankingServiceTest, QueryRoleAnswersTheOwnStanding) {
     const std::string me = newPlayer("me", 300, 7);
     newPlayer("other", 400, 0);
-    const ranking::ServiceReply reply = service_->queryRole({{"gameid", "1"}, {"version", "1"}, {"account", me}});
+    const ranking::ServiceReply reply =
+        service_->queryRole({{"gameid", "1"}, {"version", "1"}, {"account", me}});
     ASSERT_EQ(reply.status, 200);
     const json body = json::parse(reply.body);
     for (const char* key : {"rank", "rank_2"}) {
@@ -108,7 +110,8 @@ TEST_P(RankingServiceTest, TmpSortTellsThePlaceWithoutStoringIt) {
     const std::string me = newPlayer("me", 100, 0);
     newPlayer("a", 500, 0);
     newPlayer("b", 300, 0);
-    const json body = {{"gameid", 1}, {"chnlid", "c"}, {"version", 1}, {"account", me}, {"roleid", 0}, {"level", 1}, {"run", 400}};
+    const json body = {{"gameid", 1}, {"chnlid", "c"}, {"version", 1}, {"account", me},
+                       {"roleid", 0}, {"level", 1},    {"run", 400}};
     const ranking::ServiceReply reply = service_->tmpSort(body.dump());
     ASSERT_EQ(reply.status, 200) << reply.body;
     const json rows = json::parse(reply.body)["rank"];
@@ -123,7 +126,8 @@ TEST_P(RankingServiceTest, EndedWeekIsSettledOnceAndNeverChanges) {
     const std::string me = newPlayer("me", 500, 20);
     newPlayer("top", 800, 0);
     const auto settle = [&] {
-        const ranking::ServiceReply reply = service_->settle({{"gameid", "1"}, {"version", "1"}, {"account", me}});
+        const ranking::ServiceReply reply =
+            service_->settle({{"gameid", "1"}, {"version", "1"}, {"account", me}});
         EXPECT_EQ(reply.status, 200);
         return json::parse(reply.body);
     };
@@ -152,7 +156,7 @@ TEST_P(RankingServiceTest, EndedWeekIsSettledOnceAndNeverChanges) {
 TEST_P(RankingServiceTest, BadInputIsRefusedWithAJsonError) {
     const std::string me = newPlayer("me", 1, 1);
     const json good = {{"gameid", 1}, {"chnlid", "c"}, {"version", 1}, {"account", me}, {"nick", "n"},
-                       {"roleid", 1}, {"level", 1}, {"run", 1}, {"diamond", 1}};
+                       {"roleid", 1}, {"level", 1},    {"run", 1},     {"diamond", 1}};
     const auto with = [&](const char* key, const json& value) {
         json body = good;
         body[key] = value;
@@ -181,7 +185,7 @@ TEST_P(RankingServiceTest, BadInputIsRefusedWithAJsonError) {
         {with("gameid", nullptr), true},
         {with("account", std::string(200, 'a')), true},
         {with("nick", std::string(65, 'x')), false},
-        {withRawNick(std::string("\xC3\x28", 2)), true},  // the body is then no JSON at all
+        {withRawNick(std::string("\xC3\x28", 2)), true},      // the body is then no JSON at all
         {withRawNick(std::string("\xED\xA0\x80", 3)), true},  // a surrogate
         {withRawNick(std::string("\xC0\xAF", 2)), true},      // an overlong '/'
         {with("nick", 5), false},

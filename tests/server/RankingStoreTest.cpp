@@ -103,7 +103,8 @@ TEST_P(RankingStoreTest, PlaceForCountsEqualValuesAheadAndIgnoresTheOwnRow) {
         int value;
         int place;
     } cases[] = {{1000, 1}, {900, 2}, {800, 2}, {500, 3}, {499, 3}, {1, 3}};
-    for (const Case& c : cases) EXPECT_EQ(store_->placeFor(kWeek, kScoreBoard, c.value, "me"), c.place) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(store_->placeFor(kWeek, kScoreBoard, c.value, "me"), c.place) << c.value;
     EXPECT_EQ(store_->placeFor(kWeek, kScoreBoard, 600, "stranger"), 3);
     // Asking stores nothing.
     EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "me").value, 700);
@@ -154,7 +155,9 @@ TEST_P(RankingStoreTest, ConcurrentUpdatesKeepEveryHighestValue) {
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([this, t] {
             for (int round = 1; round <= 3; ++round)
-                for (int i = 0; i < perThread; ++i) store_->updateRole(kWeek, role("c" + std::to_string(t * perThread + i), round * 10 + i, 0));
+                for (int i = 0; i < perThread; ++i)
+                    store_->updateRole(kWeek,
+                                       role("c" + std::to_string(t * perThread + i), round * 10 + i, 0));
         });
     for (std::thread& worker : workers) worker.join();
     for (int i = 0; i < threads * perThread; i += 37)
@@ -163,5 +166,32 @@ TEST_P(RankingStoreTest, ConcurrentUpdatesKeepEveryHighestValue) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, RankingStoreTest, ::testing::Values(Backend::Sqlite, Backend::Redis),
                          testsupport::backendName);
+
+}  // namespace
+
+namespace {
+
+// The SQLite store counts places in memory; a restarted server must find the same places.
+TEST(SqliteRankingStoreTest, PlacesSurviveAReopen) {
+    testsupport::TempDir dir;
+    {
+        ranking::SqliteRankingStore store(dir.file("ranking.db"));
+        ASSERT_TRUE(store.open());
+        for (const char* account : {"a", "b", "c"}) ASSERT_TRUE(store.createAccount(account));
+        ASSERT_TRUE(store.updateRole(kWeek, role("a", 50, 0)));
+        ASSERT_TRUE(store.updateRole(kWeek, role("b", 70, 0)));
+        ASSERT_TRUE(store.updateRole(kWeek, role("c", 50, 0)));
+    }
+    ranking::SqliteRankingStore reopened(dir.file("ranking.db"));
+    ASSERT_TRUE(reopened.open());
+    EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "b").index, 1);
+    EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "a").index, 2);
+    EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "c").index, 3);
+    // A later arrival at an equal value still goes behind the earlier ones.
+    ASSERT_TRUE(reopened.createAccount("d"));
+    ASSERT_TRUE(reopened.updateRole(kWeek, role("d", 50, 0)));
+    EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "d").index, 4);
+    EXPECT_EQ(reopened.placeFor(kWeek, kScoreBoard, 60, "x"), 2);
+}
 
 }  // namespace

@@ -15,7 +15,8 @@ struct RawReply {
     std::string body;
 };
 
-inline RawReply rawRequest(int port, const std::string& method, const std::string& target, const std::string& body = "") {
+inline RawReply rawRequest(int port, const std::string& method, const std::string& target,
+                           const std::string& body = "") {
     RawReply reply;
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -26,9 +27,10 @@ inline RawReply rawRequest(int port, const std::string& method, const std::strin
         ::close(fd);
         return reply;
     }
-    const std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-                                "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-                                "\r\n\r\n" + body;
+    const std::string request =
+        method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+        "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+        body;
     size_t sent = 0;
     while (sent < request.size()) {
         const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
@@ -37,7 +39,8 @@ inline RawReply rawRequest(int port, const std::string& method, const std::strin
     }
     std::string raw;
     char buffer[4096];
-    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) raw.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        raw.append(buffer, static_cast<size_t>(n));
     ::close(fd);
     const size_t space = raw.find(' ');
     const size_t split = raw.find("\r\n\r\n");

@@ -32,12 +32,14 @@ public:
         }
         const std::string redis = findProgram("redis-server");
         if (redis.empty()) {
-            skipReason = "redis-server is not installed (Debian package redis-server); the Redis store was not tested";
+            skipReason =
+                "redis-server is not installed (Debian package redis-server); the Redis store was not tested";
             return nullptr;
         }
         const int port = freeLoopbackPort();
-        if (!redis_.start(redis, {"--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "", "--appendonly",
-                                  "no", "--dir", dir_.path(), "--logfile", dir_.file("redis.log")},
+        if (!redis_.start(redis,
+                          {"--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
+                           "--appendonly", "no", "--dir", dir_.path(), "--logfile", dir_.file("redis.log")},
                           port))
             return nullptr;
         auto store = std::make_unique<ranking::RedisRankingStore>("127.0.0.1", port);
@@ -54,9 +56,9 @@ private:
 }  // namespace testsupport
 
 // Opens the parameter's store into `store_`, skipping only when redis-server is missing.
-#define OPEN_BACKEND_OR_SKIP(harness, store)                                  \
-    do {                                                                      \
-        store = harness.open(GetParam());                                     \
+#define OPEN_BACKEND_OR_SKIP(harness, store)                                           \
+    do {                                                                               \
+        store = harness.open(GetParam());                                              \
         if (!store && !harness.skipReason.empty()) GTEST_SKIP() << harness.skipReason; \
-        ASSERT_TRUE(store) << "the store could not be opened";                \
+        ASSERT_TRUE(store) << "the store could not be opened";                         \
     } while (0)

@@ -4,7 +4,9 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 
-EffectLayer* EffectLayer::nodeWithTheGame(GameScene* scene) { return tern::createObject<EffectLayer>(scene); }
+EffectLayer* EffectLayer::nodeWithTheGame(GameScene* scene) {
+    return tern::createObject<EffectLayer>(scene);
+}
 
 bool EffectLayer::init(GameScene* scene) {
     if (!tern::Layer::init()) return false;
@@ -26,8 +28,8 @@ void EffectLayer::showChangeSceneryAnim(float fadeIn, float hold, float fadeOut)
 
 void EffectLayer::showMist() {
     if (!mist) {
-        tern::ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/mist.pvr.ccz", "armature/mist.plist",
-                                                                      "armature/mist.xml");
+        tern::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+            "armature/mist.pvr.ccz", "armature/mist.plist", "armature/mist.xml");
         mist = tern::Armature::create("mist");
         if (!mist) return;
         mist->getAnimation()->connectMovementEvent(this);

@@ -45,7 +45,9 @@ std::string numbered(const char* format, int n) {
 
 }  // namespace
 
-HudLayer* HudLayer::nodeWithTheGame(GameScene* scene) { return tern::createObject<HudLayer>(scene); }
+HudLayer* HudLayer::nodeWithTheGame(GameScene* scene) {
+    return tern::createObject<HudLayer>(scene);
+}
 
 bool HudLayer::init(GameScene* scene) {
     if (!tern::Layer::init()) return false;
@@ -115,11 +117,17 @@ void HudLayer::buildSkillNode() {
     skillNode->addChild(skillMenu, 2);
 }
 
-void HudLayer::updateDist(float points) { distLabel->setString(numbered("%d", static_cast<int>(points / 60))); }
+void HudLayer::updateDist(float points) {
+    distLabel->setString(numbered("%d", static_cast<int>(points / 60)));
+}
 
-void HudLayer::updateFight(int fight) { fightLabel->setString(numbered("%d", fight)); }
+void HudLayer::updateFight(int fight) {
+    fightLabel->setString(numbered("%d", fight));
+}
 
-void HudLayer::updateScore(int score) { scoreLabel->setString(numbered("%d", score)); }
+void HudLayer::updateScore(int score) {
+    scoreLabel->setString(numbered("%d", score));
+}
 
 void HudLayer::showDistProg() {
     distProgVisible_ = true;
@@ -135,9 +143,13 @@ void HudLayer::addDistProg(float dx) {
     if (distProgVisible_) distTotal += dx;
 }
 
-int HudLayer::getDistProgPercent() const { return static_cast<int>(distTotal / kDistProgLength * 100); }
+int HudLayer::getDistProgPercent() const {
+    return static_cast<int>(distTotal / kDistProgLength * 100);
+}
 
-void HudLayer::resetRoleSkill() { roleSkillState = 2; }
+void HudLayer::resetRoleSkill() {
+    roleSkillState = 2;
+}
 
 void HudLayer::pauseRoleSkill() {
     if (roleSkillCDTimer) roleSkillCDTimer->pauseSchedulerAndActions();
@@ -150,7 +162,8 @@ void HudLayer::resumeRoleSkill() {
 }
 
 void HudLayer::setJumpBtnDisplay(int state) {
-    if (state != jumpBtnDisplay) btnJump->setNormalImage(frameSprite(state == 1 ? "btn_jump_down.png" : "btn_jump.png"));
+    if (state != jumpBtnDisplay)
+        btnJump->setNormalImage(frameSprite(state == 1 ? "btn_jump_down.png" : "btn_jump.png"));
     jumpBtnDisplay = state;
 }
 
@@ -164,7 +177,7 @@ void HudLayer::showFingerAnim(int target) {
     guideFinger->stopAllActions();
     guideFinger->runAction(tern::RepeatForever::create(
         tern::Sequence::create(tern::ScaleTo::create(0.3f, 1.14f), tern::ScaleTo::create(0.5f, 1.0f))));
-    tern::Node* anchor = target == 1 ? static_cast<tern::Node*>(btnJump)
+    tern::Node* anchor = target == 1   ? static_cast<tern::Node*>(btnJump)
                          : target == 2 ? static_cast<tern::Node*>(btnAttack)
                          : target == 3 ? skillNode
                                        : nullptr;
@@ -201,21 +214,28 @@ void HudLayer::showTips(int kind) {
 }
 
 // The purchase dialog that sells the revive is not part of the game yet; declining is the way on.
-void HudLayer::popReliveDialog() { menuOnReliveCancel(); }
+void HudLayer::popReliveDialog() {
+    menuOnReliveCancel();
+}
 
 // Until the result screen settles the run, the run ends by returning to the scene below.
-void HudLayer::menuOnReliveCancel() { leaveRun(); }
+void HudLayer::menuOnReliveCancel() {
+    leaveRun();
+}
 
 // The first finished tutorial earns diamonds once; the profile remembers it.
 void HudLayer::popGuideFinishDialog() {
     UserDataManager* profile = UserDataManager::sharedUserDataManager();
-    if (profile->getIsFirst()) InventoryService::getInstance()->giveItem(kItemIdDiamond, kFirstTutorialDiamonds);
+    if (profile->getIsFirst())
+        InventoryService::getInstance()->giveItem(kItemIdDiamond, kFirstTutorialDiamonds);
     profile->setIsFirst(false);
     profile->saveUserData();
     leaveRun();
 }
 
-void HudLayer::leaveRun() { tern::Director::getInstance()->popScene(); }
+void HudLayer::leaveRun() {
+    tern::Director::getInstance()->popScene();
+}
 
 void HudLayer::menuOnJump(tern::Ref*) {
     if (!gameScene) return;

@@ -21,10 +21,15 @@ public:
     static ZoDialog* create(ZoCallback outsideHandler, bool closeOnOutside);
 
     using tern::Layer::init;
+    // For subclasses: every window of the game passes closeOnOutside false.
     bool init(ZoCallback outsideHandler, bool closeOnOutside = true);
+    template <typename T>
+    bool init(T* target, ZoMethod<T> handler, bool closeOnOutside = true) {
+        return init(ZoCallback(target, handler), closeOnOutside);
+    }
 
     // Children always leave with cleanup, whatever the caller asks.
-    void removeChild(tern::Node* child, bool cleanup) override;
+    void removeChild(tern::Node* child, bool cleanup = true) override;
     void onExit() override;
     bool onTouchBegan(tern::Touch* touch) override;
     void onTouchMoved(tern::Touch* touch) override;

@@ -25,6 +25,8 @@
 #include "tests/support/TempDir.h"
 #include "ui/run/HudLayer.h"
 
+class SpyHud;
+
 class RunTestEnv : public tern::testing::EngineTest {
 protected:
     void SetUp() override {
@@ -71,13 +73,21 @@ protected:
         return nullptr;
     }
 
-    // The effects of an audio call list that start with `prefix`, prefix removed.
-    static std::vector<std::string> callsStartingWith(const std::string& prefix) {
+    // The sounds named by the audio calls of one kind ("preloadEffect"), relative to the sound folder.
+    static std::vector<std::string> soundCalls(const std::string& verb) {
+        const std::string folder = "/sounds/";
         std::vector<std::string> out;
-        for (const std::string& call : audio().calls())
-            if (call.rfind(prefix, 0) == 0) out.push_back(call.substr(prefix.size()));
+        for (const std::string& call : audio().calls()) {
+            if (call.rfind(verb + " ", 0) != 0) continue;
+            size_t at = call.find(folder);
+            out.push_back(at == std::string::npos ? call : call.substr(at + folder.size()));
+        }
         return out;
     }
+
+    // A recording HUD on stage in the run scene (so that the scene's end cleans it up), used by the
+    // run controller instead of the scene's own.
+    static SpyHud* addSpyHud(GameScene* scene);
 
     testsupport::TempDir dir_;
 };
@@ -107,3 +117,10 @@ public:
 
     tern::testing::CallLog log;
 };
+
+inline SpyHud* RunTestEnv::addSpyHud(GameScene* scene) {
+    auto* hud = tern::createObject<SpyHud>(scene);
+    scene->addChild(hud, 5);
+    scene->getGameLayer()->setHudLayer(hud);
+    return hud;
+}

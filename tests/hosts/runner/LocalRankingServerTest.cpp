@@ -16,10 +16,10 @@ TEST(LocalRankingServerTest, OnlyUrlsOnThisMachineAreLocal) {
         bool local;
         int port;
     } cases[] = {
-        {"http://127.0.0.1:7004", true, 7004}, {"http://localhost:9000/api", true, 9000},
-        {"http://127.0.0.1", true, 80},        {"https://127.0.0.1:7004", false, 0},
+        {"http://127.0.0.1:7004", true, 7004},  {"http://localhost:9000/api", true, 9000},
+        {"http://127.0.0.1", true, 80},         {"https://127.0.0.1:7004", false, 0},
         {"http://rank.example:7004", false, 0}, {"http://127.0.0.1:0", false, 0},
-        {"http://127.0.0.1:99999", false, 0},  {"http://127.0.0.1:x", false, 0},
+        {"http://127.0.0.1:99999", false, 0},   {"http://127.0.0.1:x", false, 0},
     };
     for (const auto& c : cases) {
         std::string host;
@@ -53,7 +53,8 @@ TEST(LocalRankingServerTest, NeverStartsForRemoteServersOrWithoutTheProgram) {
     EXPECT_FALSE(remote.ensureRunning("http://rank.example:7004"));
     EXPECT_FALSE(remote.isOwnServer());
     LocalRankingServer missing(dir.file("no-such-server"), dir.file("ranking.db"));
-    EXPECT_FALSE(missing.ensureRunning("http://127.0.0.1:" + std::to_string(testsupport::freeLoopbackPort())));
+    EXPECT_FALSE(
+        missing.ensureRunning("http://127.0.0.1:" + std::to_string(testsupport::freeLoopbackPort())));
     EXPECT_FALSE(missing.isOwnServer());
 }
 

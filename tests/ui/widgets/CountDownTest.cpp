@@ -40,7 +40,8 @@ protected:
 const std::vector<std::string> kReady = {"ready_3.png", "ready_2.png", "ready_1.png"};
 
 TEST_F(CountDownTest, PicturesStepsAndEndFollowTheSecondsTicked) {
-    RefPtr<ZoCountDownAnim> anim(ZoCountDownAnim::create(hud_, &Hud::onEnd, hud_, &Hud::onStep, 1.0f, kReady));
+    RefPtr<ZoCountDownAnim> anim(
+        ZoCountDownAnim::create(hud_, &Hud::onEnd, hud_, &Hud::onStep, 1.0f, kReady));
     anim->setPosition(0, 0);
     hud_->addChild(anim.get(), 4);
     EXPECT_EQ(ZoCountDownAnim::getCurCountDownAnim(), anim.get());
@@ -107,9 +108,7 @@ TEST_F(CountDownTest, NumberCountsDownOncePerSecondAndFiresAtZero) {
         std::vector<std::string> shown;  // at 0.5 s, 1.5 s, ...; it fires half a second after the last
     };
     const Case cases[] = {
-        {3, {"3", "2", "1"}},
-        {1, {"1"}},
-        {0, {"0"}},  // nothing to count: it still ends at the first tick
+        {3, {"3", "2", "1"}}, {1, {"1"}}, {0, {"0"}},  // nothing to count: it still ends at the first tick
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);

@@ -74,7 +74,8 @@ TEST_F(GaugeTest, ClipKeepsTheFractionOfTheViewRectangle) {
         parent->setPosition(300, 100);
         parent->setScaleX(c.parentScaleX);
         parent->setScaleY(c.parentScaleY);
-        ZoClipSprite* clip = ZoClipSprite::nodeWithSprite(Sprite::createWithSpriteFrameName("bar_fill.png"), c.fromRight);
+        ZoClipSprite* clip =
+            ZoClipSprite::nodeWithSprite(Sprite::createWithSpriteFrameName("bar_fill.png"), c.fromRight);
         clip->setPosition(100, 50);
         clip->setScaleX(c.nodeScaleX);
         clip->setPercent(c.percent);
@@ -132,8 +133,9 @@ TEST_F(GaugeTest, HealthBarMarkerRidesOnTheFillEdge) {
 }
 
 TEST_F(GaugeTest, HealthBarPartsAndOptionalPieces) {
-    ZoHealthBar* bar = ZoHealthBar::nodeWithSprite(nullptr, Sprite::createWithSpriteFrameName("bar_fill.png"), 30,
-                                                   nullptr, Sprite::createWithSpriteFrameName("bar_end.png"));
+    ZoHealthBar* bar =
+        ZoHealthBar::nodeWithSprite(nullptr, Sprite::createWithSpriteFrameName("bar_fill.png"), 30, nullptr,
+                                    Sprite::createWithSpriteFrameName("bar_end.png"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getEnd()->getPosition(), Point(200, 0));
     bar->setEndOffset(Point(3, -1));

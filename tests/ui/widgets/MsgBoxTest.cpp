@@ -162,7 +162,8 @@ TEST_F(MsgBoxTest, TutorialEndTipDependsOnTheFirstTimeFlag) {
 }
 
 TEST_F(MsgBoxTest, TutorialBoxConfirmsByTouchAndCancelsByCall) {
-    RefPtr<MsgBox> box(MsgBox::create(MsgBox::kKindTutorialEnd, screen_, &Screen::onConfirm, &Screen::onCancel));
+    RefPtr<MsgBox> box(
+        MsgBox::create(MsgBox::kKindTutorialEnd, screen_, &Screen::onConfirm, &Screen::onCancel));
     box->setPosition(0, 0);
     scene_->addChild(box.get(), 4);
     ZoButton* confirm = buttonsOf(box.get()).at(0);
@@ -172,7 +173,8 @@ TEST_F(MsgBoxTest, TutorialBoxConfirmsByTouchAndCancelsByCall) {
     EXPECT_EQ(screen_->log.calls, std::vector<std::string>{"confirm"});
     EXPECT_EQ(box->getParent(), nullptr);
 
-    RefPtr<MsgBox> again(MsgBox::create(MsgBox::kKindTutorialEnd, screen_, &Screen::onConfirm, &Screen::onCancel));
+    RefPtr<MsgBox> again(
+        MsgBox::create(MsgBox::kKindTutorialEnd, screen_, &Screen::onConfirm, &Screen::onCancel));
     scene_->addChild(again.get(), 4);
     again->menuCancelCallback();  // what the HUD's back key does
     EXPECT_EQ(screen_->log.calls, (std::vector<std::string>{"confirm", "cancel"}));

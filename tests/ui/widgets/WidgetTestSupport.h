@@ -20,7 +20,9 @@ namespace widgettest {
 
 using tern::Point;
 
-inline tern::TouchDispatcher& touches() { return tern::Director::getInstance()->getTouchDispatcher(); }
+inline tern::TouchDispatcher& touches() {
+    return tern::Director::getInstance()->getTouchDispatcher();
+}
 
 // A whole tap at one point.
 inline void tap(Point at, int id = 1) {

@@ -38,7 +38,9 @@ TEST_F(ZoButtonTest, CaptionIsCentredInWholePoints) {
     EXPECT_EQ(button->getContentSize(), Size(75, 33));
 }
 
-TEST_F(ZoButtonTest, MissingFrameGivesNoButton) { EXPECT_EQ(ZoButton::create("nothing.png", nullptr), nullptr); }
+TEST_F(ZoButtonTest, MissingFrameGivesNoButton) {
+    EXPECT_EQ(ZoButton::create("nothing.png", nullptr), nullptr);
+}
 
 TEST_F(ZoButtonTest, PressScalesDownAndReleaseRestoresAndFires) {
     ZoButton* button = addButtonInMenu();
@@ -118,9 +120,10 @@ class BuyButtonLayout : public ZoButtonTest, public ::testing::WithParamInterfac
 TEST_P(BuyButtonLayout, PartsSitWhereTheLayoutSays) {
     const BuyLayout& layout = GetParam();
     const Size box(130, 48);
-    ZoButton* button = layout.withCaption
-                           ? GameUtils::createBuyBtn("btn.png", nullptr, true, box, "icon.png", 250, "caption.png")
-                           : GameUtils::createBuyBtn("btn.png", nullptr, true, box, "icon.png", 250);
+    ZoButton* button =
+        layout.withCaption
+            ? GameUtils::createBuyBtn("btn.png", nullptr, true, box, "icon.png", 250, "caption.png")
+            : GameUtils::createBuyBtn("btn.png", nullptr, true, box, "icon.png", 250);
     ASSERT_NE(button, nullptr);
     ASSERT_NE(button->getNumberLabel(), nullptr);
     EXPECT_EQ(button->getNumberLabel()->getString(), "250");
@@ -130,7 +133,8 @@ TEST_P(BuyButtonLayout, PartsSitWhereTheLayoutSays) {
     Sprite* icon = nullptr;
     for (Node* child : button->getChildren()) {
         auto* sprite = dynamic_cast<Sprite*>(child);
-        if (sprite && sprite != button->getTextSprite() && sprite->getDisplayName() == "icon.png") icon = sprite;
+        if (sprite && sprite != button->getTextSprite() && sprite->getDisplayName() == "icon.png")
+            icon = sprite;
     }
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getPosition(), Point(20, 24));

@@ -192,3 +192,21 @@ TEST_F(ZoDialogTest, RemovedChildrenAreAlwaysCleanedUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZoDialogTest, HandlerPriorityDecidesWhoIsAskedFirst) {
+    Hud* hud = Hud::create();
+    scene_->addChild(hud, 3);
+    ZoDialog* dialog = openDialog(false);
+    dialog->setHandlerPriority(10);  // now behind the HUD (0)
+    tap(Point(300, 240));
+    EXPECT_EQ(hud->touched, 1);
+    EXPECT_TRUE(log_.calls.empty());
+    dialog->setHandlerPriority(ZoDialog::kTouchPriority);
+    tap(Point(300, 240));
+    EXPECT_EQ(hud->touched, 1);
+    EXPECT_EQ(log_.calls, std::vector<std::string>{"a"});
+}
+
+}  // namespace

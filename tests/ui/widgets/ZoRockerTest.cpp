@@ -25,8 +25,9 @@ public:
 class ZoRockerTest : public WidgetTest {
 protected:
     ZoRocker* addRocker(bool followTouch) {
-        ZoRocker* rocker = ZoRocker::HRockerWithCenter(Point(150, 150), 50, Sprite::createWithSpriteFrameName("thumb.png"),
-                                                       Sprite::createWithSpriteFrameName("base.png"), followTouch);
+        ZoRocker* rocker =
+            ZoRocker::HRockerWithCenter(Point(150, 150), 50, Sprite::createWithSpriteFrameName("thumb.png"),
+                                        Sprite::createWithSpriteFrameName("base.png"), followTouch);
         EXPECT_NE(rocker, nullptr);
         rocker->setDelegate(&steering_);
         scene_->addChild(rocker);

@@ -28,8 +28,8 @@ protected:
         WidgetTest::SetUp();
         caster_ = Caster::create();
         scene_->addChild(caster_);
-        skill_ = ZoSkillButton::createSkillButton(2.0f, "skill_cover.png", "skill.png", caster_, &Caster::onClick,
-                                                  &Caster::onReady);
+        skill_ = ZoSkillButton::createSkillButton(2.0f, "skill_cover.png", "skill.png", caster_,
+                                                  &Caster::onClick, &Caster::onReady);
         ASSERT_NE(skill_, nullptr);
         skill_->setPosition(600, 100);
         scene_->addChild(skill_);

@@ -46,7 +46,6 @@ public:  // the tests hand these to the sprite as member functions of the fixtur
     void onDoneWith(Node* node) { log_.add(node == sprite_ ? "done with sprite" : "done with other"); }
 
 protected:
-
     Scene* scene_ = nullptr;
     ZoAnimationSprite* sprite_ = nullptr;
     tern::testing::CallLog log_;
@@ -86,8 +85,8 @@ TEST_F(ZoAnimationSpriteTest, PlaysRangesOnceOrBackAndForth) {
 
 TEST_F(ZoAnimationSpriteTest, LoopCountsPassesAndMinusOneNeverEnds) {
     sprite_->startAnimation(1, 2, 3, &ZoAnimationSpriteTest::onDoneWith, this, 10.0f);
-    EXPECT_EQ(shownOverSteps(6), (std::vector<std::string>{"spin_c.png", "spin_a.png", "spin_c.png", "spin_a.png",
-                                                            "spin_c.png", "spin_a.png"}));
+    EXPECT_EQ(shownOverSteps(6), (std::vector<std::string>{"spin_c.png", "spin_a.png", "spin_c.png",
+                                                           "spin_a.png", "spin_c.png", "spin_a.png"}));
     EXPECT_EQ(log_.calls, std::vector<std::string>{"done with sprite"});
 
     sprite_->startAnimation(1, 3, ZoAnimationSprite::kLoopForever, &ZoAnimationSpriteTest::onDone, this,

@@ -11,7 +11,9 @@ using namespace tern;
 
 namespace {
 
-std::string armatureFixture(const std::string& name) { return std::string(RUNNER_TEST_FIXTURES) + "/armature/" + name; }
+std::string armatureFixture(const std::string& name) {
+    return std::string(RUNNER_TEST_FIXTURES) + "/armature/" + name;
+}
 
 class ZoArmatureTest : public tern::testing::EngineTest {
 protected:
@@ -65,6 +67,8 @@ TEST_F(ZoArmatureTest, IgnoresOtherMovementsAndEvents) {
     EXPECT_EQ(effect->getParent(), scene_);
 }
 
-TEST_F(ZoArmatureTest, UnknownArmatureGivesNothing) { EXPECT_EQ(ZoArmature::create("nobody"), nullptr); }
+TEST_F(ZoArmatureTest, UnknownArmatureGivesNothing) {
+    EXPECT_EQ(ZoArmature::create("nobody"), nullptr);
+}
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "server/BoardIndex.h"
+
+#include <climits>
+
+namespace ranking {
+
+void BoardIndex::set(const std::string& account, Entry entry) {
+    auto found = entries_.find(account);
+    if (found != entries_.end()) {
+        order_.erase(keyOf(found->second));
+        found->second = entry;
+    } else {
+        entries_.emplace(account, entry);
+    }
+    order_.insert({keyOf(entry), account});
+}
+
+bool BoardIndex::find(const std::string& account, Entry& entry) const {
+    auto found = entries_.find(account);
+    if (found == entries_.end()) return false;
+    entry = found->second;
+    return true;
+}
+
+int BoardIndex::placeOf(const std::string& account) const {
+    Entry entry;
+    if (!find(account, entry)) return 0;
+    return static_cast<int>(order_.order_of_key(keyOf(entry))) + 1;
+}
+
+int BoardIndex::countAtLeast(int value) const {
+    return static_cast<int>(order_.order_of_key({-static_cast<int64_t>(value) + 1, INT64_MIN}));
+}
+
+std::vector<std::string> BoardIndex::top(int count) const {
+    std::vector<std::string> accounts;
+    for (auto it = order_.begin(); it != order_.end() && static_cast<int>(accounts.size()) < count; ++it)
+        accounts.push_back(it->second);
+    return accounts;
+}
+
+}  // namespace ranking
