@@ -32,6 +32,8 @@ private:
 class AutoreleasePool {
 public:
     static AutoreleasePool& shared();
+    // Objects still waiting at exit are released too, so nothing is left behind unreleased.
+    ~AutoreleasePool() { drain(); }
 
     void add(Ref* object) { objects_.push_back(object); }
     // Releases everything added so far, including objects autoreleased while draining.
