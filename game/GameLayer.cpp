@@ -21,6 +21,7 @@
 #include "game/ItemFactory.h"
 #include "game/SceneryNode.h"
 #include "game/actors/Player.h"
+#include "game/actors/RoleBase.h"
 #include "platform/AnalyticsBridge.h"
 #include "platform/InventoryService.h"
 #include "ui/run/EffectLayer.h"
@@ -315,6 +316,7 @@ constexpr int kMapNodeZ = -6;
 constexpr int kBackgroundZ = -2;
 constexpr int kViewZ = -1;
 constexpr int kGuideChunks = 9;
+constexpr int kGuideBossChunk = 7;
 constexpr int kFirstRewardPlace = 24;
 constexpr float kMistSeconds = 15.0f;
 constexpr float kSceneryChangeSprint = 0.7f;
@@ -426,15 +428,25 @@ void GameLayer::addViews(const std::string& plist, const std::string& texture, c
 void GameLayer::addMap(int n) {
     if (!terrain) return;
     float x0 = terrain->getRearPosX();
-    if (!runCycleEvents(cyclePlace(n), n)) return;
-    if (x0 + TerrainNode::kChunkWidth + getPositionX() > 0) buildChunk(n, x0);
+    if (!runCycleEvents(x0, n)) return;
+    if (x0 + TerrainNode::kChunkWidth + getPositionX() > 0) {
+        buildChunk(n, x0);
+    } else {
+        terrain->skipMap();
+    }
     mapIndex = n;
 }
 
 // The boss cycle's events for a chunk; false when the chunk is not to be added now. A boss that
 // survives to place 23 leaves, and the cycle goes on with the next cycle's first chunk.
-bool GameLayer::runCycleEvents(int k, int& n) {
-    if (m_GameScene->getIsGuide()) return k <= kGuideChunks;
+bool GameLayer::runCycleEvents(float x0, int& n) {
+    // The tutorial is its nine chunks and nothing after them, whatever number is asked for.
+    if (m_GameScene->getIsGuide()) {
+        if (n > kGuideChunks) return false;
+        if (n == kGuideBossChunk) spawnBoss(x0, true);
+        return true;
+    }
+    int k = cyclePlace(n);
     switch (k) {
         case 1:
             if (SceneryState == 2) {
@@ -452,6 +464,7 @@ bool GameLayer::runCycleEvents(int k, int& n) {
             GameUtils::playEffect("boss_come.mp3");
             break;
         case 17:
+            spawnBoss(x0, false);
             if (m_HudLayer) m_HudLayer->hideDistProg();
             break;
         case 23:
@@ -469,10 +482,27 @@ bool GameLayer::runCycleEvents(int k, int& n) {
     return true;
 }
 
+void GameLayer::spawnBoss(float x0, bool inGuide) {
+    if (!bossMaker) return;
+    float x = x0 + kBossOffsetX;
+    RoleBase* boss = bossMaker(this, x, inGuide);
+    if (!boss) return;
+    boss->setPosition(x, kBossY);
+    addChild(boss, kEnemyZ);
+    EnemyArr->addObject(boss);
+    BossTimes += 1;
+}
+
+// Chunk data repeats every 145 chunks; a run short of chunk files repeats the ones it has, so that
+// the world goes on instead of opening a gap at every missing place.
+tern::TMXTiledMap* GameLayer::chunkData(int n) const {
+    if (!mapTMX || mapTMX->empty()) return nullptr;
+    size_t index = static_cast<size_t>(n - 1) % kChunkDataCount;
+    return mapTMX->at<tern::TMXTiledMap>(index % mapTMX->count());
+}
+
 void GameLayer::buildChunk(int n, float x0) {
-    // A run short of chunk files leaves the missing places as gaps of a chunk's width.
-    auto* map =
-        mapTMX ? mapTMX->at<tern::TMXTiledMap>(static_cast<size_t>(n - 1) % kChunkDataCount) : nullptr;
+    tern::TMXTiledMap* map = chunkData(n);
     terrain->addMapAndProtect(map);
     if (!map) return;
     map->setPosition(x0, 0);
@@ -487,12 +517,14 @@ void GameLayer::removeMap(int) {
     if (terrain) terrain->removeMapAndProtect();
     removeUselessCollObjs();
     removeUselessItems();
+    removeUselessEnemies();
 }
 
 void GameLayer::clearWorld() {
     if (terrain) terrain->removeAllMapAndProtect();
     removeAllCollObjs();
     removeAllItems();
+    removeAllEnemies();
 }
 
 // The white veil covers the swap; the hero sprints over the empty screen meanwhile.
@@ -614,6 +646,28 @@ void GameLayer::removeUselessItems() {
         auto* item = GameItems->at<ItemBase>(i);
         if (screenX(item->getPositionX()) < 0) ItemFactory::getInstance()->removeItemFromGame(item);
     }
+}
+
+namespace {
+
+// An enemy leaves the layer and the list; held meanwhile, as its own removal may drop it from the list.
+void removeEnemy(tern::Array* enemies, RoleBase* enemy) {
+    tern::RefPtr<RoleBase> hold(enemy);
+    enemy->getRemoved();
+    enemies->removeObject(enemy);
+}
+
+}  // namespace
+
+void GameLayer::removeUselessEnemies() {
+    for (size_t i = EnemyArr->count(); i-- > 0;) {
+        auto* enemy = EnemyArr->at<RoleBase>(i);
+        if (enemy && screenX(enemy->getPositionX()) < 0) removeEnemy(EnemyArr.get(), enemy);
+    }
+}
+
+void GameLayer::removeAllEnemies() {
+    while (!EnemyArr->empty()) removeEnemy(EnemyArr.get(), EnemyArr->at<RoleBase>(EnemyArr->count() - 1));
 }
 
 void GameLayer::removeAllCollObjs() {

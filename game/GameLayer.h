@@ -4,6 +4,7 @@
 // streams map chunks in and out, and offers the run-level operations: pause and resume, the hero's
 // death and revival, the boss's death, the tutorial steps, hit subtitles and flying bonus items.
 
+#include <functional>
 #include <string>
 
 #include "engine/armature/ArmatureReceivers.h"
@@ -21,6 +22,7 @@ class EffectLayer;
 class GameScene;
 class HudLayer;
 class Player;
+class RoleBase;
 
 class GameLayer : public tern::Layer, public tern::ArmatureMovementReceiver, public TerrainHost {
 public:
@@ -58,6 +60,10 @@ public:
     static constexpr int kChunkDataCount = 145;
     static constexpr int kBossCycle = 29;
     static int cyclePlace(int n) { return ((n - 1) % kBossCycle) + 1; }
+    // The boss of a cycle comes in 720 points into its chunk, at this height.
+    static constexpr float kBossOffsetX = 720;
+    static constexpr float kBossY = 120;
+    static constexpr int kEnemyZ = 2;
     void initMap();
     void addMap(int n);
     void removeMap(int unused);
@@ -66,6 +72,13 @@ public:
     void setNormalMapVisable(bool visible);
     void setRewardMapVisable(bool visible);
 
+    // Makes the boss that enters at place 17 (and at chunk 7 of the tutorial, where it cannot die),
+    // given its start x. The controller places it, adds it to the layer and the enemy list and counts
+    // it in BossTimes. While no maker is set no boss appears; a boss that never appears never dies,
+    // so every cycle then leaves at place 23 for the next one.
+    using BossMaker = std::function<RoleBase*(GameLayer* layer, float startX, bool inGuide)>;
+    void setBossMaker(BossMaker maker) { bossMaker = std::move(maker); }
+
     // Object population of a chunk, and the clean-up of what has scrolled past.
     void addItems(tern::TMXTiledMap* map);
     void addGuideItems(tern::TMXTiledMap* map);
@@ -73,8 +86,10 @@ public:
     void addProtectMap();
     void removeUselessCollObjs();
     void removeUselessItems();
+    void removeUselessEnemies();
     void removeAllCollObjs();
     void removeAllItems();
+    void removeAllEnemies();
 
     tern::Node* getTerrainLayer() override { return this; }
     float getHeroPosX() const override;
@@ -113,6 +128,10 @@ public:
     void setReviveTimes(int times) { ReviveTimes = times; }
     int getMapIndex() const { return mapIndex; }
     float getProtectEndX() const { return protectEndX; }
+    // The background sprites (normal first, the reward one last) and the far-view strips (normal
+    // first, then the four reward strips).
+    tern::Array* getBgList() const { return bgList.get(); }
+    tern::Array* getViewList() const { return viewList.get(); }
 
     void describe(tern::NodeDescription& description) const override;
 
@@ -123,7 +142,9 @@ private:
     bool isStreaming() const { return SceneryState == 0 || SceneryState == 2; }
     void addViews(const std::string& plist, const std::string& texture, const char* frameFormat, int count,
                   int firstStrip, bool hidden);
-    bool runCycleEvents(int k, int& n);
+    bool runCycleEvents(float x0, int& n);
+    void spawnBoss(float x0, bool inGuide);
+    tern::TMXTiledMap* chunkData(int n) const;
     void buildChunk(int n, float x0);
     void clearWorld();
     void changeScenery(int state);
@@ -158,4 +179,5 @@ private:
     float protectEndX = 0;
     tern::RefPtr<tern::Array> bgList;
     tern::RefPtr<tern::Array> viewList;
+    BossMaker bossMaker;
 };

@@ -10,6 +10,7 @@
 #include "data/ToolsUtil.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelTTF.h"
@@ -169,15 +170,19 @@ void LoadLayer::loadArmature(int index) {
     addArmatureFiles(name);
 }
 
-// The tutorial has its own nine chunks; a chunk file that cannot be read is left out.
+// The tutorial has its own nine chunks; a chunk file that cannot be read is left out with a log line.
 void LoadLayer::loadMapChunk(int k) {
     bool guide = gameScene_->getIsGuide();
     if (guide && k > kGuideChunks) return;
-    std::string xml = tern::FileUtils::getInstance()->getStringFromFile(
-        formatInts("maps/map%d-%d-%d.tmx", guide ? 0 : 1, 1, k));
-    if (xml.empty()) return;
-    tern::TMXTiledMap* map = ToolsUtil::initTileMap(xml, "maps");
-    if (map) gameScene_->getMapTMX()->addObject(map);
+    std::string file = formatInts("maps/map%d-%d-%d.tmx", guide ? 0 : 1, 1, k);
+    std::string xml = tern::FileUtils::getInstance()->getStringFromFile(file);
+    tern::TMXTiledMap* map = xml.empty() ? nullptr : ToolsUtil::initTileMap(xml, "maps");
+    if (!map) {
+        tern::log(tern::LogLevel::Warning, "load: the chunk %s is missing or unreadable and is left out",
+                  file.c_str());
+        return;
+    }
+    gameScene_->getMapTMX()->addObject(map);
 }
 
 void LoadLayer::loadRoleSound(int i) {

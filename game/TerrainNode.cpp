@@ -106,6 +106,8 @@ Sprite* TerrainNode::getFreeSpriteByTag(int tag) {
 
 void TerrainNode::recycleSprite(Sprite* sprite) {
     if (!sprite) return;
+    // A crate taken off mid-rise would otherwise finish its slide wherever it is placed next.
+    sprite->stopAllActions();
     sprite->setScale(1);
     sprite->setVisible(true);
     freeSprites->addObject(sprite);
@@ -193,6 +195,8 @@ void TerrainNode::fillCollRectWithSprite(float xOffset, Dictionary* rect) {
     int type = rect->intValue("type");
     int kind = type / 10, style = type % 10;
     float top = y + height;
+    // Only kinds 1 to 5 have art; any other rectangle still collides but shows nothing.
+    if (kind < 1 || kind > 5) return;
     if (kind == 3 || kind == 4) {
         fillBlocks(kind, Point(xOffset + x, top + kArtRise), width);
         return;
@@ -222,6 +226,7 @@ bool TerrainNode::addMapAndProtect(TMXTiledMap* map) {
             protectRects->addObject(copy);
         }
     }
+    ++builtMaps;
     return true;
 }
 

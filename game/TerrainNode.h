@@ -44,6 +44,8 @@ public:
     tern::Array* getFreeSprites() const { return freeSprites; }
     // How many terrain sprites were made after the pool was filled (each was missing from the pool).
     int getExtraSpriteCount() const { return extraSprites; }
+    // How many chunks were built since the run began.
+    int getBuiltMapCount() const { return builtMaps; }
 
     tern::Sprite* getFreeSpriteByTag(int tag);
     void recycleSprite(tern::Sprite* sprite);
@@ -53,6 +55,9 @@ public:
     // Builds a chunk at the rear x; false (and a log line) for a chunk without a "collision" group, which
     // still takes its 1600 points so that later chunks keep their places.
     bool addMapAndProtect(tern::TMXTiledMap* map);
+    // A chunk requested when it already lies wholly left of the screen is not built, but it keeps its
+    // place so that the chunks after it land where they belong and the streaming catches up.
+    void skipMap() { RearPosX += kChunkWidth; }
     void removeMapAndProtect();
     void removeAllMapAndProtect();
     void updateProtect(float protectEndX);
@@ -78,4 +83,5 @@ private:
     tern::Array* freeSprites = nullptr;
     tern::SpriteBatchNode* terrainBatch = nullptr;
     int extraSprites = 0;
+    int builtMaps = 0;
 };

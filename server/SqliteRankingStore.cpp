@@ -40,13 +40,15 @@ const char* const kProfile = "SELECT nick, roleid, level FROM roles WHERE accoun
 // CROSS JOIN keeps the board's ordered index as the outer loop; otherwise the planner may scan every
 // account and sort, which costs a full pass over the players per request.
 const char* const kTop =
-    "SELECT b.account, r.nick, r.roleid, r.level, b.value FROM boards b CROSS JOIN roles r ON r.account = b.account"
+    "SELECT b.account, r.nick, r.roleid, r.level, b.value FROM boards b CROSS JOIN roles r ON r.account = "
+    "b.account"
     " WHERE b.week = ?1 AND b.node = ?2 ORDER BY b.value DESC, b.reached LIMIT ?3";
 const char* const kMarkSettled = "INSERT OR IGNORE INTO settled_weeks(week) VALUES(?1)";
 const char* const kSettleBoard =
     "INSERT INTO settled(week, node, place, account, nick, roleid, level, value)"
     " SELECT ?1, ?2, ROW_NUMBER() OVER (ORDER BY b.value DESC, b.reached), b.account, r.nick, r.roleid,"
-    " r.level, b.value FROM boards b CROSS JOIN roles r ON r.account = b.account WHERE b.week = ?1 AND b.node = ?2"
+    " r.level, b.value FROM boards b CROSS JOIN roles r ON r.account = b.account WHERE b.week = ?1 AND "
+    "b.node = ?2"
     " ORDER BY b.value DESC, b.reached LIMIT ?3";
 const char* const kSettledTop =
     "SELECT account, nick, roleid, level, value FROM settled WHERE week = ?1 AND node = ?2 ORDER BY place";
@@ -122,7 +124,8 @@ bool SqliteRankingStore::open() {
 void SqliteRankingStore::checkpointLoop() {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "ranking-server: the checkpoint connection failed; the WAL grows until restart\n");
+        std::fprintf(stderr,
+                     "ranking-server: the checkpoint connection failed; the WAL grows until restart\n");
         sqlite3_close(db);
         return;
     }
@@ -177,8 +180,12 @@ bool SqliteRankingStore::updateRole(int week, const RoleUpdate& update) {
     bool ok;
     {
         Statement profile(prepared(kUpdateProfile));
-        ok = profile.bind(1, update.account).bind(2, update.chnlid).bind(3, update.nick).bind(4, update.roleid)
-                 .bind(5, update.level).run() &&
+        ok = profile.bind(1, update.account)
+                 .bind(2, update.chnlid)
+                 .bind(3, update.nick)
+                 .bind(4, update.roleid)
+                 .bind(5, update.level)
+                 .run() &&
              sqlite3_changes(db_) == 1;
     }
     ok = ok && raiseValue(week, kScoreBoard, update.account, update.run, raised) &&
@@ -189,7 +196,20 @@ bool SqliteRankingStore::updateRole(int week, const RoleUpdate& update) {
     }
     // The boards in memory follow the table only once the change is committed.
     for (const Raise& raise : raised) index(week, raise.board).set(update.account, raise.entry);
+    forgetTopsTouchedBy(week, update.account);
     return true;
+}
+
+// Only a player within the first places changes them: by a new profile shown there, or by a new
+// value that reaches them.
+void SqliteRankingStore::forgetTopsTouchedBy(int week, const std::string& account) {
+    for (auto it = tops_.begin(); it != tops_.end();) {
+        const auto& [topWeek, board, count] = it->first;
+        bool touched = topWeek == week && index(week, board).placeOf(account) > 0 &&
+                       index(week, board).placeOf(account) <= count;
+        for (const RankRow& row : it->second) touched = touched || row.account == account;
+        it = touched ? tops_.erase(it) : std::next(it);
+    }
 }
 
 // Only a higher value takes a new arrival number, so equal values keep the order they were reached in.
@@ -204,7 +224,8 @@ bool SqliteRankingStore::raiseValue(int week, int board, const std::string& acco
         reached = next.integer(0);
     }
     Statement raise(prepared(kRaise));
-    if (!raise.bind(1, week).bind(2, board).bind(3, account).bind(4, value).bind(5, reached).run()) return false;
+    if (!raise.bind(1, week).bind(2, board).bind(3, account).bind(4, value).bind(5, reached).run())
+        return false;
     raised.push_back({board, {value, reached}});
     return true;
 }
@@ -262,9 +283,14 @@ std::vector<RankRow> SqliteRankingStore::readRows(Statement& query, int board) {
 
 std::vector<RankRow> SqliteRankingStore::top(int week, int board, int count) {
     std::lock_guard<std::mutex> lock(mutex_);
+    const auto key = std::make_tuple(week, board, count);
+    auto cached = tops_.find(key);
+    if (cached != tops_.end()) return cached->second;
     Statement query(prepared(kTop));
     query.bind(1, week).bind(2, board).bind(3, count);
-    return readRows(query, board);
+    std::vector<RankRow> rows = readRows(query, board);
+    tops_[key] = rows;
+    return rows;
 }
 
 int SqliteRankingStore::placeFor(int week, int board, int value, const std::string& account) {

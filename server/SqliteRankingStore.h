@@ -6,8 +6,9 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,7 @@ private:
     void checkpointLoop();
     sqlite3_stmt* prepared(const char* sql);
     bool raiseValue(int week, int board, const std::string& account, int value, std::vector<Raise>& raised);
+    void forgetTopsTouchedBy(int week, const std::string& account);
     // The board's mirror, read from the table on first use.
     BoardIndex& index(int week, int board);
     bool settleBoard(int week, int board);
@@ -56,6 +58,8 @@ private:
     sqlite3* db_ = nullptr;
     std::map<const char*, sqlite3_stmt*> statements_;
     std::map<std::pair<int, int>, BoardIndex> indexes_;
+    // The first rows of each board by (week, board, count), dropped whenever an update touches them.
+    std::map<std::tuple<int, int, int>, std::vector<RankRow>> tops_;
     std::mutex mutex_;
     std::thread checkpointer_;
     std::mutex checkpointMutex_;

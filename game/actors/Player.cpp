@@ -10,6 +10,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Dictionary.h"
+#include "engine/sprites/Sprite.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "platform/InventoryService.h"
@@ -31,11 +32,44 @@ constexpr float kReviveInvincible = 5;
 constexpr float kStartX = 210;
 constexpr float kStartY = 400;
 constexpr int kReviveHero = 2;
+constexpr int kShieldHero = 1;
 const char* const kFightGood = "itemid_good_fight";
+const char* const kProtectGood = "itemid_good_protect";
+// Random bonuses that start the run with a free shield.
+constexpr int kShieldBonus = 8;
+constexpr int kSeniorShieldBonus = 110;
+constexpr int kEffectZ = 2;
+constexpr int kBreakSpriteZ = 3;
+constexpr int kRunLayerZ = 4;
+constexpr float kShadowOffset = 50;
+constexpr float kSecondJumpPuffOffset = 30;
 
 void addArmature(const std::string& name) {
     tern::ArmatureDataManager::getInstance()->addArmatureFileInfo(
         "armature/" + name + ".pvr.ccz", "armature/" + name + ".plist", "armature/" + name + ".xml");
+}
+
+// An "effect" armature, hidden until its effect plays.
+tern::Armature* createEffect(const tern::Point& at) {
+    tern::Armature* effect = tern::Armature::create("effect");
+    if (!effect) return nullptr;
+    effect->setAnchorPoint(tern::Point(0.5f, 0.5f));
+    effect->setPosition(at);
+    effect->setVisible(false);
+    return effect;
+}
+
+tern::Armature* addEffect(tern::Node* parent, const tern::Point& at) {
+    tern::Armature* effect = createEffect(at);
+    if (effect) parent->addChild(effect, kEffectZ);
+    return effect;
+}
+
+// A sprite of a sheet frame; an empty sprite stands in when the art is missing, so that the node's
+// placement still follows the game.
+tern::Sprite* frameSprite(const std::string& frame) {
+    tern::Sprite* sprite = tern::Sprite::createWithSpriteFrameName(frame);
+    return sprite ? sprite : tern::Sprite::create();
 }
 
 tern::Rect rectOf(const tern::Dictionary* object) {
@@ -61,22 +95,27 @@ Player* Player::nodeWithTheGame(GameLayer* layer) {
     return hero;
 }
 
+Player::Player()
+    : xSpeed(ParamManager::getInstance()->getXSpeed()),
+      ySpeed(ParamManager::getInstance()->getYSpeed()),
+      yAcc(ParamManager::getInstance()->getYAcc()) {}
+
+// The shadow and the second-jump puff stay in the run layer until the layer itself goes.
 Player::~Player() {
     if (m_pInstance == this) m_pInstance = nullptr;
 }
 
 bool Player::initWithTheGame(GameLayer* layer) {
     if (!layer || !RoleBase::initWithTheGame(layer)) return false;
-    xSpeed = ParamManager::getInstance()->getXSpeed();
-    ySpeed = ParamManager::getInstance()->getYSpeed();
-    yAcc = ParamManager::getInstance()->getYAcc();
     chooseRole();
     maxMP = 200;
     maxHP = roleHP = ParamManager::getRoleHP(roleId, playerLevel);
     computeFight();
     loadArmature();
+    createEffects();
     roleHitBox = tern::Rect(-20, -45, 40, 100);
     roleAttBox = tern::Rect(0, -45, 200, 100);
+    raiseStartingShield();
     setPosition(kStartX, kStartY);
     setRunState(JumpDown);
     if (hudLayer) hudLayer->updateFight(fight);
@@ -123,10 +162,55 @@ void Player::loadArmature() {
     addChild(armature, 1);
 }
 
+void Player::createEffects() {
+    pickupEffect = addEffect(this, tern::Point(20, 0));
+    magnetEffect = addEffect(this, tern::Point(0, 17));
+    invincibleEffect = addEffect(this, tern::Point(0, 17));
+    protectBreakSprite = frameSprite("effect-parts-protect.png");
+    protectBreakSprite->setVisible(false);
+    addChild(protectBreakSprite, kBreakSpriteZ);
+    secondJumpEffect = createEffect(tern::Point(0, -50));
+    if (secondJumpEffect) gameLayer->addChild(secondJumpEffect.get(), kRunLayerZ);
+    angerEffect = addEffect(this, tern::Point(0, 5));
+    protectEffect = addEffect(this, tern::Point(5, 20));
+    shadow = frameSprite("tq-shadow.png");
+    shadow->setAnchorPoint(tern::Point(0.5f, 0.5f));
+    shadow->setVisible(false);
+    gameLayer->addChild(shadow.get(), kRunLayerZ);
+}
+
+// The shield hero brings its own shield; otherwise bonuses 8 and 110 give one for free, or a shield
+// good is spent. The tutorial starts without one.
+void Player::raiseStartingShield() {
+    GameScene* scene = gameLayer->getGameScene();
+    if (!scene || scene->getIsGuide()) return;
+    if (roleId == kShieldHero) {
+        doRoleSkill();
+        return;
+    }
+    int randomId = scene->getRandomId();
+    if (randomId == kShieldBonus || randomId == kSeniorShieldBonus) {
+        doReleaseItemSkill(kShieldItem, 0);
+        return;
+    }
+    InventoryService* inventory = InventoryService::getInstance();
+    if (inventory->getItemBalance(kProtectGood) <= 0) return;
+    doReleaseItemSkill(kShieldItem, 0);
+    inventory->takeItem(kProtectGood, 1);
+}
+
+// Attacks, pickups, enemy contact and the death check join these steps as they are built.
 void Player::update(float dt) {
+    updateAttCD(dt);
     updateXSpeed(dt);
     playerLogic();
+    shadowLogic();
     updateSpecialEffects(dt);
+}
+
+void Player::updateAttCD(float dt) {
+    if (attCD == 0) return;
+    attCD = std::max(0.0f, attCD - dt);
 }
 
 void Player::updateXSpeed(float dt) {
@@ -217,27 +301,49 @@ bool Player::isCollWithCollObjects(int direction) {
         auto* object = rects->at<tern::Dictionary>(i);
         if (!object) break;
         tern::Rect rect = rectOf(object);
-        if (!hits(direction, rect)) continue;
+        if (!hasCollision(direction, rect)) continue;
         fixCollision(direction, rect);
         return true;
     }
     return false;
 }
 
-bool Player::hits(int direction, const tern::Rect& r) const {
-    tern::Rect h = GameUtils::getActualRect(this, roleHitBox);
+bool Player::hasCollision(int direction, const tern::Rect& rect) const {
     switch (direction) {
         case kCollTop:
-            return inside(r, h.getMidX(), h.getMaxY());
+            return isCollWithTop(rect);
         case kCollBottom:
-            return inside(r, h.getMidX() + 7, h.getMinY()) || inside(r, h.getMidX() - 7, h.getMinY());
+            return isCollWithBottom(rect);
         case kCollLeft:
-            return inside(r, h.getMinX(), h.getMidY());
+            return isCollWithLeft(rect);
         case kCollRight:
-            return inside(r, h.getMaxX(), h.getMidY() + 17) || inside(r, h.getMaxX(), h.getMidY() - 17);
+            return isCollWithRight(rect);
         default:
             return false;
     }
+}
+
+// The head's middle.
+bool Player::isCollWithTop(const tern::Rect& r) const {
+    tern::Rect h = GameUtils::getActualRect(this, roleHitBox);
+    return inside(r, h.getMidX(), h.getMaxY());
+}
+
+// Either foot, 7 points either side of the middle.
+bool Player::isCollWithBottom(const tern::Rect& r) const {
+    tern::Rect h = GameUtils::getActualRect(this, roleHitBox);
+    return inside(r, h.getMidX() + 7, h.getMinY()) || inside(r, h.getMidX() - 7, h.getMinY());
+}
+
+bool Player::isCollWithLeft(const tern::Rect& r) const {
+    tern::Rect h = GameUtils::getActualRect(this, roleHitBox);
+    return inside(r, h.getMinX(), h.getMidY());
+}
+
+// The chest or the knees, 17 points above and below the middle of the front.
+bool Player::isCollWithRight(const tern::Rect& r) const {
+    tern::Rect h = GameUtils::getActualRect(this, roleHitBox);
+    return inside(r, h.getMaxX(), h.getMidY() + 17) || inside(r, h.getMaxX(), h.getMidY() - 17);
 }
 
 // The 0.1 keeps the probe point just inside the rectangle after the move.
@@ -264,6 +370,44 @@ void Player::fixCollision(int direction, const tern::Rect& r) {
     }
 }
 
+void Player::placeShadow(const tern::Point& at) {
+    shadow->setPosition(at);
+    shadow->setVisible(true);
+}
+
+// On the ground or a ceiling the shadow sits at the feet; in the air it falls on the highest terrain
+// under the hero's middle, and goes when there is none.
+void Player::shadowLogic() {
+    if (!shadow) return;
+    tern::Point p = getPosition();
+    if (isSprinting()) {
+        shadow->setVisible(false);
+    } else if (runState == Run || runState == Blocked) {
+        placeShadow(tern::Point(p.x, p.y - kShadowOffset));
+    } else if (runState == RunHand || runState == RunHandBlocked) {
+        placeShadow(tern::Point(p.x, p.y + kShadowOffset));
+    } else {
+        float w = roleHitBox.size.width - kShadowOffset;
+        tern::Rect below(p.x - w / 2, 0, w, p.y - roleHitBox.size.height / 2);
+        float top = -999;
+        bool found = false;
+        tern::Array* rects = gameLayer->getCollObjs();
+        for (size_t i = 0; rects && i < rects->count(); ++i) {
+            auto* object = rects->at<tern::Dictionary>(i);
+            if (!object) break;
+            tern::Rect r = rectOf(object);
+            if (!r.intersectsRect(below)) continue;
+            found = true;
+            top = std::max(top, r.getMaxY());
+        }
+        if (found) {
+            placeShadow(tern::Point(p.x, top));
+        } else {
+            shadow->setVisible(false);
+        }
+    }
+}
+
 void Player::onJumpEvent() {
     if (playerDead || isSprinting() || jumpNum >= 2) return;
     if (runState == RunHand || runState == RunHandBlocked) {
@@ -276,6 +420,7 @@ void Player::onJumpEvent() {
 
 void Player::setRunState(int state) {
     runState = state;
+    // On a ceiling the jump button shows the drop-down picture.
     if (hudLayer) hudLayer->setJumpBtnDisplay(state == RunHand ? 1 : 0);
     enterRunState(state);
 }
@@ -335,9 +480,25 @@ float Player::getItemDuration(int type) const {
 
 void Player::doReleaseItemSkill(int type, float duration) {
     float d = duration != 0 ? duration : getItemDuration(type);
-    if (type != kSprintItem) return;
     GameUtils::playEffect("get_props.mp3");
-    startSprint(d);
+    if (type == kSprintItem) {
+        startSprint(d);
+    } else if (type == kShieldItem) {
+        isProtect = true;
+        playAnimProtect();
+    }
+}
+
+void Player::playAnimProtect() {
+    if (!protectEffect) return;
+    protectEffect->setVisible(true);
+    protectEffect->getAnimation()->play("protect0");
+}
+
+// The shield hero's skill: a shield while alive.
+void Player::doRoleSkill() {
+    if (playerDead || roleId != kShieldHero) return;
+    doReleaseItemSkill(kShieldItem, 0);
 }
 
 // The hero rises to sprint height and flies straight, upright, through everything ahead.
@@ -412,6 +573,10 @@ void Player::playAnimJump() {
 void Player::playAnimSecondJump() {
     isPlayAtt = false;
     playMovement("jump-roll");
+    if (!secondJumpEffect || playerDead) return;
+    secondJumpEffect->setPosition(getPositionX(), getPositionY() - kSecondJumpPuffOffset);
+    secondJumpEffect->setVisible(true);
+    secondJumpEffect->getAnimation()->play("jump-to-roll");
 }
 
 void Player::playAnimJumpDown() {
@@ -428,10 +593,23 @@ void Player::playAnimSprint() {
     isPlayAtt = false;
 }
 
-void Player::onAnimationEvent(tern::Armature*, tern::MovementEventType type, const std::string& name) {
+// The hero's own armature and the short-lived hit effects report here.
+void Player::onAnimationEvent(tern::Armature* armature, tern::MovementEventType type,
+                              const std::string& name) {
     if (type != tern::MovementEventType::COMPLETE) return;
-    if (name == "down-roll") {
+    if (name == "attack-1" || name == "attack-2" || name == "attack-3" || name == "prefect-attack") {
+        isPlayAtt = false;
         playAnimNormal();
+    } else if (name == "beaten") {
+        playAnimNormal();
+        isHurt = false;
+    } else if (name == "down-roll") {
+        playAnimNormal();
+    } else if (name == "perfect-hit-1" || name == "perfect-hit-2" || name == "perfect-hit-3" ||
+               name == "general-hit") {
+        if (armature) armature->removeFromParent();
+    } else if (name == "magic-fade") {
+        if (armature) armature->setVisible(false);
     } else if (name == "death") {
         gameLayer->doPlayerDead();
     }
@@ -441,4 +619,5 @@ void Player::describe(tern::NodeDescription& description) const {
     RoleBase::describe(description);
     description.kind = "Player";
     description.extra["run_state"] = static_cast<double>(runState);
+    description.extra["jump_num"] = static_cast<double>(jumpNum);
 }

@@ -10,13 +10,18 @@
 #include "engine/core/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/View.h"
+#include "engine/files/FileUtils.h"
+#include "engine/base/Log.h"
+#include "net/NetDataMgr.h"
 #include "engine/input/TextInput.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/SdlRenderer.h"
+#include "hosts/runner/Autoplay.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostApplication.h"
 #include "hosts/runner/HostHooks.h"
 #include "hosts/runner/InputScript.h"
+#include "hosts/runner/LocalRankingServer.h"
 
 namespace {
 
@@ -43,6 +48,7 @@ public:
         if (auto backend = tern::createMixerAudioBackend()) tern::AudioEngine::getInstance()->setBackend(std::move(backend));
         app_ = createHostApplication(options_);
         if (app_->run() != 0) return 2;
+        startLocalRanking();
         tern::Director::getInstance()->setRenderer(renderer_.get());
         loop();
         tern::Director::getInstance()->setRenderer(nullptr);
@@ -71,6 +77,14 @@ private:
         return true;
     }
 
+    // A new player gets a working weekly ranking: the configured server, or a local one started here.
+    void startLocalRanking() {
+        std::string database = tern::FileUtils::getInstance()->getWritablePath() + "ranking.db";
+        ranking_ = std::make_unique<LocalRankingServer>(LocalRankingServer::binaryBesideRunner(), database);
+        if (!ranking_->ensureRunning(NetDataMgr::getInstance()->getBaseUrl()))
+            tern::log(tern::LogLevel::Warning, "the ranking server does not answer; boards stay empty");
+    }
+
     static bool noDisplay(const char* why) {
         std::fprintf(stderr, "runner: no display available (%s); run with --headless instead\n", why);
         return false;
@@ -91,11 +105,14 @@ private:
         tern::FrameClock clock;
         tern::Director* director = tern::Director::getInstance();
         long frame = 0;
+        if (options_.autoplay) Autoplay::shared().enable();
         while (running_ && !director->hasEnded()) {
             Uint64 started = SDL_GetPerformanceCounter();
             pollEvents();
             for (const ScriptEvent& e : script_.eventsAt(frame)) FrameInput::apply(e);
+            if (options_.autoplay) Autoplay::shared().beforeFrame();
             director->mainLoop(clock.tick());
+            if (options_.autoplay) Autoplay::shared().afterFrame();
             ++frame;
             if (options_.frames >= 0 && frame >= options_.frames) break;
             if (!vsync_) pace(started);
@@ -209,6 +226,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<tern::SdlRenderer> renderer_;
     std::unique_ptr<tern::Application> app_;
+    std::unique_ptr<LocalRankingServer> ranking_;
     InputScript script_;
     std::string error_;
     bool vsync_ = false;

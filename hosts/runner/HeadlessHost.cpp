@@ -8,6 +8,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "hosts/runner/Autoplay.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostApplication.h"
 #include "hosts/runner/HostReport.h"
@@ -39,6 +40,7 @@ private:
         tern::Director* director = tern::Director::getInstance();
         long limit = options_.frames;
         if (limit < 0) limit = script_.lastFrame() + 1 > 0 ? script_.lastFrame() + 1 : 600;
+        if (options_.autoplay) Autoplay::shared().enable();
         auto start = std::chrono::steady_clock::now();
         long frame = 0;
         for (; frame < limit && !director->hasEnded(); ++frame) {
@@ -46,7 +48,9 @@ private:
             for (const ScriptEvent& e : events) FrameInput::apply(e);
             bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());
             director->setRenderer(shoot ? offscreen() : &nullRenderer_);
+            if (options_.autoplay) Autoplay::shared().beforeFrame();
             director->mainLoop(kStep);
+            if (options_.autoplay) Autoplay::shared().afterFrame();
             for (const ScriptEvent& e : events) applyOutput(e);
             if (!error_.empty()) break;
         }

@@ -27,6 +27,8 @@ const char* HostOptions::usage() {
            "  --data-dir DIR      where settings, profile and inventory are stored\n"
            "  --assets DIR        the asset pack (default: the build's generated pack)\n"
            "  --scene NAME        start in a given scene (development and checks)\n"
+           "  --autoplay          let the autoplay play a run (starts in the run scene unless --scene);\n"
+           "                      its figures and the hero's losses by cause join the JSON line\n"
            "  --size WxH          window size in pixels (default 800x480)\n";
 }
 
@@ -44,6 +46,8 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
         const char* v = nullptr;
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--autoplay") {
+            autoplay = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--frames" || arg == "--seed") {
@@ -79,5 +83,6 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             return false;
         }
     }
+    if (autoplay && scene.empty()) scene = "run";
     return true;
 }

@@ -14,6 +14,7 @@ struct HostOptions {
     std::string dataDir;                // where the game stores everything
     std::string assets;                 // asset pack folder
     std::string scene;                  // first scene, for development and checks
+    bool autoplay = false;              // the autoplay plays the run (starts in a run unless --scene)
     int width = 800;                    // window or frame size in pixels
     int height = 480;
 

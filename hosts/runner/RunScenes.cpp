@@ -3,6 +3,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteBatchNode.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/actors/Player.h"
@@ -25,13 +26,21 @@ GameLayer* runningGameLayer() {
     return scene->getGameLayer();
 }
 
+size_t countNodes(const tern::Node* node) {
+    size_t n = 1;
+    for (const tern::Node* child : node->getChildren()) n += countNodes(child);
+    return n;
+}
+
 void reportRun(nlohmann::json& line) {
     GameLayer* game = runningGameLayer();
     if (!game) return;
+    TerrainNode* terrain = game->getTerrain();
     line["run"] = {
         {"is_pause", game->getIsPause()},
         {"map_index", game->getMapIndex()},
         {"scenery_state", game->getSceneryState()},
+        {"scenery_type", game->getGameScene()->getSceneryType()},
         {"layer_x", game->getPositionX()},
         {"coll_objs", game->getCollObjs()->count()},
         {"items", game->getGameItems()->count()},
@@ -39,6 +48,9 @@ void reportRun(nlohmann::json& line) {
         {"obstacles", game->getObstacles()->count()},
         {"boss_times", game->getBossTimes()},
         {"revive_times", game->getReviveTimes()},
+        {"chunks_built", terrain ? terrain->getBuiltMapCount() : 0},
+        {"terrain_sprites", terrain ? terrain->getTerrainBatch()->getChildrenCount() : 0},
+        {"nodes", countNodes(game->getGameScene())},
     };
     Player* hero = game->getHero();
     line["hero"] = {

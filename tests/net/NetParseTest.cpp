@@ -11,7 +11,11 @@ namespace {
 class NetParseTest : public ::testing::Test {
 protected:
     void SetUp() override { NetDataMgr::destroyInstance(); }
-    void TearDown() override { NetDataMgr::destroyInstance(); }
+    void TearDown() override {
+        NetDataMgr::destroyInstance();
+        // The hand-made replies were autoreleased; no frame runs here to drain them.
+        tern::AutoreleasePool::shared().drain();
+    }
     NetDataMgr* net() { return NetDataMgr::getInstance(); }
 };
 

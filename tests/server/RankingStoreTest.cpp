@@ -130,6 +130,26 @@ TEST_P(RankingStoreTest, SettlementFreezesTheFirstThirtyOnce) {
     EXPECT_TRUE(store_->settledTop(kWeek + 1, kScoreBoard).empty());
 }
 
+TEST_P(RankingStoreTest, TopFollowsEveryChangeThatReachesIt) {
+    addPlayer("a", 300);
+    addPlayer("b", 200);
+    const auto nicksOfTop = [this] {
+        std::vector<std::string> nicks;
+        for (const RankRow& row : store_->top(kWeek, kScoreBoard, 2))
+            nicks.push_back(row.account + ":" + row.nick);
+        return nicks;
+    };
+    EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "b:nick"}));
+    addPlayer("low", 100);  // below the rows asked for
+    EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "b:nick"}));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("b", 1, 0, "renamed")));
+    EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "b:renamed"}));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("low", 250, 0)));
+    EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "low:nick"}));
+    addPlayer("new", 900);
+    EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"new:nick", "a:nick"}));
+}
+
 TEST_P(RankingStoreTest, TenThousandPlayersWithTies) {
     // Values repeat every 1000 players, so each value is shared by ten players in arrival order.
     const int players = 10000;

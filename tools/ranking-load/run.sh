@@ -2,6 +2,8 @@
 # Load test of ranking-server: seeds 100,000 players, then drives "updaterole" and "queryrole" with
 # wrk and prints requests per second and latency percentiles, for the SQLite and the Redis store.
 #   tools/ranking-load/run.sh [BUILD_DIR] [ACCOUNTS] [SECONDS]
+# RANKING_LOAD_BACKENDS="sqlite redis" (the default) selects the stores measured;
+# RANKING_LOAD_CONNECTIONS (default 32) the number of open connections wrk keeps busy.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=${1:-build}
@@ -17,7 +19,8 @@ cleanup() {
   for pid in $PIDS; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
   rm -rf "$WORK"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 wait_port() { for _ in $(seq 200); do python3 -c "import socket; socket.create_connection(('127.0.0.1',$1))" 2>/dev/null && return 0; sleep 0.05; done; return 1; }
@@ -32,19 +35,24 @@ run_backend() {
   RANKING_ACCOUNTS="$WORK/accounts-$name.txt" RANKING_SEED_PER_THREAD=$((ACCOUNTS / 4)) \
     wrk -t4 -c16 -d600s -s "$HERE/seed.lua" "http://127.0.0.1:$port" >/dev/null &
   seeder=$!
-  while [ "$(cat "$WORK/accounts-$name.txt".* 2>/dev/null | wc -l)" -lt "$ACCOUNTS" ]; do sleep 1; done
+  while [ "$(cat "$WORK/accounts-$name.txt".* 2>/dev/null | wc -l)" -lt "$ACCOUNTS" ]; do
+    kill -0 "$seeder" 2>/dev/null || { echo "ranking-load: seeding stopped early" >&2; exit 1; }
+    sleep 1
+  done
   kill "$seeder"; wait "$seeder" 2>/dev/null || true
   cat "$WORK/accounts-$name.txt".* > "$WORK/accounts-$name.txt"
   echo "== $name: $(wc -l < "$WORK/accounts-$name.txt") players seeded"
   for script in updaterole queryrole; do
     echo "== $name $script"
     RANKING_ACCOUNTS="$WORK/accounts-$name.txt" RANKING_LOAD_DIR="$HERE" \
-      wrk -t4 -c32 -d"${SECONDS_EACH}s" --latency -s "$HERE/$script.lua" "http://127.0.0.1:$port" |
+      wrk -t4 -c"${RANKING_LOAD_CONNECTIONS:-32}" -d"${SECONDS_EACH}s" --latency -s "$HERE/$script.lua" "http://127.0.0.1:$port" |
       grep -E "Requests/sec|Latency|  50%|  99%|requests in|Non-2xx"
   done
 }
 
-run_backend sqlite --db "$WORK/ranking.db"
+BACKENDS=${RANKING_LOAD_BACKENDS:-sqlite redis}
+case " $BACKENDS " in *" sqlite "*) run_backend sqlite --db "$WORK/ranking.db" ;; esac
+case " $BACKENDS " in *" redis "*) ;; *) exit 0 ;; esac
 if command -v redis-server >/dev/null; then
   rport=$(free_port)
   redis-server --port "$rport" --bind 127.0.0.1 --save "" --appendonly no --dir "$WORK" --logfile "$WORK/redis.log" &

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteBatchNode.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -93,6 +94,8 @@ TEST_F(TerrainNodeTest, DrawsEveryKindAndStyleWithTheRowCoveringItsWidth) {
         {"kind 2 hangs from the bottom edge", 0, 200, 100, 40, 21, {21, 23}, {70, 70}, -20, 240},
         {"kind 5 like kind 1", 0, 0, 100, 50, 51, {51, 53}, {70, 70}, -20, 90},
         {"unknown style draws nothing", 0, 0, 200, 96, 17, {}, {}, 0, 0},
+        {"kind without art draws nothing", 0, 0, 200, 96, 61, {}, {}, 0, 0},
+        {"kind 0 draws nothing", 0, 0, 200, 96, 1, {}, {}, 0, 0},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,6 +230,26 @@ TEST_F(TerrainNodeTest, AChunkWithoutCollisionStillTakesItsPlace) {
     EXPECT_FALSE(terrain->addMapAndProtect(map));
     EXPECT_FLOAT_EQ(terrain->getRearPosX(), 1600);
     EXPECT_EQ(host->collObjs->count(), 0u);
+}
+
+TEST_F(TerrainNodeTest, RecycledCrateForgetsTheRiseItWasMaking) {
+    Scene* scene = Scene::create();
+    scene->addChild(host->layer);
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->mainLoop(1.0f / 60);
+    terrain->fillCollRectWithSprite(0, rectOf(0, 0, 40, 40, 31));
+    host->heroX = 0;
+    terrain->updateProtect(0);
+    Director::getInstance()->mainLoop(1.0f / 60);
+    terrain->removeAllMapAndProtect();
+
+    terrain->fillCollRectWithSprite(0, rectOf(1000, 0, 40, 40, 31));
+    for (int frame = 0; frame < 30; ++frame) Director::getInstance()->mainLoop(1.0f / 60);
+    std::vector<Piece> pieces = piecesOf(*terrain);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_FLOAT_EQ(pieces[0].x, 980);
+    EXPECT_FLOAT_EQ(pieces[0].y, 80);
+    EXPECT_FALSE(terrain->getTerrainBatch()->getChildren()[0]->isVisible()) << "hidden until the hero comes";
 }
 
 TEST_F(TerrainNodeTest, SafetyFloorIsClippedToTheScreenAndTheProtectionEnd) {

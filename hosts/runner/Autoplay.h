@@ -1,0 +1,82 @@
+#pragma once
+// A player for soak runs, benchmarks and playability checks. It looks at the running run the way a
+// player does, at the terrain ahead and at where the hero is and what it does, and presses jump by
+// touching the jump half of the screen. Before each press it plays the next second and a half forward
+// on a model of the hero's movement and picks the presses that keep the hero in the run.
+//
+// Losing the hero to a fall or to the scroll is counted by cause; the hero is then revived at its
+// usual place on screen and the run goes on, so that one bad spot does not end a soak run.
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/mapgen/HeroSim.h"
+
+class GameLayer;
+class Player;
+
+class Autoplay {
+public:
+    static Autoplay& shared();
+
+    // Adds the autoplay's figures to the host's JSON line; call once before the first frame.
+    void enable();
+    bool isEnabled() const { return enabled_; }
+
+    // Before a frame: decides and touches. After it: counts passed chunks and lost heroes.
+    void beforeFrame();
+    void afterFrame();
+
+    void report(nlohmann::json& line) const;
+
+    long getChunksPassed() const { return chunksPassed_; }
+    long getDeaths(const std::string& cause) const;
+
+private:
+    struct Plan {
+        std::vector<int> jumps;  // frame offsets from the planning frame, ascending
+    };
+    struct Outcome {
+        bool safe = false;
+        int survived = 0;
+        float progress = 0;
+        std::vector<mapgen::HeroState> path;  // predicted state after each frame
+    };
+
+    void refreshTerrain(GameLayer* game);
+    mapgen::HeroState observe(const GameLayer* game, const Player* hero) const;
+    bool followsPrediction(const mapgen::HeroState& now) const;
+    void plan(const mapgen::HeroState& now, float runStep);
+    Outcome simulate(const mapgen::HeroState& start, const Plan& plan, float runStep) const;
+    bool holdsWithSlack(const mapgen::HeroState& now, const Plan& plan, float runStep) const;
+    bool better(const Outcome& a, const Outcome& b) const;
+    void commit(const Plan& plan, Outcome outcome);
+    void pressJump() const;
+    void countChunks(const GameLayer* game, const Player* hero);
+    void checkLoss(GameLayer* game, Player* hero);
+
+    bool enabled_ = false;
+    std::vector<mapgen::SolidRect> rects_;
+    size_t rectCount_ = 0;
+    const void* firstRect_ = nullptr;
+    const void* lastRect_ = nullptr;
+    float knownEndX_ = 0;
+    float catchUpSlack_ = 0;
+
+    long frame_ = 0;       // frames seen in a run
+    long planFrame_ = -1;  // frame at which the committed plan was made
+    Plan plan_;
+    std::vector<mapgen::HeroState> predicted_;
+
+    std::deque<float> chunkEnds_;
+    float lastRearX_ = 0;
+    long chunksPassed_ = 0;
+    long jumps_ = 0;
+    long searches_ = 0;
+    long firstLossChunk_ = -1;
+    std::map<std::string, long> deaths_{{"fall", 0}, {"behind", 0}};
+};
