@@ -471,7 +471,7 @@ bool GameLayer::runCycleEvents(float x0, int& n) {
             if (IsBossDead) break;
             if (m_HudLayer) m_HudLayer->showTips(1);
             GameUtils::playEffect("boss_leave.mp3");
-            n += kBossCycle - 22;
+            n += kBossCycle + 1 - k;
             break;
         case 24:
             if (IsBossDead) setIsBossDead(false);

@@ -1,5 +1,6 @@
 #include "hosts/runner/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/GameConfig.h"
@@ -57,10 +58,14 @@ bool sameState(const HeroState& a, const HeroState& b, float slack) {
            std::fabs(a.y - b.y) < kPredictionTolerance && a.state == b.state && a.jumpNum == b.jumpNum;
 }
 
-HeroState shifted(HeroState h, float dx) {
-    h.x += dx;
-    h.lag -= dx;
-    return h;
+// A hero this close to its usual place on screen may or may not get a catch-up step from the run
+// controller, depending on how the sum of the layer's and the hero's x rounds. The model takes the
+// hero as in place, and a plan must also hold if the controller gives it one more catch-up step.
+constexpr float kAmbiguousLag = 0.05f;
+
+bool ambiguous(const HeroState& h) {
+    return std::fabs(h.lag) < kAmbiguousLag && h.state != RunState::Blocked &&
+           h.state != RunState::RunHandBlocked;
 }
 
 }  // namespace
@@ -98,6 +103,10 @@ void Autoplay::beforeFrame() {
     catchUpSlack_ = hero->getXSpeed() * GameLayer::kCatchUpShare;
     if (!followsPrediction(now)) plan(now, hero->getXSpeed());
     long offset = frame_ - planFrame_;
+    if (getenv("AUTOPLAY_DEBUG") && now.x > 146300 && now.x < 146950)
+        tern::log(tern::LogLevel::Warning, "f%ld x %.2f y %.2f st %d jn %d lag %.4f vy %.1f plan@%ld n%zu first %d second %d pred %zu safe", frame_, now.x, now.y,
+                  (int)now.state, now.jumpNum, now.lag, now.ySpeed, planFrame_, plan_.jumps.size(),
+                  plan_.jumps.empty() ? -1 : plan_.jumps[0], plan_.jumps.size() < 2 ? -1 : plan_.jumps[1], predicted_.size());
     for (int press : plan_.jumps) {
         if (press != offset) continue;
         pressJump();
@@ -152,10 +161,15 @@ bool Autoplay::followsPrediction(const HeroState& now) const {
     long k = frame_ - planFrame_;
     long remaining = static_cast<long>(predicted_.size()) - k;
     if (k < 1 || remaining < kReplanMargin) return false;
-    return sameState(now, predicted_[static_cast<size_t>(k - 1)], catchUpSlack_);
+    const HeroState& p = predicted_[static_cast<size_t>(k - 1)];
+    if (getenv("AUTOPLAY_DEBUG") && !sameState(now, p, catchUpSlack_))
+        tern::log(tern::LogLevel::Warning, "deviation k%ld: x %.3f/%.3f y %.3f/%.3f st %d/%d jn %d/%d lag %.4f/%.4f vy %.2f/%.2f", k, now.x, p.x, now.y, p.y,
+                  (int)now.state, (int)p.state, now.jumpNum, p.jumpNum, now.lag, p.lag, now.ySpeed, p.ySpeed);
+    return sameState(now, p, catchUpSlack_);
 }
 
-Autoplay::Outcome Autoplay::simulate(const HeroState& start, const Plan& plan, float runStep) const {
+Autoplay::Outcome Autoplay::simulate(const HeroState& start, const Plan& plan, float runStep,
+                                     int slipFrame) const {
     HeroSim sim(rects_);
     HeroState h = start;
     Outcome out;
@@ -163,6 +177,12 @@ Autoplay::Outcome Autoplay::simulate(const HeroState& start, const Plan& plan, f
     bool pastKnown = false;
     int lastGrounded = -1;
     for (int f = 0; f < kHorizon; ++f) {
+        if (f == slipFrame) {
+            h.x += catchUpSlack_;
+            h.lag -= catchUpSlack_;
+        } else if (std::fabs(h.lag) < kAmbiguousLag) {
+            h.lag = -kAmbiguousLag;
+        }
         for (; next < plan.jumps.size() && plan.jumps[next] == f; ++next) HeroSim::jump(h);
         sim.step(h, runStep);
         out.path.push_back(h);
@@ -179,10 +199,19 @@ Autoplay::Outcome Autoplay::simulate(const HeroState& start, const Plan& plan, f
     return out;
 }
 
-// A plan is kept only if it also holds for the hero a catch-up ahead or behind where it is seen.
-bool Autoplay::holdsWithSlack(const HeroState& now, const Plan& plan, float runStep) const {
-    return simulate(shifted(now, -catchUpSlack_), plan, runStep).safe &&
-           simulate(shifted(now, catchUpSlack_), plan, runStep).safe;
+// A plan is kept only if it also holds when the hero gets one more catch-up step wherever the model
+// has it come back to its place on screen.
+bool Autoplay::holdsWithSlack(const HeroState& now, const Outcome& base, const Plan& plan,
+                              float runStep) const {
+    bool wasAmbiguous = false;
+    for (size_t f = 0; f < base.path.size(); ++f) {
+        const HeroState& before = f == 0 ? now : base.path[f - 1];
+        bool isAmbiguous = ambiguous(before);
+        if (isAmbiguous && !wasAmbiguous && !simulate(now, plan, runStep, static_cast<int>(f)).safe)
+            return false;
+        wasAmbiguous = isAmbiguous;
+    }
+    return true;
 }
 
 bool Autoplay::better(const Outcome& a, const Outcome& b) const {
@@ -195,12 +224,15 @@ bool Autoplay::better(const Outcome& a, const Outcome& b) const {
 // When nothing is safe the plan that keeps the hero longest and furthest is taken.
 void Autoplay::plan(const HeroState& now, float runStep) {
     ++searches_;
+    if (getenv("AUTOPLAY_DEBUG") && now.x > 146300 && now.x < 146950) {
+        for (auto& r : rects_) tern::log(tern::LogLevel::Warning, "  rect %.1f %.1f %.1f %.1f", r.x, r.y, r.width, r.height);
+    }
     Plan best;
     Outcome bestOutcome = simulate(now, best, runStep);
-    if (bestOutcome.safe) bestOutcome.safe = holdsWithSlack(now, best, runStep);
+    if (bestOutcome.safe) bestOutcome.safe = holdsWithSlack(now, bestOutcome, best, runStep);
     auto consider = [&](const Plan& p) {
         Outcome o = simulate(now, p, runStep);
-        if (o.safe) o.safe = holdsWithSlack(now, p, runStep);
+        if (o.safe) o.safe = holdsWithSlack(now, o, p, runStep);
         if (better(o, bestOutcome)) {
             best = p;
             bestOutcome = std::move(o);

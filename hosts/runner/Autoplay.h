@@ -51,8 +51,11 @@ private:
     mapgen::HeroState observe(const GameLayer* game, const Player* hero) const;
     bool followsPrediction(const mapgen::HeroState& now) const;
     void plan(const mapgen::HeroState& now, float runStep);
-    Outcome simulate(const mapgen::HeroState& start, const Plan& plan, float runStep) const;
-    bool holdsWithSlack(const mapgen::HeroState& now, const Plan& plan, float runStep) const;
+    // With a slip frame, the hero gets one catch-up ahead at the start of that frame.
+    Outcome simulate(const mapgen::HeroState& start, const Plan& plan, float runStep,
+                     int slipFrame = -1) const;
+    bool holdsWithSlack(const mapgen::HeroState& now, const Outcome& base, const Plan& plan,
+                        float runStep) const;
     bool better(const Outcome& a, const Outcome& b) const;
     void commit(const Plan& plan, Outcome outcome);
     void pressJump() const;
