@@ -31,6 +31,8 @@ RankingHttpServer::~RankingHttpServer() = default;
 
 void RankingHttpServer::installRoutes() {
     http_->set_payload_max_length(kMaxBodyBytes);
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kRequestThreads); };
+    http_->set_keep_alive_max_count(kRequestsPerConnection);
     // Idle connections are let go after a second, so that stopping the server never waits long for them.
     http_->set_keep_alive_timeout(1);
     // Replies go out in more than one write; without this, delayed acknowledgements hold each one back.

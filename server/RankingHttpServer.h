@@ -18,6 +18,12 @@ class RankingHttpServer {
 public:
     // Bodies beyond this are refused before they are read.
     static constexpr size_t kMaxBodyBytes = 16 * 1024;
+    // Each open connection holds a request thread for as long as it is kept alive, so the pool is sized
+    // for the connections expected at once rather than for the processor count: connections beyond it
+    // wait in a queue, which shows as long tail latencies.
+    static constexpr size_t kRequestThreads = 64;
+    // Requests served on one connection before it is closed; reconnecting costs more than a request.
+    static constexpr size_t kRequestsPerConnection = 1000;
 
     explicit RankingHttpServer(RankingService& service);
     ~RankingHttpServer();

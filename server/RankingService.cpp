@@ -120,7 +120,23 @@ std::string weekDate(int week) {
     return RankCalendar::format(RankCalendar::weekStart(week));
 }
 
+// Other players' rows of a top list, each as it appears inside the reply's JSON array.
+std::string topRowsText(const std::vector<RankRow>& rows, int week) {
+    std::string text;
+    const std::string date = weekDate(week);
+    for (const RankRow& row : rows) {
+        if (!text.empty()) text += ',';
+        text += dumped(rowJson(row, date, false));
+    }
+    return text;
+}
+
 }  // namespace
+
+RankingService::RankingService(RankingStore& store, Clock clock)
+    : store_(store),
+      clock_(std::move(clock)),
+      tops_([](int week, const std::vector<RankRow>& rows) { return topRowsText(rows, week); }) {}
 
 ServiceReply RankingService::error(int status, const std::string& message) {
     return {status, json{{"error", message}}.dump()};
@@ -185,16 +201,26 @@ ServiceReply RankingService::updateRole(const std::string& text) try {
     if (update.account.empty() || !store_.updateRole(week, update))
         return error(503, "the ranking store is unavailable");
     json own = json::array();
-    json tops = json::array();
-    for (int board : {kScoreBoard, kFortuneBoard}) {
+    for (int board : {kScoreBoard, kFortuneBoard})
         own.push_back(rowJson(store_.standing(week, board, update.account), weekDate(week), true));
-        for (const RankRow& row : store_.top(week, board, kTopPlaces))
-            tops.push_back(rowJson(row, weekDate(week), false));
-    }
-    const json reply = {{"account", update.account}, {"nick", update.nick}, {"rank", own}, {"rank_2", tops}};
-    return {200, dumped(reply)};
+    // Written by hand in the library's key order, so that the cached top lists go in as they are.
+    std::string reply = "{\"account\":" + dumped(update.account) + ",\"nick\":" + dumped(update.nick) +
+                        ",\"rank\":" + dumped(own) + ",\"rank_2\":" + topsJson(week) + "}";
+    return {200, std::move(reply)};
 } catch (const BadInput& bad) {
     return error(400, bad.message);
+}
+
+std::string RankingService::topsJson(int week) {
+    std::string text = "[";
+    for (int board : {kScoreBoard, kFortuneBoard}) {
+        const std::shared_ptr<const std::string> rows =
+            tops_.text(week, board, store_.top(week, board, kTopPlaces));
+        if (rows->empty()) continue;
+        if (text.size() > 1) text += ',';
+        text += *rows;
+    }
+    return text + "]";
 }
 
 ServiceReply RankingService::tmpSort(const std::string& text) try {

@@ -12,6 +12,7 @@
 
 #include "server/RankCalendar.h"
 #include "server/RankingStore.h"
+#include "server/TopJsonCache.h"
 
 namespace ranking {
 
@@ -29,7 +30,7 @@ public:
     static constexpr size_t kMaxNickBytes = 64;
     static constexpr size_t kMaxTextBytes = 128;
 
-    RankingService(RankingStore& store, Clock clock) : store_(store), clock_(std::move(clock)) {}
+    RankingService(RankingStore& store, Clock clock);
 
     ServiceReply queryRole(const Query& query);
     ServiceReply updateRole(const std::string& body);
@@ -45,10 +46,13 @@ private:
     // The current week, after making sure the week before it is settled.
     int currentWeek();
     std::string issueAccount();
+    // The "rank_2" list of an update: the first rows of both boards.
+    std::string topsJson(int week);
 
     RankingStore& store_;
     Clock clock_;
     std::atomic<int> settledThrough_{INT32_MIN};
+    TopJsonCache tops_;
 };
 
 }  // namespace ranking

@@ -20,6 +20,12 @@ struct RankRow {
     int roleid = 0;
     int level = 0;
     int value = 0;
+
+    bool operator==(const RankRow& other) const {
+        return node == other.node && index == other.index && value == other.value && roleid == other.roleid &&
+               level == other.level && account == other.account && nick == other.nick;
+    }
+    bool operator!=(const RankRow& other) const { return !(*this == other); }
 };
 
 // What a player reports: the profile shown on the boards and this week's two values.

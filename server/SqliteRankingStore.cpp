@@ -29,8 +29,22 @@ const char* const kHasAccount = "SELECT 1 FROM roles WHERE account = ?1";
 const char* const kCreateAccount = "INSERT OR IGNORE INTO roles(account) VALUES(?1)";
 const char* const kUpdateProfile =
     "UPDATE roles SET chnlid = ?2, nick = ?3, roleid = ?4, level = ?5 WHERE account = ?1";
-const char* const kNextReached =
-    "UPDATE counters SET value = value + 1 WHERE name = 'reached' RETURNING value";
+// Arrival numbers continue after the highest one stored; files of earlier versions also kept it in
+// the counters table.
+const char* const kLastReached =
+    "SELECT MAX((SELECT COALESCE(MAX(reached), 0) FROM boards),"
+    " (SELECT COALESCE(MAX(value), 0) FROM counters WHERE name = 'reached'))";
+const char* const kBegin = "BEGIN IMMEDIATE";
+const char* const kCommit = "COMMIT";
+const char* const kRollback = "ROLLBACK";
+const char* const kSavepoint = "SAVEPOINT one_update";
+const char* const kRelease = "RELEASE one_update";
+const char* const kRollbackTo = "ROLLBACK TO one_update";
+
+int onWalCommit(void* frames, sqlite3*, const char*, int count) {
+    *static_cast<int*>(frames) = count;
+    return SQLITE_OK;
+}
 const char* const kRaise =
     "INSERT INTO boards(week, node, account, value, reached) VALUES(?1, ?2, ?3, ?4, ?5)"
     " ON CONFLICT(week, node, account) DO UPDATE SET value = excluded.value, reached = excluded.reached"
@@ -100,6 +114,7 @@ SqliteRankingStore::~SqliteRankingStore() {
     }
     checkpointWake_.notify_all();
     if (checkpointer_.joinable()) checkpointer_.join();
+    readers_.reset();
     for (auto& entry : statements_) sqlite3_finalize(entry.second);
     if (db_) sqlite3_close(db_);
 }
@@ -117,6 +132,12 @@ bool SqliteRankingStore::open() {
     if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=NORMAL;") ||
         !exec("PRAGMA wal_autocheckpoint=0;") || !exec(kSchema))
         return false;
+    {
+        Statement last(prepared(kLastReached));
+        if (last.step() != SQLITE_ROW) return false;
+        lastReached_ = last.integer(0);
+    }
+    sqlite3_wal_hook(db_, onWalCommit, &walFrames_);
     checkpointer_ = std::thread([this] { checkpointLoop(); });
     return true;
 }
@@ -147,6 +168,11 @@ bool SqliteRankingStore::exec(const char* sql) {
     return false;
 }
 
+bool SqliteRankingStore::runPrepared(const char* sql) {
+    Statement statement(prepared(sql));
+    return statement.run();
+}
+
 sqlite3_stmt* SqliteRankingStore::prepared(const char* sql) {
     auto found = statements_.find(sql);
     if (found != statements_.end()) return found->second;
@@ -162,8 +188,8 @@ sqlite3_stmt* SqliteRankingStore::prepared(const char* sql) {
 }
 
 bool SqliteRankingStore::hasAccount(const std::string& account) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Statement query(prepared(kHasAccount));
+    SqliteReadPool::Lease reader(*readers_);
+    Statement query(reader.prepared(kHasAccount));
     return query.bind(1, account).step() == SQLITE_ROW;
 }
 
@@ -173,10 +199,69 @@ bool SqliteRankingStore::createAccount(const std::string& account) {
     return insert.bind(1, account).run() && sqlite3_changes(db_) == 1;
 }
 
+// Updates that arrive while a transaction commits wait and then go into the next one together: a
+// commit costs far more than the statements of one update, and waiting in arrival order keeps the
+// slowest reply close to the typical one. Every update still returns only after the transaction
+// that stores it has committed.
 bool SqliteRankingStore::updateRole(int week, const RoleUpdate& update) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!exec("BEGIN IMMEDIATE")) return false;
+    Pending mine{week, &update};
+    std::unique_lock<std::mutex> queue(queueMutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+        if (committing_) {
+            queueDone_.wait(queue);
+            continue;
+        }
+        committing_ = true;
+        std::vector<Pending*> batch = takeBatch();
+        queue.unlock();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            storeBatch(batch);
+        }
+        queue.lock();
+        for (Pending* pending : batch) pending->done = true;
+        committing_ = false;
+        queueDone_.notify_all();
+    }
+    return mine.stored;
+}
+
+// One week per transaction, so that loading that week's boards cannot drop another week's mirror.
+std::vector<SqliteRankingStore::Pending*> SqliteRankingStore::takeBatch() {
+    std::vector<Pending*> batch;
+    std::vector<Pending*> later;
+    for (Pending* pending : queue_)
+        (pending->week == queue_.front()->week ? batch : later).push_back(pending);
+    queue_.swap(later);
+    return batch;
+}
+
+void SqliteRankingStore::storeBatch(const std::vector<Pending*>& batch) {
+    const int week = batch.front()->week;
+    for (int board : {kScoreBoard, kFortuneBoard}) loadIndex(week, board);
+    if (!runPrepared(kBegin)) return;
     std::vector<Raise> raised;
+    for (Pending* pending : batch) pending->stored = storeOne(week, *pending->update, raised);
+    if (!runPrepared(kCommit)) {
+        runPrepared(kRollback);
+        for (Pending* pending : batch) pending->stored = false;
+        return;
+    }
+    // The boards in memory follow the table only once the change is committed.
+    {
+        std::unique_lock<std::shared_mutex> boards(boardsMutex_);
+        for (const Raise& raise : raised) indexes_.at({week, raise.board}).set(raise.account, raise.entry);
+        for (Pending* pending : batch)
+            if (pending->stored) forgetTopsTouchedBy(week, pending->update->account);
+    }
+    finishCheckpointWhenLong();
+}
+
+// Inside a savepoint, so that an update that fails leaves nothing behind and the others still commit.
+bool SqliteRankingStore::storeOne(int week, const RoleUpdate& update, std::vector<Raise>& raised) {
+    if (!runPrepared(kSavepoint)) return false;
+    const size_t before = raised.size();
     bool ok;
     {
         Statement profile(prepared(kUpdateProfile));
@@ -190,14 +275,20 @@ bool SqliteRankingStore::updateRole(int week, const RoleUpdate& update) {
     }
     ok = ok && raiseValue(week, kScoreBoard, update.account, update.run, raised) &&
          raiseValue(week, kFortuneBoard, update.account, update.diamond, raised);
-    if (!ok || !exec("COMMIT")) {
-        exec("ROLLBACK");
-        return false;
-    }
-    // The boards in memory follow the table only once the change is committed.
-    for (const Raise& raise : raised) index(week, raise.board).set(update.account, raise.entry);
-    forgetTopsTouchedBy(week, update.account);
-    return true;
+    if (ok && runPrepared(kRelease)) return true;
+    raised.erase(raised.begin() + static_cast<std::ptrdiff_t>(before), raised.end());
+    runPrepared(kRollbackTo);
+    runPrepared(kRelease);
+    return false;
+}
+
+// The background checkpoint cannot finish while updates keep arriving, and the WAL only starts over
+// once one has. So when the WAL has grown long, the writer finishes the checkpoint itself between two
+// transactions; the background pass has already copied most of it.
+void SqliteRankingStore::finishCheckpointWhenLong() {
+    if (walFrames_ < kWalFramesBeforeRestart) return;
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    walFrames_ = 0;
 }
 
 // Only a player within the first places changes them: by a new profile shown there, or by a new
@@ -205,8 +296,9 @@ bool SqliteRankingStore::updateRole(int week, const RoleUpdate& update) {
 void SqliteRankingStore::forgetTopsTouchedBy(int week, const std::string& account) {
     for (auto it = tops_.begin(); it != tops_.end();) {
         const auto& [topWeek, board, count] = it->first;
-        bool touched = topWeek == week && index(week, board).placeOf(account) > 0 &&
-                       index(week, board).placeOf(account) <= count;
+        int place = 0;
+        if (topWeek == week) place = indexes_.at({week, board}).placeOf(account);
+        bool touched = place > 0 && place <= count;
         for (const RankRow& row : it->second) touched = touched || row.account == account;
         it = touched ? tops_.erase(it) : std::next(it);
     }
@@ -215,53 +307,78 @@ void SqliteRankingStore::forgetTopsTouchedBy(int week, const std::string& accoun
 // Only a higher value takes a new arrival number, so equal values keep the order they were reached in.
 bool SqliteRankingStore::raiseValue(int week, int board, const std::string& account, int value,
                                     std::vector<Raise>& raised) {
-    BoardIndex::Entry own;
-    if (value <= 0 || (index(week, board).find(account, own) && own.value >= value)) return true;
-    sqlite3_int64 reached = 0;
-    {
-        Statement next(prepared(kNextReached));
-        if (next.step() != SQLITE_ROW) return false;
-        reached = next.integer(0);
-    }
+    if (value <= 0 || valueOf(week, board, account, raised) >= value) return true;
+    // A number taken by an update that is then rolled back is simply never used.
+    const sqlite3_int64 reached = ++lastReached_;
     Statement raise(prepared(kRaise));
     if (!raise.bind(1, week).bind(2, board).bind(3, account).bind(4, value).bind(5, reached).run())
         return false;
-    raised.push_back({board, {value, reached}});
+    raised.push_back({board, account, {value, reached}});
     return true;
 }
 
-BoardIndex& SqliteRankingStore::index(int week, int board) {
+// The account's value as this transaction has left it so far; 0 when it has none.
+int SqliteRankingStore::valueOf(int week, int board, const std::string& account,
+                                const std::vector<Raise>& raised) const {
+    for (auto it = raised.rbegin(); it != raised.rend(); ++it)
+        if (it->board == board && it->account == account) return it->entry.value;
+    BoardIndex::Entry own;
+    return indexes_.at({week, board}).find(account, own) ? own.value : 0;
+}
+
+void SqliteRankingStore::loadIndex(int week, int board) {
     const auto key = std::make_pair(week, board);
-    auto found = indexes_.find(key);
-    if (found != indexes_.end()) return found->second;
+    if (indexes_.count(key)) return;
+    BoardIndex loaded;
+    {
+        Statement rows(prepared(kLoadBoard));
+        rows.bind(1, week).bind(2, board);
+        while (rows.step() == SQLITE_ROW)
+            loaded.set(rows.text(0),
+                       {static_cast<int>(rows.integer(1)), static_cast<int64_t>(rows.integer(2))});
+    }
+    std::unique_lock<std::shared_mutex> boards(boardsMutex_);
     // Boards of weeks before last week are no longer asked for.
     indexes_.erase(indexes_.begin(), indexes_.lower_bound(std::make_pair(week - 1, 0)));
-    BoardIndex& loaded = indexes_[key];
-    Statement rows(prepared(kLoadBoard));
-    rows.bind(1, week).bind(2, board);
-    while (rows.step() == SQLITE_ROW)
-        loaded.set(rows.text(0), {static_cast<int>(rows.integer(1)), static_cast<int64_t>(rows.integer(2))});
-    return loaded;
+    indexes_.emplace(key, std::move(loaded));
+}
+
+template <typename Read>
+auto SqliteRankingStore::readIndex(int week, int board, Read read) {
+    {
+        std::shared_lock<std::shared_mutex> boards(boardsMutex_);
+        auto found = indexes_.find({week, board});
+        if (found != indexes_.end()) return read(found->second);
+    }
+    {
+        std::lock_guard<std::mutex> writer(mutex_);
+        loadIndex(week, board);
+    }
+    // Another thread may have loaded a later week meanwhile and dropped this one; it is then empty.
+    std::shared_lock<std::shared_mutex> boards(boardsMutex_);
+    auto found = indexes_.find({week, board});
+    return read(found != indexes_.end() ? found->second : BoardIndex());
 }
 
 RankRow SqliteRankingStore::standing(int week, int board, const std::string& account) {
-    std::lock_guard<std::mutex> lock(mutex_);
     RankRow row;
     row.node = board;
     row.account = account;
     {
-        Statement profile(prepared(kProfile));
+        SqliteReadPool::Lease reader(*readers_);
+        Statement profile(reader.prepared(kProfile));
         if (profile.bind(1, account).step() == SQLITE_ROW) {
             row.nick = profile.text(0);
             row.roleid = static_cast<int>(profile.integer(1));
             row.level = static_cast<int>(profile.integer(2));
         }
     }
-    BoardIndex::Entry own;
-    BoardIndex& entries = index(week, board);
-    if (!entries.find(account, own)) return row;
-    row.value = own.value;
-    row.index = entries.placeOf(account);
+    readIndex(week, board, [&](const BoardIndex& entries) {
+        BoardIndex::Entry own;
+        if (!entries.find(account, own)) return;
+        row.value = own.value;
+        row.index = entries.placeOf(account);
+    });
     return row;
 }
 
@@ -281,29 +398,37 @@ std::vector<RankRow> SqliteRankingStore::readRows(Statement& query, int board) {
     return rows;
 }
 
+// A missing list is read on the writer's connection while holding it, so that no update can commit
+// between reading the rows and keeping them.
 std::vector<RankRow> SqliteRankingStore::top(int week, int board, int count) {
-    std::lock_guard<std::mutex> lock(mutex_);
     const auto key = std::make_tuple(week, board, count);
+    {
+        std::shared_lock<std::shared_mutex> boards(boardsMutex_);
+        auto cached = tops_.find(key);
+        if (cached != tops_.end()) return cached->second;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
     auto cached = tops_.find(key);
     if (cached != tops_.end()) return cached->second;
     Statement query(prepared(kTop));
     query.bind(1, week).bind(2, board).bind(3, count);
     std::vector<RankRow> rows = readRows(query, board);
+    std::unique_lock<std::shared_mutex> boards(boardsMutex_);
     tops_[key] = rows;
     return rows;
 }
 
 int SqliteRankingStore::placeFor(int week, int board, int value, const std::string& account) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    BoardIndex& entries = index(week, board);
-    BoardIndex::Entry own;
-    const bool ownAhead = entries.find(account, own) && own.value >= value;
-    return entries.countAtLeast(value) - (ownAhead ? 1 : 0) + 1;
+    return readIndex(week, board, [&](const BoardIndex& entries) {
+        BoardIndex::Entry own;
+        const bool ownAhead = entries.find(account, own) && own.value >= value;
+        return entries.countAtLeast(value) - (ownAhead ? 1 : 0) + 1;
+    });
 }
 
 bool SqliteRankingStore::settle(int week) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!exec("BEGIN IMMEDIATE")) return false;
+    if (!runPrepared(kBegin)) return false;
     bool ok;
     bool first;
     {
@@ -312,8 +437,8 @@ bool SqliteRankingStore::settle(int week) {
         first = ok && sqlite3_changes(db_) == 1;
     }
     if (first) ok = settleBoard(week, kScoreBoard) && settleBoard(week, kFortuneBoard);
-    if (ok) return exec("COMMIT");
-    exec("ROLLBACK");
+    if (ok && runPrepared(kCommit)) return true;
+    runPrepared(kRollback);
     return false;
 }
 
@@ -323,8 +448,8 @@ bool SqliteRankingStore::settleBoard(int week, int board) {
 }
 
 std::vector<RankRow> SqliteRankingStore::settledTop(int week, int board) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Statement query(prepared(kSettledTop));
+    SqliteReadPool::Lease reader(*readers_);
+    Statement query(reader.prepared(kSettledTop));
     query.bind(1, week).bind(2, board);
     return readRows(query, board);
 }

@@ -75,4 +75,15 @@ private:
     bool done_ = false;
 };
 
+// The action factories' convention: unlike createObject, an action whose init rejects its arguments
+// (a missing inner action) is still made and simply does nothing, so chained create calls never
+// hand a null to a sequence or to runAction.
+template <typename T, typename... Args>
+T* createAction(Args&&... args) {
+    T* action = new T();
+    action->init(std::forward<Args>(args)...);
+    action->autorelease();
+    return action;
+}
+
 }  // namespace tern

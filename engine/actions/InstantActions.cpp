@@ -4,18 +4,8 @@
 
 namespace tern {
 
-namespace {
-template <typename T, typename... Args>
-T* make(Args&&... args) {
-    T* action = new T();
-    action->init(std::forward<Args>(args)...);
-    action->autorelease();
-    return action;
-}
-}  // namespace
-
 CallFunc* CallFunc::create(std::function<void()> fn) {
-    return make<CallFunc>(std::move(fn));
+    return createAction<CallFunc>(std::move(fn));
 }
 
 bool CallFunc::init(std::function<void()> fn) {
@@ -32,7 +22,7 @@ void CallFunc::update(float) {
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
-    return make<CallFuncN>(std::move(fn));
+    return createAction<CallFuncN>(std::move(fn));
 }
 
 bool CallFuncN::init(std::function<void(Node*)> fn) {
@@ -48,7 +38,7 @@ void CallFuncN::update(float) {
 }
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    return make<RemoveSelf>(cleanup);
+    return createAction<RemoveSelf>(cleanup);
 }
 
 bool RemoveSelf::init(bool cleanup) {
@@ -61,21 +51,21 @@ void RemoveSelf::update(float) {
 }
 
 Show* Show::create() {
-    return make<Show>();
+    return createAction<Show>();
 }
 void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 
 Hide* Hide::create() {
-    return make<Hide>();
+    return createAction<Hide>();
 }
 void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
 
 Place* Place::create(const Point& position) {
-    return make<Place>(position);
+    return createAction<Place>(position);
 }
 
 bool Place::init(const Point& position) {

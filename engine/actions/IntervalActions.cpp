@@ -17,20 +17,12 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
     return static_cast<uint8_t>(std::lround(std::clamp(lerp(a, b, t), 0.0f, 255.0f)));
 }
 
-template <typename T, typename... Args>
-T* make(Args&&... args) {
-    T* action = new T();
-    action->init(std::forward<Args>(args)...);
-    action->autorelease();
-    return action;
-}
-
 }  // namespace
 
 // --- Moves ---
 
 MoveBy* MoveBy::create(float duration, const Point& delta) {
-    return make<MoveBy>(duration, delta);
+    return createAction<MoveBy>(duration, delta);
 }
 
 bool MoveBy::init(float duration, const Point& delta) {
@@ -48,7 +40,7 @@ void MoveBy::update(float t) {
 }
 
 MoveTo* MoveTo::create(float duration, const Point& position) {
-    return make<MoveTo>(duration, position);
+    return createAction<MoveTo>(duration, position);
 }
 
 bool MoveTo::init(float duration, const Point& position) {
@@ -64,7 +56,7 @@ void MoveTo::startWithTarget(Node* target) {
 // --- Scales ---
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return make<ScaleTo>(duration, scaleX, scaleY);
+    return createAction<ScaleTo>(duration, scaleX, scaleY);
 }
 
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
@@ -88,10 +80,7 @@ void ScaleTo::update(float t) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
-    auto* action = new ScaleBy();
-    action->init(duration, scaleX, scaleY);
-    action->autorelease();
-    return action;
+    return createAction<ScaleBy>(duration, scaleX, scaleY);
 }
 
 void ScaleBy::startWithTarget(Node* target) {
@@ -102,29 +91,8 @@ void ScaleBy::startWithTarget(Node* target) {
 
 // --- Rotations ---
 
-RotateTo* RotateTo::create(float duration, float degrees) {
-    return make<RotateTo>(duration, degrees);
-}
-
-bool RotateTo::init(float duration, float degrees) {
-    end_ = degrees;
-    return initWithDuration(duration);
-}
-
-void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = std::fmod(target->getRotation(), 360.0f);
-    delta_ = std::fmod(end_ - start_, 360.0f);
-    if (delta_ > 180) delta_ -= 360;
-    if (delta_ < -180) delta_ += 360;
-}
-
-void RotateTo::update(float t) {
-    if (target_) target_->setRotation(start_ + delta_ * t);
-}
-
 RotateBy* RotateBy::create(float duration, float degrees) {
-    return make<RotateBy>(duration, degrees);
+    return createAction<RotateBy>(duration, degrees);
 }
 
 bool RotateBy::init(float duration, float degrees) {
@@ -141,10 +109,27 @@ void RotateBy::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return createAction<RotateTo>(duration, degrees);
+}
+
+bool RotateTo::init(float duration, float degrees) {
+    end_ = degrees;
+    return initWithDuration(duration);
+}
+
+void RotateTo::startWithTarget(Node* target) {
+    RotateBy::startWithTarget(target);
+    start_ = std::fmod(start_, 360.0f);
+    delta_ = std::fmod(end_ - start_, 360.0f);
+    if (delta_ > 180) delta_ -= 360;
+    if (delta_ < -180) delta_ += 360;
+}
+
 // --- Fades and tints ---
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return make<FadeTo>(duration, opacity);
+    return createAction<FadeTo>(duration, opacity);
 }
 
 bool FadeTo::init(float duration, uint8_t opacity) {
@@ -162,21 +147,15 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* action = new FadeIn();
-    action->init(duration, 255);
-    action->autorelease();
-    return action;
+    return createAction<FadeIn>(duration, uint8_t{255});
 }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new FadeOut();
-    action->init(duration, 0);
-    action->autorelease();
-    return action;
+    return createAction<FadeOut>(duration, uint8_t{0});
 }
 
 TintTo* TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) {
-    return make<TintTo>(duration, Color3B(r, g, b));
+    return createAction<TintTo>(duration, Color3B(r, g, b));
 }
 
 bool TintTo::init(float duration, const Color3B& color) {
@@ -198,7 +177,7 @@ void TintTo::update(float t) {
 // --- Blink and delay ---
 
 Blink* Blink::create(float duration, unsigned times) {
-    return make<Blink>(duration, times);
+    return createAction<Blink>(duration, times);
 }
 
 bool Blink::init(float duration, unsigned times) {
@@ -224,13 +203,13 @@ void Blink::update(float t) {
 }
 
 DelayTime* DelayTime::create(float duration) {
-    return make<DelayTime>(duration);
+    return createAction<DelayTime>(duration);
 }
 
 // --- Sequence ---
 
 Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions) {
-    return make<Sequence>(actions);
+    return createAction<Sequence>(actions);
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
@@ -285,7 +264,7 @@ void Sequence::update(float t) {
 // --- Spawn ---
 
 Spawn* Spawn::createWithList(const std::vector<FiniteTimeAction*>& actions) {
-    return make<Spawn>(actions);
+    return createAction<Spawn>(actions);
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
@@ -329,7 +308,7 @@ void Spawn::update(float t) {
 // --- Repeat ---
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    return make<Repeat>(action, times);
+    return createAction<Repeat>(action, times);
 }
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
@@ -370,7 +349,7 @@ void Repeat::update(float t) {
 // --- RepeatForever ---
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    return make<RepeatForever>(action);
+    return createAction<RepeatForever>(action);
 }
 
 bool RepeatForever::init(ActionInterval* action) {
@@ -405,7 +384,7 @@ void RepeatForever::step(float dt) {
 // --- Cardinal spline ---
 
 CardinalSplineBy* CardinalSplineBy::create(float duration, const std::vector<Point>& points, float tension) {
-    return make<CardinalSplineBy>(duration, points, tension);
+    return createAction<CardinalSplineBy>(duration, points, tension);
 }
 
 bool CardinalSplineBy::init(float duration, const std::vector<Point>& points, float tension) {
@@ -459,7 +438,7 @@ void CardinalSplineBy::update(float t) {
 // --- Elastic ease ---
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
-    return make<EaseElasticOut>(action, period);
+    return createAction<EaseElasticOut>(action, period);
 }
 
 bool EaseElasticOut::init(ActionInterval* action, float period) {
@@ -490,29 +469,8 @@ void EaseElasticOut::update(float t) {
 
 // --- Progress ---
 
-ProgressTo* ProgressTo::create(float duration, float percent) {
-    return make<ProgressTo>(duration, percent);
-}
-
-bool ProgressTo::init(float duration, float percent) {
-    to_ = percent;
-    return initWithDuration(duration);
-}
-
-void ProgressTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    auto* holder = dynamic_cast<PercentageHolder*>(target);
-    from_ = holder ? holder->getPercentage() : 0;
-    // Going to 100 from 100 restarts from 0, so a full sweep can be replayed.
-    if (from_ >= 100 && to_ >= 100) from_ = 0;
-}
-
-void ProgressTo::update(float t) {
-    if (auto* holder = dynamic_cast<PercentageHolder*>(target_)) holder->setPercentage(lerp(from_, to_, t));
-}
-
 ProgressFromTo* ProgressFromTo::create(float duration, float from, float to) {
-    return make<ProgressFromTo>(duration, from, to);
+    return createAction<ProgressFromTo>(duration, from, to);
 }
 
 bool ProgressFromTo::init(float duration, float from, float to) {
@@ -523,6 +481,23 @@ bool ProgressFromTo::init(float duration, float from, float to) {
 
 void ProgressFromTo::update(float t) {
     if (auto* holder = dynamic_cast<PercentageHolder*>(target_)) holder->setPercentage(lerp(from_, to_, t));
+}
+
+ProgressTo* ProgressTo::create(float duration, float percent) {
+    return createAction<ProgressTo>(duration, percent);
+}
+
+bool ProgressTo::init(float duration, float percent) {
+    to_ = percent;
+    return initWithDuration(duration);
+}
+
+void ProgressTo::startWithTarget(Node* target) {
+    ProgressFromTo::startWithTarget(target);
+    auto* holder = dynamic_cast<PercentageHolder*>(target);
+    from_ = holder ? holder->getPercentage() : 0;
+    // Going to 100 from 100 restarts from 0, so a full sweep can be replayed.
+    if (from_ >= 100 && to_ >= 100) from_ = 0;
 }
 
 }  // namespace tern

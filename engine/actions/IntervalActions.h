@@ -53,18 +53,6 @@ public:
     void startWithTarget(Node* target) override;
 };
 
-// Turns to an angle the short way round (degrees, clockwise).
-class RotateTo : public ActionInterval {
-public:
-    static RotateTo* create(float duration, float degrees);
-    bool init(float duration, float degrees);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float end_ = 0, start_ = 0, delta_ = 0;
-};
-
 class RotateBy : public ActionInterval {
 public:
     static RotateBy* create(float duration, float degrees);
@@ -72,8 +60,19 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+protected:
     float delta_ = 0, start_ = 0;
+};
+
+// Turns to an angle the short way round (degrees, clockwise).
+class RotateTo : public RotateBy {
+public:
+    static RotateTo* create(float duration, float degrees);
+    bool init(float duration, float degrees);
+    void startWithTarget(Node* target) override;
+
+private:
+    float end_ = 0;
 };
 
 class FadeTo : public ActionInterval {
@@ -242,26 +241,22 @@ public:
     virtual float getPercentage() const = 0;
 };
 
-class ProgressTo : public ActionInterval {
-public:
-    static ProgressTo* create(float duration, float percent);
-    bool init(float duration, float percent);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float to_ = 100;
-    float from_ = 0;
-};
-
 class ProgressFromTo : public ActionInterval {
 public:
     static ProgressFromTo* create(float duration, float from, float to);
     bool init(float duration, float from, float to);
     void update(float t) override;
 
-private:
+protected:
     float from_ = 0, to_ = 100;
+};
+
+// Sweeps from the percentage the target has when the action starts.
+class ProgressTo : public ProgressFromTo {
+public:
+    static ProgressTo* create(float duration, float percent);
+    bool init(float duration, float percent);
+    void startWithTarget(Node* target) override;
 };
 
 }  // namespace tern

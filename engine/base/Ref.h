@@ -73,16 +73,23 @@ private:
     T* object_ = nullptr;
 };
 
-// The factory convention: construct, run init(args...), autorelease on success, null on failure.
-template <typename T, typename... Args>
-T* createObject(Args&&... args) {
+// The factory convention for initialisers of another name or form: construct, run
+// `initialise(object)`, autorelease on success, null on failure.
+template <typename T, typename Init>
+T* createObjectWith(Init&& initialise) {
     T* object = new T();
-    if (object->init(std::forward<Args>(args)...)) {
+    if (initialise(*object)) {
         object->autorelease();
         return object;
     }
     delete object;
     return nullptr;
+}
+
+// The factory convention: construct, run init(args...), autorelease on success, null on failure.
+template <typename T, typename... Args>
+T* createObject(Args&&... args) {
+    return createObjectWith<T>([&](T& object) { return object.init(std::forward<Args>(args)...); });
 }
 
 }  // namespace tern

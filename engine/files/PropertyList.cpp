@@ -102,43 +102,35 @@ private:
 }  // namespace
 
 PlistValue PlistValue::makeString(std::string text) {
-    PlistValue v;
-    v.type_ = Type::String;
+    PlistValue v(Type::String);
     v.text_ = std::move(text);
     return v;
 }
 
 PlistValue PlistValue::makeInteger(int64_t value) {
-    PlistValue v;
-    v.type_ = Type::Integer;
+    PlistValue v(Type::Integer);
     v.integer_ = value;
     return v;
 }
 
 PlistValue PlistValue::makeReal(double value) {
-    PlistValue v;
-    v.type_ = Type::Real;
+    PlistValue v(Type::Real);
     v.real_ = value;
     return v;
 }
 
 PlistValue PlistValue::makeBoolean(bool value) {
-    PlistValue v;
-    v.type_ = Type::Boolean;
+    PlistValue v(Type::Boolean);
     v.boolean_ = value;
     return v;
 }
 
 PlistValue PlistValue::makeArray() {
-    PlistValue v;
-    v.type_ = Type::Array;
-    return v;
+    return PlistValue(Type::Array);
 }
 
 PlistValue PlistValue::makeDict() {
-    PlistValue v;
-    v.type_ = Type::Dict;
-    return v;
+    return PlistValue(Type::Dict);
 }
 
 const std::string& PlistValue::asString() const {

@@ -53,6 +53,8 @@ public:
     void append(PlistValue value);
 
 private:
+    explicit PlistValue(Type type) : type_(type) {}
+
     Type type_ = Type::Null;
     std::string text_;
     int64_t integer_ = 0;

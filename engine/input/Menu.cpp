@@ -4,16 +4,12 @@
 
 namespace tern {
 
-Menu* Menu::create() { return createWithItems({}); }
+Menu* Menu::create() {
+    return createWithItems({});
+}
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (!menu->initWithItems(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return createObjectWith<Menu>([&](Menu& menu) { return menu.initWithItems(items); });
 }
 
 bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
@@ -112,6 +108,8 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
     }
 }
 
-void Menu::describe(NodeDescription& description) const { description.kind = "Menu"; }
+void Menu::describe(NodeDescription& description) const {
+    description.kind = "Menu";
+}
 
 }  // namespace tern

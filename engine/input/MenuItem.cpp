@@ -52,13 +52,9 @@ void MenuItem::describe(NodeDescription& description) const {
 // --- MenuItemSprite ---
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
-    auto* item = new MenuItemSprite();
-    if (!item->initWithImages(normal, selected, disabled, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createObjectWith<MenuItemSprite>([&](MenuItemSprite& item) {
+        return item.initWithImages(normal, selected, disabled, std::move(callback));
+    });
 }
 
 bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled, Callback callback) {
@@ -141,13 +137,8 @@ void MenuItemSprite::describe(NodeDescription& description) const {
 // --- MenuItemLabel ---
 
 MenuItemLabel* MenuItemLabel::create(Node* label, Callback callback) {
-    auto* item = new MenuItemLabel();
-    if (!item->initWithLabel(label, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createObjectWith<MenuItemLabel>(
+        [&](MenuItemLabel& item) { return item.initWithLabel(label, std::move(callback)); });
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, Callback callback) {

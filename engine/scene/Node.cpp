@@ -340,7 +340,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
     displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parentColor.r / 255),
                               static_cast<uint8_t>(color_.g * parentColor.g / 255),
                               static_cast<uint8_t>(color_.b * parentColor.b / 255));
-    worldAtVisit_ = parentToWorld * nodeToParentTransform();
+    const AffineTransform toWorld = parentToWorld * nodeToParentTransform();
     sortAllChildren();
 
     uint8_t passOpacity = cascadeOpacity_ ? displayedOpacity_ : 255;
@@ -349,12 +349,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
     size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         RefPtr<Node> child(children_[i]);
-        child->visit(renderer, worldAtVisit_, passOpacity, passColor);
+        child->visit(renderer, toWorld, passOpacity, passColor);
     }
-    draw(renderer, worldAtVisit_);
+    draw(renderer, toWorld);
     for (; i < children_.size(); ++i) {
         RefPtr<Node> child(children_[i]);
-        child->visit(renderer, worldAtVisit_, passOpacity, passColor);
+        child->visit(renderer, toWorld, passOpacity, passColor);
     }
 }
 

@@ -192,11 +192,6 @@ public:
 
     virtual void describe(NodeDescription& description) const;
 
-protected:
-    void markTransformDirty() { transformDirty_ = true; }
-    // The transform of the last visit: what the renderer saw.
-    const AffineTransform& getWorldTransformAtVisit() const { return worldAtVisit_; }
-
 private:
     template <typename F>
     static std::string keyOf(F fn) {
@@ -228,7 +223,6 @@ private:
     bool visible_ = true;
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
-    AffineTransform worldAtVisit_;
 
     uint8_t opacity_ = 255;
     uint8_t displayedOpacity_ = 255;

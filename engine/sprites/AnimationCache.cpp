@@ -1,25 +1,16 @@
 #include "engine/sprites/AnimationCache.h"
 
-#include <memory>
-
+#include "engine/base/LazyInstance.h"
 #include "engine/base/Log.h"
 
 namespace tern {
 
-namespace {
-std::unique_ptr<AnimationCache>& instance() {
-    static std::unique_ptr<AnimationCache> cache;
-    return cache;
-}
-}  // namespace
-
 AnimationCache* AnimationCache::getInstance() {
-    if (!instance()) instance().reset(new AnimationCache());
-    return instance().get();
+    return LazyInstance<AnimationCache>::get();
 }
 
 void AnimationCache::destroyInstance() {
-    instance().reset();
+    LazyInstance<AnimationCache>::destroy();
 }
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {

@@ -13,13 +13,8 @@ namespace {
 
 Scale9Sprite* make(SpriteFrame* frame, const Rect& capInsets, const std::string& displayName) {
     if (!frame) return nullptr;
-    auto* sprite = new Scale9Sprite();
-    if (!sprite->init(frame, capInsets, displayName)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createObjectWith<Scale9Sprite>(
+        [&](Scale9Sprite& sprite) { return sprite.init(frame, capInsets, displayName); });
 }
 
 // Splits a length into the two fixed ends and the stretched middle: the ends keep their size while they

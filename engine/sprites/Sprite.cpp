@@ -7,32 +7,16 @@
 
 namespace tern {
 
-namespace {
-
-// The factory convention for the init functions that take other arguments than init's.
-template <typename InitFn>
-Sprite* makeSprite(InitFn initFn) {
-    auto* sprite = new Sprite();
-    if (!initFn(*sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-}  // namespace
-
 Sprite* Sprite::create() {
     return createObject<Sprite>();
 }
 
 Sprite* Sprite::create(const std::string& fileName) {
-    return makeSprite([&](Sprite& s) { return s.initWithFile(fileName, nullptr); });
+    return createObjectWith<Sprite>([&](Sprite& s) { return s.initWithFile(fileName, nullptr); });
 }
 
 Sprite* Sprite::create(const std::string& fileName, const Rect& rect) {
-    return makeSprite([&](Sprite& s) { return s.initWithFile(fileName, &rect); });
+    return createObjectWith<Sprite>([&](Sprite& s) { return s.initWithFile(fileName, &rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
@@ -41,11 +25,11 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotated) {
-    return makeSprite([&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
+    return createObjectWith<Sprite>([&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return makeSprite([&](Sprite& s) { return s.initWithSpriteFrame(frame); });
+    return createObjectWith<Sprite>([&](Sprite& s) { return s.initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {

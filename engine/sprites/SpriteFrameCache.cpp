@@ -1,8 +1,8 @@
 #include "engine/sprites/SpriteFrameCache.h"
 
 #include <cstdlib>
-#include <memory>
 
+#include "engine/base/LazyInstance.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PropertyList.h"
@@ -11,11 +11,6 @@
 namespace tern {
 
 namespace {
-
-std::unique_ptr<SpriteFrameCache>& instance() {
-    static std::unique_ptr<SpriteFrameCache> cache;
-    return cache;
-}
 
 // Reads the numbers of "{{x,y},{w,h}}" or "{x,y}"; false unless there are exactly `count`.
 bool parseNumbers(const std::string& text, float* out, int count) {
@@ -88,21 +83,22 @@ bool readFormat0(const PlistValue& d, FrameFields& f) {
     return true;
 }
 
-// Formats 1 and 2: "frame", "offset", "rotated", "sourceSize".
-bool readFormat2(const PlistValue& d, FrameFields& f) {
-    if (!readRect(d["frame"], f.rect)) return false;
-    if (d.find("offset") && !readPoint(d["offset"], f.offset)) return false;
-    if (d.find("sourceSize") && !readSize(d["sourceSize"], f.originalSize)) return false;
-    f.rotated = d["rotated"].asBoolean(false);
-    return true;
-}
+// Formats 1, 2 and 3 hold the same fields as texts, under other keys in format 3: the rectangle is
+// required, offset and source size are optional.
+struct TextKeys {
+    const char* rect;
+    const char* offset;
+    const char* sourceSize;
+    const char* rotated;
+};
+constexpr TextKeys kFormat2Keys{"frame", "offset", "sourceSize", "rotated"};
+constexpr TextKeys kFormat3Keys{"textureRect", "spriteOffset", "spriteSourceSize", "textureRotated"};
 
-// Format 3: "textureRect", "spriteOffset", "spriteSourceSize", "textureRotated".
-bool readFormat3(const PlistValue& d, FrameFields& f) {
-    if (!readRect(d["textureRect"], f.rect)) return false;
-    if (d.find("spriteOffset") && !readPoint(d["spriteOffset"], f.offset)) return false;
-    if (d.find("spriteSourceSize") && !readSize(d["spriteSourceSize"], f.originalSize)) return false;
-    f.rotated = d["textureRotated"].asBoolean(false);
+bool readTextFormat(const PlistValue& d, const TextKeys& keys, FrameFields& f) {
+    if (!readRect(d[keys.rect], f.rect)) return false;
+    if (d.find(keys.offset) && !readPoint(d[keys.offset], f.offset)) return false;
+    if (d.find(keys.sourceSize) && !readSize(d[keys.sourceSize], f.originalSize)) return false;
+    f.rotated = d[keys.rotated].asBoolean(false);
     return true;
 }
 
@@ -121,9 +117,9 @@ SpriteFrame* makeFrame(const std::string& name, const PlistValue& d, Texture* te
         return nullptr;
     }
     FrameFields f;
-    bool ok = d.find("textureRect") ? readFormat3(d, f)
-              : d.find("frame")     ? readFormat2(d, f)
-                                    : readFormat0(d, f);
+    bool ok = d.find(kFormat3Keys.rect)   ? readTextFormat(d, kFormat3Keys, f)
+              : d.find(kFormat2Keys.rect) ? readTextFormat(d, kFormat2Keys, f)
+                                          : readFormat0(d, f);
     if (!ok) {
         why = "missing or malformed fields";
         return nullptr;
@@ -153,12 +149,11 @@ std::string replaceExtension(const std::string& path, const std::string& extensi
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    if (!instance()) instance().reset(new SpriteFrameCache());
-    return instance().get();
+    return LazyInstance<SpriteFrameCache>::get();
 }
 
 void SpriteFrameCache::destroyInstance() {
-    instance().reset();
+    LazyInstance<SpriteFrameCache>::destroy();
 }
 
 std::string SpriteFrameCache::sheetKey(const std::string& plist) {

@@ -6,17 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/LazyInstance.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
 namespace tern {
 
 namespace {
-
-std::unique_ptr<TextureCache>& instance() {
-    static std::unique_ptr<TextureCache> cache;
-    return cache;
-}
 
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
@@ -55,12 +51,11 @@ Texture* decodeImage(const std::string& path) {
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    if (!instance()) instance().reset(new TextureCache());
-    return instance().get();
+    return LazyInstance<TextureCache>::get();
 }
 
 void TextureCache::destroyInstance() {
-    instance().reset();
+    LazyInstance<TextureCache>::destroy();
 }
 
 std::string TextureCache::resolveImageName(const std::string& name) {

@@ -12,13 +12,8 @@ constexpr size_t kMaxQuadsPerBatch = 16384;
 }  // namespace
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile) {
-    auto* label = new LabelBMFont();
-    if (!label->initWithString(text, fntFile)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createObjectWith<LabelBMFont>(
+        [&](LabelBMFont& label) { return label.initWithString(text, fntFile); });
 }
 
 bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile) {

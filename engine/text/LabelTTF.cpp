@@ -72,13 +72,9 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new LabelTTF();
-    if (!label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createObjectWith<LabelTTF>([&](LabelTTF& label) {
+        return label.initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    });
 }
 
 bool LabelTTF::init() {
@@ -99,39 +95,27 @@ bool LabelTTF::initWithString(const std::string& text, const std::string& fontNa
 }
 
 void LabelTTF::setString(const std::string& text) {
-    if (text == text_) return;
-    text_ = text;
-    relayout();
+    setLayoutField(text_, text);
 }
 
 void LabelTTF::setFontName(const std::string& fontName) {
-    if (fontName == fontName_) return;
-    fontName_ = fontName;
-    relayout();
+    setLayoutField(fontName_, fontName);
 }
 
 void LabelTTF::setFontSize(float fontSize) {
-    if (fontSize == fontSize_) return;
-    fontSize_ = fontSize;
-    relayout();
+    setLayoutField(fontSize_, fontSize);
 }
 
 void LabelTTF::setDimensions(const Size& dimensions) {
-    if (dimensions == dimensions_) return;
-    dimensions_ = dimensions;
-    relayout();
+    setLayoutField(dimensions_, dimensions);
 }
 
 void LabelTTF::setHorizontalAlignment(TextHAlignment alignment) {
-    if (alignment == hAlignment_) return;
-    hAlignment_ = alignment;
-    relayout();
+    setLayoutField(hAlignment_, alignment);
 }
 
 void LabelTTF::setVerticalAlignment(TextVAlignment alignment) {
-    if (alignment == vAlignment_) return;
-    vAlignment_ = alignment;
-    relayout();
+    setLayoutField(vAlignment_, alignment);
 }
 
 void LabelTTF::relayout() {

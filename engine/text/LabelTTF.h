@@ -54,6 +54,13 @@ public:
     void describe(NodeDescription& description) const override;
 
 private:
+    // Every layout input goes through here: an unchanged value keeps the rendered lines.
+    template <typename T>
+    void setLayoutField(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        relayout();
+    }
     void relayout();
     void rasterize();
 

@@ -12,13 +12,8 @@ constexpr float kCaretBlinkInterval = 0.5f;
 }  // namespace
 
 EditBox* EditBox::create(const Size& size, Node* background) {
-    auto* box = new EditBox();
-    if (!box->initWithSizeAndBackground(size, background)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return createObjectWith<EditBox>(
+        [&](EditBox& box) { return box.initWithSizeAndBackground(size, background); });
 }
 
 bool EditBox::initWithSizeAndBackground(const Size& size, Node* background) {

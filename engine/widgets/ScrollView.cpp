@@ -33,13 +33,8 @@ private:
 };
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return createObjectWith<ScrollView>(
+        [&](ScrollView& view) { return view.initWithViewSize(viewSize, container); });
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {

@@ -8,14 +8,11 @@
 namespace tern {
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
-    auto* table = new TableView();
-    if (!table->initWithViewSize(viewSize, container)) {
-        delete table;
-        return nullptr;
-    }
-    table->dataSource_ = dataSource;
-    table->autorelease();
-    return table;
+    return createObjectWith<TableView>([&](TableView& table) {
+        if (!table.initWithViewSize(viewSize, container)) return false;
+        table.dataSource_ = dataSource;
+        return true;
+    });
 }
 
 bool TableView::initWithViewSize(const Size& viewSize, Node* container) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include "data/GameConfig.h"
 #include "engine/base/Dictionary.h"
@@ -12,6 +14,7 @@
 #include "game/actors/Player.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostReport.h"
+#include "tools/mapgen/HeroMotion.h"
 
 namespace {
 
@@ -25,6 +28,9 @@ constexpr int kReplanMargin = 40;
 // A plan may end in the air if the hero still stood on something this late in it: the next plan,
 // made before then, decides the jump from there.
 constexpr int kLateGround = 65;
+// A plan that ends in the air is also safe if, without another press, the hero lands within this
+// many frames (over a wide gap at the end of the horizon).
+constexpr int kSettleFrames = 60;
 // Presses are tried every other frame for the first two, every few frames when a third is needed.
 constexpr int kLatestFirstPress = 60;
 constexpr int kPressGap = 2;
@@ -103,10 +109,6 @@ void Autoplay::beforeFrame() {
     catchUpSlack_ = hero->getXSpeed() * GameLayer::kCatchUpShare;
     if (!followsPrediction(now)) plan(now, hero->getXSpeed());
     long offset = frame_ - planFrame_;
-    if (getenv("AUTOPLAY_DEBUG") && now.x > 146300 && now.x < 146950)
-        tern::log(tern::LogLevel::Warning, "f%ld x %.2f y %.2f st %d jn %d lag %.4f vy %.1f plan@%ld n%zu first %d second %d pred %zu safe", frame_, now.x, now.y,
-                  (int)now.state, now.jumpNum, now.lag, now.ySpeed, planFrame_, plan_.jumps.size(),
-                  plan_.jumps.empty() ? -1 : plan_.jumps[0], plan_.jumps.size() < 2 ? -1 : plan_.jumps[1], predicted_.size());
     for (int press : plan_.jumps) {
         if (press != offset) continue;
         pressJump();
@@ -161,11 +163,7 @@ bool Autoplay::followsPrediction(const HeroState& now) const {
     long k = frame_ - planFrame_;
     long remaining = static_cast<long>(predicted_.size()) - k;
     if (k < 1 || remaining < kReplanMargin) return false;
-    const HeroState& p = predicted_[static_cast<size_t>(k - 1)];
-    if (getenv("AUTOPLAY_DEBUG") && !sameState(now, p, catchUpSlack_))
-        tern::log(tern::LogLevel::Warning, "deviation k%ld: x %.3f/%.3f y %.3f/%.3f st %d/%d jn %d/%d lag %.4f/%.4f vy %.2f/%.2f", k, now.x, p.x, now.y, p.y,
-                  (int)now.state, (int)p.state, now.jumpNum, p.jumpNum, now.lag, p.lag, now.ySpeed, p.ySpeed);
-    return sameState(now, p, catchUpSlack_);
+    return sameState(now, predicted_[static_cast<size_t>(k - 1)], catchUpSlack_);
 }
 
 Autoplay::Outcome Autoplay::simulate(const HeroState& start, const Plan& plan, float runStep,
@@ -195,8 +193,21 @@ Autoplay::Outcome Autoplay::simulate(const HeroState& start, const Plan& plan, f
         }
     }
     out.progress = h.x - h.lag;
-    out.safe = !h.lost && (pastKnown || (lastGrounded >= kLateGround && h.lag < kMaxSafeLag));
+    out.safe = !h.lost && (pastKnown || endsWell(h, lastGrounded, runStep));
     return out;
+}
+
+// The end of a plan is safe when the hero stood on something late in it, or is in the air and lands
+// without another press, not too far behind its place on screen.
+bool Autoplay::endsWell(HeroState h, int lastGrounded, float runStep) const {
+    if (h.lag >= kMaxSafeLag) return false;
+    if (lastGrounded >= kLateGround) return true;
+    HeroSim sim(rects_);
+    for (int f = 0; f < kSettleFrames && !h.lost; ++f) {
+        sim.step(h, runStep);
+        if (grounded(h)) return h.lag < kMaxSafeLag;
+    }
+    return false;
 }
 
 // A plan is kept only if it also holds when the hero gets one more catch-up step wherever the model
@@ -224,9 +235,6 @@ bool Autoplay::better(const Outcome& a, const Outcome& b) const {
 // When nothing is safe the plan that keeps the hero longest and furthest is taken.
 void Autoplay::plan(const HeroState& now, float runStep) {
     ++searches_;
-    if (getenv("AUTOPLAY_DEBUG") && now.x > 146300 && now.x < 146950) {
-        for (auto& r : rects_) tern::log(tern::LogLevel::Warning, "  rect %.1f %.1f %.1f %.1f", r.x, r.y, r.width, r.height);
-    }
     Plan best;
     Outcome bestOutcome = simulate(now, best, runStep);
     if (bestOutcome.safe) bestOutcome.safe = holdsWithSlack(now, bestOutcome, best, runStep);
@@ -249,7 +257,73 @@ void Autoplay::plan(const HeroState& now, float runStep) {
         for (int b = a + kMinSecondDelay; !found && b <= a + kMaxCoarseDelay; b += kCoarseGap)
             for (int c = b + kMinSecondDelay; !found && c <= b + kMaxCoarseDelay; c += kCoarseGap)
                 found = consider(Plan{{a, b, c}});
+    if (!found) {
+        ++fullSearches_;
+        Plan searched;
+        if (searchAllPresses(now, runStep, searched)) consider(searched);
+    }
     commit(best, std::move(bestOutcome));
+}
+
+namespace {
+
+// States that share this coarse fingerprint behave alike for the search.
+using StateKey = std::tuple<int, int, int, int, int, int>;
+StateKey keyOf(const HeroState& h) {
+    return {static_cast<int>(std::floor(h.x / 2)),
+            static_cast<int>(std::floor(h.y / 2)),
+            static_cast<int>(std::floor(h.ySpeed / 25)),
+            h.jumpNum,
+            static_cast<int>(h.state),
+            static_cast<int>(std::floor(h.lag / 8))};
+}
+
+struct SearchNode {
+    HeroState hero;
+    int parent;
+    int pressFrame;  // -1 when the step had no press
+    int lastGrounded;
+};
+
+}  // namespace
+
+// The last resort when no plan of up to three presses is safe: every press pattern, a press possible
+// every other frame, with states that behave alike merged, until one reaches the end of the horizon
+// safely.
+bool Autoplay::searchAllPresses(const HeroState& now, float runStep, Plan& out) const {
+    HeroSim sim(rects_);
+    std::vector<SearchNode> nodes{{now, -1, -1, -1}};
+    std::vector<int> frontier{0};
+    for (int f = 0; f < kHorizon && !frontier.empty(); ++f) {
+        std::set<StateKey> seen;
+        std::vector<int> next;
+        for (int index : frontier) {
+            for (bool press : {false, true}) {
+                if (press && (f % kPressGap != 0 || nodes[index].hero.jumpNum >= mapgen::kMaxJumps)) continue;
+                HeroState h = nodes[index].hero;
+                if (press) HeroSim::jump(h);
+                if (std::fabs(h.lag) < kAmbiguousLag) h.lag = -kAmbiguousLag;
+                sim.step(h, runStep);
+                if (h.lost || !seen.insert(keyOf(h)).second) continue;
+                int grounded = (h.state == RunState::Run || h.state == RunState::RunHand)
+                                   ? f
+                                   : nodes[index].lastGrounded;
+                nodes.push_back({h, index, press ? f : -1, grounded});
+                bool done = h.x > knownEndX_ - kKnownEndMargin ||
+                            (f == kHorizon - 1 && endsWell(h, grounded, runStep));
+                if (!done) {
+                    next.push_back(static_cast<int>(nodes.size()) - 1);
+                    continue;
+                }
+                out.jumps.clear();
+                for (int n = static_cast<int>(nodes.size()) - 1; n > 0; n = nodes[n].parent)
+                    if (nodes[n].pressFrame >= 0) out.jumps.insert(out.jumps.begin(), nodes[n].pressFrame);
+                return true;
+            }
+        }
+        frontier.swap(next);
+    }
+    return false;
 }
 
 void Autoplay::commit(const Plan& plan, Outcome outcome) {
@@ -277,8 +351,9 @@ void Autoplay::countChunks(const GameLayer* game, const Player* hero) {
     }
 }
 
-// The game's own test: the middle of the hero's body below the screen or left of its edge. The hero
-// is then revived where a revive puts it, and the run goes on.
+// A hero is lost when the middle of its body is below the screen or left of its edge. The autoplay
+// then revives it the way a bought revive does (at 210 points on screen, falling from 400, with a
+// safety floor), and the run goes on.
 void Autoplay::checkLoss(GameLayer* game, Player* hero) {
     if (hero->getIsDead()) return;
     tern::Rect box = hero->getRoleHitBox();
@@ -295,7 +370,10 @@ void Autoplay::checkLoss(GameLayer* game, Player* hero) {
 }
 
 void Autoplay::report(nlohmann::json& line) const {
-    nlohmann::json figures = {{"chunks_passed", chunksPassed_}, {"jumps", jumps_}, {"plans", searches_}};
+    nlohmann::json figures = {{"chunks_passed", chunksPassed_},
+                              {"jumps", jumps_},
+                              {"plans", searches_},
+                              {"full_searches", fullSearches_}};
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
     line["autoplay"] = figures;

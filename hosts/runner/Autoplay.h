@@ -5,7 +5,8 @@
 // on a model of the hero's movement and picks the presses that keep the hero in the run.
 //
 // Losing the hero to a fall or to the scroll is counted by cause; the hero is then revived at its
-// usual place on screen and the run goes on, so that one bad spot does not end a soak run.
+// usual place on screen and the run goes on, so that one bad spot does not end a soak run. Tutorial
+// runs are left alone: their buttons follow the lessons.
 
 #include <deque>
 #include <map>
@@ -56,6 +57,8 @@ private:
                      int slipFrame = -1) const;
     bool holdsWithSlack(const mapgen::HeroState& now, const Outcome& base, const Plan& plan,
                         float runStep) const;
+    bool endsWell(mapgen::HeroState h, int lastGrounded, float runStep) const;
+    bool searchAllPresses(const mapgen::HeroState& now, float runStep, Plan& out) const;
     bool better(const Outcome& a, const Outcome& b) const;
     void commit(const Plan& plan, Outcome outcome);
     void pressJump() const;
@@ -80,6 +83,7 @@ private:
     long chunksPassed_ = 0;
     long jumps_ = 0;
     long searches_ = 0;
+    long fullSearches_ = 0;
     long firstLossChunk_ = -1;
     std::map<std::string, long> deaths_{{"fall", 0}, {"behind", 0}};
 };

@@ -3,30 +3,25 @@
 namespace assetgen {
 
 PlistValue PlistValue::string(std::string text) {
-    PlistValue v;
-    v.kind_ = Kind::String;
+    PlistValue v(Kind::String);
     v.text_ = std::move(text);
     return v;
 }
 
 PlistValue PlistValue::integer(long value) {
-    PlistValue v;
-    v.kind_ = Kind::Integer;
+    PlistValue v(Kind::Integer);
     v.number_ = value;
     return v;
 }
 
 PlistValue PlistValue::boolean(bool value) {
-    PlistValue v;
-    v.kind_ = Kind::Boolean;
+    PlistValue v(Kind::Boolean);
     v.number_ = value;
     return v;
 }
 
 PlistValue PlistValue::dict() {
-    PlistValue v;
-    v.kind_ = Kind::Dict;
-    return v;
+    return PlistValue(Kind::Dict);
 }
 
 PlistValue& PlistValue::set(const std::string& key, PlistValue value) {

@@ -10,6 +10,7 @@ namespace assetgen {
 class PlistValue {
 public:
     enum class Kind { String, Integer, Boolean, Dict };
+    PlistValue() = default;
     static PlistValue string(std::string text);
     static PlistValue integer(long value);
     static PlistValue boolean(bool value);
@@ -21,6 +22,7 @@ public:
     static std::string escape(const std::string& text);
 
 private:
+    explicit PlistValue(Kind kind) : kind_(kind) {}
     void write(std::string& out, int depth) const;
 
     Kind kind_ = Kind::String;

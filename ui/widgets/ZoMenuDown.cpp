@@ -3,13 +3,7 @@
 using namespace tern;
 
 ZoMenuDown* ZoMenuDown::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* menu = new ZoMenuDown();
-    if (!menu->initWithItems(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return createObjectWith<ZoMenuDown>([&](ZoMenuDown& menu) { return menu.initWithItems(items); });
 }
 
 ZoMenuDown* ZoMenuDown::createWithArray(const Array* items) {

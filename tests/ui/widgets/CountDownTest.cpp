@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/scene/Layer.h"
 #include "engine/text/LabelBMFont.h"
 #include "tests/ui/widgets/WidgetTestSupport.h"
 #include "ui/widgets/ZoCountDown.h"
@@ -11,18 +10,11 @@ using namespace widgettest;
 
 namespace {
 
-class Hud : public Layer {
+class Hud : public CountingLayer {
 public:
     static Hud* create() { return createObject<Hud>(); }
-    bool init() override {
-        Layer::init();
-        setTouchEnabled(true);
-        return true;
-    }
-    bool onTouchBegan(Touch*) override { return ++touched, true; }
     void onEnd() { ++ends; }
     void onStep() { ++steps; }
-    int touched = 0;
     int ends = 0;
     int steps = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Layer.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
@@ -36,6 +37,25 @@ inline void slide(Point from, Point to, int id = 1) {
     touches().touchesMoved(id, to);
     touches().touchesEnded(id, to);
 }
+
+// A handler behind a widget that claims and counts every touch offered to it, to see what gets past.
+struct CountingHandler : tern::TouchHandler {
+    bool onTouchBegan(tern::Touch*) override { return ++got, true; }
+    int got = 0;
+};
+
+// The same as a touch-enabled layer in the scene, standing in for the HUD.
+class CountingLayer : public tern::Layer {
+public:
+    static CountingLayer* create() { return tern::createObject<CountingLayer>(); }
+    bool init() override {
+        Layer::init();
+        setTouchEnabled(true);
+        return true;
+    }
+    bool onTouchBegan(tern::Touch*) override { return ++touched, true; }
+    int touched = 0;
+};
 
 class WidgetTest : public tern::testing::EngineTest {
 protected:

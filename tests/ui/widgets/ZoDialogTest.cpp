@@ -2,7 +2,6 @@
 
 #include "engine/actions/IntervalActions.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/Layer.h"
 #include "tests/ui/widgets/WidgetTestSupport.h"
 #include "ui/widgets/ZoButton.h"
 #include "ui/widgets/ZoDialog.h"
@@ -21,17 +20,7 @@ public:
 };
 
 // A layer at the HUD's priority, to see what gets past the dialog.
-class Hud : public Layer {
-public:
-    static Hud* create() { return createObject<Hud>(); }
-    bool init() override {
-        Layer::init();
-        setTouchEnabled(true);
-        return true;
-    }
-    bool onTouchBegan(Touch*) override { return ++touched, true; }
-    int touched = 0;
-};
+using Hud = CountingLayer;
 
 class ZoDialogTest : public WidgetTest {
 protected:

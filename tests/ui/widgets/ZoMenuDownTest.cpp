@@ -68,10 +68,7 @@ TEST_F(ZoMenuDownTest, DeclinesWhenItCannotBeSeenOrUsed) {
         button_->setVisible(true);
         c.apply(*this);
         // A declined touch passes on to a handler behind the menu.
-        struct Behind : TouchHandler {
-            bool onTouchBegan(Touch*) override { return ++got, true; }
-            int got = 0;
-        } behind;
+        CountingHandler behind;
         touches().addTargetedHandler(&behind, 100, true);
         tap(Point(200, 100));
         touches().removeHandler(&behind);

@@ -126,10 +126,7 @@ TEST_F(ZoRockerTest, InactiveJoystickIgnoresTouchesAndCancelReleases) {
 
 TEST_F(ZoRockerTest, DoesNotSwallowTouches) {
     addRocker(false);
-    struct Behind : TouchHandler {
-        bool onTouchBegan(Touch*) override { return ++got, true; }
-        int got = 0;
-    } behind;
+    CountingHandler behind;
     touches().addTargetedHandler(&behind, 10, true);
     tap(Point(150, 150));
     touches().removeHandler(&behind);

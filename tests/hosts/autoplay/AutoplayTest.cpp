@@ -1,0 +1,69 @@
+// The autoplay playing a run on small chunks: it jumps what needs jumping, counts the chunks the hero
+// passes, and counts a hero lost in open air as a fall, after which the run goes on.
+#include <gtest/gtest.h>
+
+#include "hosts/runner/Autoplay.h"
+#include "tests/game/run/RunTestEnv.h"
+
+namespace {
+
+class AutoplayRun : public RunTestEnv {
+protected:
+    void SetUp() override {
+        RunTestEnv::SetUp();
+        // The run fixtures hold flat chunks 1 and 3; chunk 2 comes from here.
+        tern::FileUtils::getInstance()->addSearchPath(RUNNER_TEST_FIXTURES "/hero");
+        scene_ = startRun(false);
+        game_ = scene_->getGameLayer();
+    }
+    void TearDown() override {
+        tern::FileUtils::getInstance()->clearSearchPaths();
+        RunTestEnv::TearDown();
+    }
+
+    // Frames as the host runs them, until the hero reaches x or the frames run out.
+    void playUntil(float x, int maxFrames) {
+        for (int i = 0; i < maxFrames && game_->getHero()->getPositionX() < x; ++i) {
+            autoplay_.beforeFrame();
+            tern::Director::getInstance()->mainLoop(tern::testing::kFrameStep);
+            autoplay_.afterFrame();
+        }
+    }
+
+    Autoplay autoplay_;
+    GameScene* scene_ = nullptr;
+    GameLayer* game_ = nullptr;
+};
+
+TEST_F(AutoplayRun, JumpsTheGapAndTheBlockWithoutLosingTheHero) {
+    playUntil(4800, 2000);
+    EXPECT_GE(game_->getHero()->getPositionX(), 4800);
+    EXPECT_EQ(autoplay_.getChunksPassed(), 3);
+    EXPECT_EQ(autoplay_.getDeaths("fall"), 0);
+    EXPECT_EQ(autoplay_.getDeaths("behind"), 0);
+    nlohmann::json line;
+    autoplay_.report(line);
+    EXPECT_GE(line["autoplay"]["jumps"].get<long>(), 2);
+    EXPECT_TRUE(line["autoplay"]["first_loss_chunk"].is_null());
+}
+
+TEST_F(AutoplayRun, AHeroLostInOpenAirCountsAsAFallAndTheRunGoesOn) {
+    playUntil(3300, 2000);
+    ASSERT_GE(game_->getHero()->getPositionX(), 3300);
+    EXPECT_EQ(autoplay_.getChunksPassed(), 2);
+    game_->removeAllCollObjs();
+    // Up in the air the hero stays a while: the autoplay jumps twice to stay in the run longest.
+    playUntil(4200, 400);
+    ASSERT_GE(game_->getHero()->getPositionX(), 4200);
+    EXPECT_GE(autoplay_.getDeaths("fall"), 1);
+    EXPECT_EQ(autoplay_.getDeaths("behind"), 0);
+    nlohmann::json line;
+    autoplay_.report(line);
+    EXPECT_EQ(line["autoplay"]["first_loss_chunk"], 3);
+    EXPECT_EQ(line["deaths"]["fall"], autoplay_.getDeaths("fall"));
+    // Each loss puts the hero back at its place on screen, at the start height.
+    EXPECT_FALSE(game_->getHero()->getIsDead());
+    EXPECT_FALSE(game_->getIsPause());
+}
+
+}  // namespace
