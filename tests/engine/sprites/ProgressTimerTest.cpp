@@ -143,6 +143,35 @@ TEST_F(Progress, PercentageIsClampedAndDrivenByProgressTo) {
     action->stop();
 }
 
+// Where each sweep starts: ProgressTo from the timer's percentage (a full timer replays a full
+// sweep from empty), ProgressFromTo from its own start whatever the timer shows.
+TEST_F(Progress, SweepsStartWhereTheirActionSays) {
+    struct Case {
+        const char* name;
+        float before;
+        ProgressFromTo* action;
+        float halfway, end;
+    };
+    const Case cases[] = {
+        {"to from current", 20, ProgressTo::create(1.0f, 60), 40, 60},
+        {"full to full replays", 100, ProgressTo::create(1.0f, 100), 50, 100},
+        {"from-to ignores current", 80, ProgressFromTo::create(1.0f, 10, 30), 20, 30},
+        {"from-to downwards", 0, ProgressFromTo::create(1.0f, 90, 50), 70, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressTimer* timer = timerOver10x10();
+        timer->setPercentage(c.before);
+        RefPtr<ProgressFromTo> action(c.action);
+        action->startWithTarget(timer);
+        action->step(0.5f);
+        EXPECT_NEAR(timer->getPercentage(), c.halfway, 1e-3);
+        action->step(0.5f);
+        EXPECT_NEAR(timer->getPercentage(), c.end, 1e-3);
+        action->stop();
+    }
+}
+
 TEST_F(Progress, FollowsASpriteFrameChange) {
     ProgressTimer* timer = timerOver10x10();
     timer->setPercentage(100);
