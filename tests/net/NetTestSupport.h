@@ -13,34 +13,14 @@
 #include "engine/core/Director.h"
 #include "engine/network/HttpResponse.h"
 #include "net/NetDataMgr.h"
+#include "tests/support/LogCapture.h"
 
 namespace nettest {
 
-// Records every log line from construction to destruction.
-class LogRecorder {
+// Records every log line, debug ones too, from construction to destruction.
+class LogRecorder : public testsupport::LogCapture {
 public:
-    LogRecorder() : previousLevel_(tern::logLevel()) {
-        tern::setLogLevel(tern::LogLevel::Debug);
-        tern::setLogSink([this](tern::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogRecorder() {
-        tern::setLogSink(nullptr);
-        tern::setLogLevel(previousLevel_);
-    }
-    bool has(const std::string& line) const {
-        for (const std::string& l : lines)
-            if (l == line) return true;
-        return false;
-    }
-    bool hasPrefix(const std::string& prefix) const {
-        for (const std::string& l : lines)
-            if (l.rfind(prefix, 0) == 0) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    tern::LogLevel previousLevel_;
+    LogRecorder() : LogCapture(tern::LogLevel::Debug) {}
 };
 
 // A reply as the HTTP client would deliver it.

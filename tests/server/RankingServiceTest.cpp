@@ -1,6 +1,7 @@
 // The four requests as the game sends them, on both backends, with a clock the test moves.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -89,6 +90,66 @@ TEST_P(RankingServiceTest, UpdateAnswersOwnRowsAndTheTopOfBothBoards) {
     // Other players' account ids are credentials and never leave the server.
     for (const json& row : reply["rank_2"]) EXPECT_FALSE(row.contains("account"));
     EXPECT_EQ(reply.dump().find(fast), std::string::npos);
+}
+
+// The top lists go into the reply as text kept between updates; the reply must still be exactly what
+// the JSON library writes for it, and follow every change of the boards, the profiles and the week.
+TEST_P(RankingServiceTest, UpdateRepliesFollowTheBoardsAsTheLibraryWritesThem) {
+    const struct Step {
+        const char* player;
+        const char* nick;
+        int run;
+        int diamond;
+        const char* now;
+        std::vector<std::string> top;  // "node nick value date" of each "rank_2" row
+    } steps[] = {
+        {"a", "plain", 0, 0, kMidWeek, {}},
+        {"a", "plain", 0, 5, kMidWeek, {"1002 plain 5 2025-12-20 00:00:00"}},
+        {"b",
+         "q\"u\\o/te",
+         10,
+         0,
+         kMidWeek,
+         {"1001 q\"u\\o/te 10 2025-12-20 00:00:00", "1002 plain 5 2025-12-20 00:00:00"}},
+        {"a",
+         "\xC3\xA4\xF0\x9F\x8F\x83",
+         0,
+         0,
+         kMidWeek,
+         {"1001 q\"u\\o/te 10 2025-12-20 00:00:00", "1002 \xC3\xA4\xF0\x9F\x8F\x83 5 2025-12-20 00:00:00"}},
+        {"b",
+         "q",
+         0,
+         0,
+         kMidWeek,
+         {"1001 q 10 2025-12-20 00:00:00", "1002 \xC3\xA4\xF0\x9F\x8F\x83 5 2025-12-20 00:00:00"}},
+        {"b", "q", 0, 1, kNextWeek, {"1002 q 1 2025-12-27 00:00:00"}},
+    };
+    std::map<std::string, std::string> accounts;
+    for (const Step& step : steps) {
+        setNow(step.now);
+        const json body = {{"gameid", 1},
+                           {"chnlid", "c1"},
+                           {"version", 1},
+                           {"account", accounts[step.player]},
+                           {"nick", step.nick},
+                           {"roleid", 1},
+                           {"level", 5},
+                           {"run", step.run},
+                           {"diamond", step.diamond}};
+        const ranking::ServiceReply reply = service_->updateRole(body.dump());
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        const json parsed = json::parse(reply.body, nullptr, false);
+        ASSERT_TRUE(parsed.is_object()) << reply.body;
+        EXPECT_EQ(parsed.dump(), reply.body);
+        accounts[step.player] = parsed["account"];
+        std::vector<std::string> top;
+        for (const json& row : parsed["rank_2"])
+            top.push_back(std::to_string(row["node"].get<int>()) + " " + row["nick"].get<std::string>() +
+                          " " + std::to_string(row["value"].get<int>()) + " " +
+                          row["date"].get<std::string>());
+        EXPECT_EQ(top, step.top) << step.player << " " << step.nick;
+    }
 }
 
 TEST_P(RankingServiceTest, QueryRoleAnswersTheOwnStanding) {

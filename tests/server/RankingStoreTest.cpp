@@ -1,6 +1,9 @@
 // The storage contract, run against both backends.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,6 +187,36 @@ TEST_P(RankingStoreTest, ConcurrentUpdatesKeepEveryHighestValue) {
         EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "c" + std::to_string(i)).value, 30 + i % perThread);
 }
 
+// Updates arriving together share a transaction: a failing one must not take the others with it, and
+// several reports of one account must still leave its highest value in the order they were reached.
+TEST_P(RankingStoreTest, UpdatesArrivingTogetherStayIndependent) {
+    ASSERT_TRUE(store_->createAccount("shared"));
+    ASSERT_TRUE(store_->createAccount("rival"));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("rival", 500, 0)));
+    const int threads = 8;
+    const int rounds = 50;
+    std::vector<int> refused(threads, 0);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int round = 0; round < rounds; ++round) {
+                // Odd threads report for accounts nobody created; those reports must fail alone.
+                const std::string account = t % 2 ? "ghost" + std::to_string(t) : "shared";
+                if (!store_->updateRole(kWeek, role(account, 1 + t * rounds + round, 0))) ++refused[t];
+            }
+        });
+    for (std::thread& worker : workers) worker.join();
+    for (int t = 0; t < threads; ++t) EXPECT_EQ(refused[t], t % 2 ? rounds : 0) << "thread " << t;
+    const int highest = 1 + (threads - 2) * rounds + rounds - 1;  // the last round of the last even thread
+    EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "shared").value, highest);
+    EXPECT_EQ(accountsOf(store_->top(kWeek, kScoreBoard, 30)), (std::vector<std::string>{"rival", "shared"}));
+    for (int t = 1; t < threads; t += 2) EXPECT_FALSE(store_->hasAccount("ghost" + std::to_string(t)));
+    // A value equal to the rival's, reached later, goes behind it.
+    ASSERT_TRUE(store_->createAccount("late"));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("late", 500, 0)));
+    EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "late").index, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RankingStoreTest, ::testing::Values(Backend::Sqlite, Backend::Redis),
                          testsupport::backendName);
 
@@ -212,6 +245,72 @@ TEST(SqliteRankingStoreTest, PlacesSurviveAReopen) {
     ASSERT_TRUE(reopened.updateRole(kWeek, role("d", 50, 0)));
     EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "d").index, 4);
     EXPECT_EQ(reopened.placeFor(kWeek, kScoreBoard, 60, "x"), 2);
+}
+
+// Profiles are answered from memory; a reopened store must show the ones last stored.
+TEST(SqliteRankingStoreTest, ProfilesSurviveAReopen) {
+    testsupport::TempDir dir;
+    {
+        ranking::SqliteRankingStore store(dir.file("ranking.db"));
+        ASSERT_TRUE(store.open());
+        ASSERT_TRUE(store.createAccount("a"));
+        ASSERT_TRUE(store.createAccount("idle"));
+        ASSERT_TRUE(store.updateRole(kWeek, role("a", 50, 0, "first")));
+        ASSERT_TRUE(store.updateRole(kWeek, role("a", 10, 0, "second")));
+    }
+    ranking::SqliteRankingStore reopened(dir.file("ranking.db"));
+    ASSERT_TRUE(reopened.open());
+    EXPECT_TRUE(reopened.hasAccount("idle"));
+    EXPECT_FALSE(reopened.hasAccount("nobody"));
+    const RankRow row = reopened.standing(kWeek, kScoreBoard, "a");
+    EXPECT_EQ(row.nick, "second");
+    EXPECT_EQ(row.level, 7);
+    EXPECT_EQ(row.value, 50);
+    ASSERT_EQ(reopened.top(kWeek, kScoreBoard, 30).size(), 1u);
+    EXPECT_EQ(reopened.top(kWeek, kScoreBoard, 30)[0].nick, "second");
+}
+
+// An update is answered only once committed: a server killed right after answering loses nothing.
+TEST(SqliteRankingStoreTest, AnsweredUpdatesSurviveACrash) {
+    testsupport::TempDir dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // No destructor runs: the store is left as a crash leaves it.
+        auto* store = new ranking::SqliteRankingStore(dir.file("ranking.db"));
+        const bool stored = store->open() && store->createAccount("a") && store->createAccount("b") &&
+                            store->updateRole(kWeek, role("a", 40, 3)) &&
+                            store->updateRole(kWeek, role("b", 90, 0));
+        _exit(stored ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ranking::SqliteRankingStore reopened(dir.file("ranking.db"));
+    ASSERT_TRUE(reopened.open());
+    EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "a").value, 40);
+    EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "a").index, 2);
+    EXPECT_EQ(reopened.standing(kWeek, kFortuneBoard, "a").value, 3);
+    EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "b").index, 1);
+}
+
+// Under a steady stream of updates the WAL must start over now and then instead of growing with every
+// commit: each update here commits alone and writes a few pages, so without that the WAL would reach
+// several thousand frames.
+TEST(SqliteRankingStoreTest, WalStaysShortUnderSteadyUpdates) {
+    testsupport::TempDir dir;
+    const int restartFrames = 64;
+    ranking::SqliteRankingStore store(dir.file("ranking.db"), restartFrames);
+    ASSERT_TRUE(store.open());
+    const int players = 2000;
+    for (int i = 0; i < players; ++i) {
+        const std::string account = "p" + std::to_string(i);
+        ASSERT_TRUE(store.createAccount(account));
+        ASSERT_TRUE(store.updateRole(kWeek, role(account, 1 + i, 1 + i)));
+    }
+    const auto walBytes = std::filesystem::file_size(dir.file("ranking.db-wal"));
+    EXPECT_LT(walBytes, static_cast<std::uintmax_t>(players) * 4096) << "the WAL never started over";
+    EXPECT_EQ(store.standing(kWeek, kScoreBoard, "p0").index, players);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
@@ -25,18 +26,7 @@ inline std::string readFixture(const std::string& name) {
     return FileUtils::getInstance()->getStringFromFile(armatureFixture(name));
 }
 
-class WarningCapture {
-public:
-    WarningCapture() {
-        setLogSink([this](LogLevel level, const std::string& text) {
-            if (level >= LogLevel::Warning) lines.push_back(text);
-        });
-    }
-    ~WarningCapture() { setLogSink(nullptr); }
-    WarningCapture(const WarningCapture&) = delete;
-    WarningCapture& operator=(const WarningCapture&) = delete;
-    std::vector<std::string> lines;
-};
+using WarningCapture = testsupport::LogCapture;
 
 // One delivered event: the step (1 = the first frame after play) and what it said.
 struct HeardEvent {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/sprites/AnimationCache.h"
@@ -50,16 +51,7 @@ public:
     std::vector<std::string> events;
 };
 
-class LogCapture {
-public:
-    LogCapture() {
-        setLogSink([this](LogLevel level, const std::string& text) {
-            if (level >= LogLevel::Warning) lines.push_back(text);
-        });
-    }
-    ~LogCapture() { setLogSink(nullptr); }
-    std::vector<std::string> lines;
-};
+using testsupport::LogCapture;
 
 inline std::string fixturePath(const std::string& name) {
     return std::string(RUNNER_TEST_FIXTURES) + "/sprites/" + name;

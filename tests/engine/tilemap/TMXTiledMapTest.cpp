@@ -10,6 +10,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/sprites/TextureCache.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -95,8 +96,8 @@ TEST_F(TMXTiledMapTest, TileLayersSwitchToNearestFiltering) {
 
 // Broken input of every kind gives no map (and a log line), never a crash.
 TEST_F(TMXTiledMapTest, BrokenFilesGiveNoMapAndALogLine) {
-    std::vector<std::string> lines;
-    setLogSink([&lines](LogLevel, const std::string& message) { lines.push_back(message); });
+    testsupport::LogCapture log(LogLevel::Debug);
+    std::vector<std::string>& lines = log.lines;
     for (const char* file : {"truncated.tmx", "short-data.tmx", "bad-zlib.tmx", "isometric.tmx"}) {
         SCOPED_TRACE(file);
         lines.clear();
@@ -111,7 +112,6 @@ TEST_F(TMXTiledMapTest, BrokenFilesGiveNoMapAndALogLine) {
     size_t end = full.find("</map>");
     for (size_t cut = 0; cut < end; cut += 7)
         EXPECT_EQ(TMXTiledMap::createWithXML(full.substr(0, cut), kFolder), nullptr) << "cut at " << cut;
-    setLogSink(nullptr);
 }
 
 TEST(TMXTilesetInfo, TileRectanglesHonourMarginAndSpacing) {

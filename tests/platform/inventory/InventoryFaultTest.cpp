@@ -10,6 +10,7 @@
 
 #include "InventoryTestSupport.h"
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ protected:
     }
 };
 
-struct LogCapture {
-    LogCapture() {
-        tern::setLogSink([this](tern::LogLevel, const std::string& line) { text += line + "\n"; });
-    }
-    ~LogCapture() { tern::setLogSink(nullptr); }
-    std::string text;
-};
+using testsupport::LogCapture;
 
 TEST_F(InventoryFaultTest, BalancesEditedOutsideTheServiceAreDetectedAndReset) {
     struct Case {
@@ -78,10 +73,10 @@ TEST_F(InventoryFaultTest, BalancesEditedOutsideTheServiceAreDetectedAndReset) {
         InventoryService::destroyInstance();
         edit(c.sql);
         ASSERT_TRUE(reopen());
-        LogCapture log;
+        LogCapture log(tern::LogLevel::Debug);  // every level: the secret must appear in none
         EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), c.expected);
-        EXPECT_NE(log.text.find("changed outside the service"), std::string::npos) << log.text;
-        EXPECT_EQ(log.text.find(storeSecret()), std::string::npos) << "the secret must never be logged";
+        EXPECT_NE(log.text().find("changed outside the service"), std::string::npos) << log.text();
+        EXPECT_EQ(log.text().find(storeSecret()), std::string::npos) << "the secret must never be logged";
         EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), c.expected) << "the reset is stored";
         inventory()->giveItem(kItemIdGold, 1);
         EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), c.expected + 1);
