@@ -32,11 +32,11 @@ int BoardIndex::countAtLeast(int value) const {
     return static_cast<int>(order_.order_of_key({-static_cast<int64_t>(value) + 1, INT64_MIN}));
 }
 
-std::vector<std::string> BoardIndex::top(int count) const {
-    std::vector<std::string> accounts;
-    for (auto it = order_.begin(); it != order_.end() && static_cast<int>(accounts.size()) < count; ++it)
-        accounts.push_back(it->second);
-    return accounts;
+std::vector<std::pair<std::string, BoardIndex::Entry>> BoardIndex::top(int count) const {
+    std::vector<std::pair<std::string, Entry>> first;
+    for (auto it = order_.begin(); it != order_.end() && static_cast<int>(first.size()) < count; ++it)
+        first.emplace_back(it->second, Entry{static_cast<int>(-it->first.first), it->first.second});
+    return first;
 }
 
 }  // namespace ranking

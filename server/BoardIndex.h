@@ -29,8 +29,8 @@ public:
     int placeOf(const std::string& account) const;
     // Entries whose value is at least `value`.
     int countAtLeast(int value) const;
-    // Accounts of the first `count` places, in place order.
-    std::vector<std::string> top(int count) const;
+    // Accounts and entries of the first `count` places, in place order.
+    std::vector<std::pair<std::string, Entry>> top(int count) const;
     size_t size() const { return entries_.size(); }
 
 private:

@@ -1,7 +1,8 @@
 #pragma once
 // The store for deployments that outgrow one machine: Redis sorted sets. Every key carries a hash tag
 // ({...}), so each board with its counter lives on one Redis Cluster slot while different boards and
-// accounts spread over the cluster. Commands go over a small pool of connections.
+// accounts spread over the cluster. Commands go over a pool of connections; an update takes several
+// round trips, so the pool is sized for most request threads to find a free connection at once.
 
 #include <condition_variable>
 #include <memory>
@@ -18,7 +19,7 @@ namespace ranking {
 
 class RedisRankingStore : public RankingStore {
 public:
-    RedisRankingStore(std::string host, int port, int connections = 8);
+    RedisRankingStore(std::string host, int port, int connections = 32);
     ~RedisRankingStore() override;
 
     bool open() override;

@@ -17,7 +17,9 @@ const char* const kSchema =
     " WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS boards(week INTEGER NOT NULL, node INTEGER NOT NULL, account TEXT NOT NULL,"
     " value INTEGER NOT NULL, reached INTEGER NOT NULL, PRIMARY KEY(week, node, account)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS boards_order ON boards(week, node, value DESC, reached);"
+    // Places are counted on the mirrors in memory; an ordered index would only make every raise write
+    // more pages. The weekly settlement sorts the board once instead.
+    "DROP INDEX IF EXISTS boards_order;"
     "CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
     "INSERT OR IGNORE INTO counters(name, value) VALUES('reached', 0);"
     "CREATE TABLE IF NOT EXISTS settled_weeks(week INTEGER PRIMARY KEY);"
@@ -25,7 +27,6 @@ const char* const kSchema =
     " account TEXT NOT NULL, nick TEXT NOT NULL, roleid INTEGER NOT NULL, level INTEGER NOT NULL,"
     " value INTEGER NOT NULL, PRIMARY KEY(week, node, place)) WITHOUT ROWID;";
 
-const char* const kHasAccount = "SELECT 1 FROM roles WHERE account = ?1";
 const char* const kCreateAccount = "INSERT OR IGNORE INTO roles(account) VALUES(?1)";
 const char* const kUpdateProfile =
     "UPDATE roles SET chnlid = ?2, nick = ?3, roleid = ?4, level = ?5 WHERE account = ?1";
@@ -41,22 +42,12 @@ const char* const kSavepoint = "SAVEPOINT one_update";
 const char* const kRelease = "RELEASE one_update";
 const char* const kRollbackTo = "ROLLBACK TO one_update";
 
-int onWalCommit(void* frames, sqlite3*, const char*, int count) {
-    *static_cast<int*>(frames) = count;
-    return SQLITE_OK;
-}
 const char* const kRaise =
     "INSERT INTO boards(week, node, account, value, reached) VALUES(?1, ?2, ?3, ?4, ?5)"
     " ON CONFLICT(week, node, account) DO UPDATE SET value = excluded.value, reached = excluded.reached"
     " WHERE excluded.value > boards.value";
 const char* const kLoadBoard = "SELECT account, value, reached FROM boards WHERE week = ?1 AND node = ?2";
-const char* const kProfile = "SELECT nick, roleid, level FROM roles WHERE account = ?1";
-// CROSS JOIN keeps the board's ordered index as the outer loop; otherwise the planner may scan every
-// account and sort, which costs a full pass over the players per request.
-const char* const kTop =
-    "SELECT b.account, r.nick, r.roleid, r.level, b.value FROM boards b CROSS JOIN roles r ON r.account = "
-    "b.account"
-    " WHERE b.week = ?1 AND b.node = ?2 ORDER BY b.value DESC, b.reached LIMIT ?3";
+const char* const kLoadProfiles = "SELECT account, nick, roleid, level FROM roles";
 const char* const kMarkSettled = "INSERT OR IGNORE INTO settled_weeks(week) VALUES(?1)";
 const char* const kSettleBoard =
     "INSERT INTO settled(week, node, place, account, nick, roleid, level, value)"
@@ -128,20 +119,33 @@ bool SqliteRankingStore::open() {
         return false;
     }
     sqlite3_busy_timeout(db_, 5000);
-    // WAL with NORMAL sync survives a crash of the server; only a power loss may drop the last commits.
+    // WAL with NORMAL sync: a commit is in the operating system's hands before the update is answered,
+    // so it survives a crash of the server; only a power loss may drop the last commits, and the file
+    // stays consistent either way.
     if (!exec("PRAGMA journal_mode=WAL;") || !exec("PRAGMA synchronous=NORMAL;") ||
-        !exec("PRAGMA wal_autocheckpoint=0;") || !exec(kSchema))
+        !exec("PRAGMA wal_autocheckpoint=0;") || !exec(kSchema) || !loadProfiles())
         return false;
     {
         Statement last(prepared(kLastReached));
         if (last.step() != SQLITE_ROW) return false;
         lastReached_ = last.integer(0);
     }
-    sqlite3_wal_hook(db_, onWalCommit, &walFrames_);
+    sqlite3_wal_hook(db_, onWalCommit, this);
     checkpointer_ = std::thread([this] { checkpointLoop(); });
     return true;
 }
 
+bool SqliteRankingStore::loadProfiles() {
+    Statement rows(prepared(kLoadProfiles));
+    int step;
+    while ((step = rows.step()) == SQLITE_ROW)
+        profiles_[rows.text(0)] = {rows.text(1), static_cast<int>(rows.integer(2)),
+                                   static_cast<int>(rows.integer(3))};
+    return step == SQLITE_DONE;
+}
+
+// Copies the WAL into the database file in the background, for as long as frames remain, so that the
+// writer's own final pass (see finishCheckpointWhenLong) finds little left to do.
 void SqliteRankingStore::checkpointLoop() {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -151,13 +155,58 @@ void SqliteRankingStore::checkpointLoop() {
         return;
     }
     sqlite3_busy_timeout(db, 1000);
+    // A connection that has not read the file yet does not know it is in WAL mode, and a checkpoint
+    // on it does nothing.
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "ranking-server: the checkpoint connection cannot read the database: %s\n",
+                     sqlite3_errmsg(db));
     std::unique_lock<std::mutex> lock(checkpointMutex_);
-    while (!checkpointWake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
+    bool behind = false;
+    for (;;) {
+        checkpointWake_.wait_for(lock, std::chrono::milliseconds(behind ? 10 : 200),
+                                 [this] { return stopping_ || walLong_; });
+        if (stopping_) break;
+        walLong_ = false;
         lock.unlock();
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        behind = checkpointPass(db);
         lock.lock();
     }
     sqlite3_close(db);
+}
+
+// True when frames are left to copy. While the writer waits to finish a checkpoint, the background
+// copy stands aside: the two cannot run at once.
+bool SqliteRankingStore::checkpointPass(sqlite3* db) {
+    if (finishWanted_) return false;
+    int frames = 0;
+    int copied = 0;
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    return copied < frames;
+}
+
+// The WAL only starts over from its beginning once a checkpoint has copied all of it, which a
+// checkpoint running beside a busy writer never does. So once the WAL has grown long, the writer
+// finishes the copy itself between two transactions, and its next commit writes from the WAL's start
+// again. The pause comes once per WAL length, not once per commit. The caller holds the writer's mutex.
+void SqliteRankingStore::finishCheckpointWhenLong() {
+    if (walFrames_ < walFramesBeforeRestart_) return;
+    const bool done =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+    finishWanted_ = !done;
+}
+
+// Called by SQLite on the writer's connection after each commit, with the frames now in the WAL; from
+// half the length on, the background copy is started at once.
+int SqliteRankingStore::onWalCommit(void* store, sqlite3*, const char*, int frames) {
+    auto* self = static_cast<SqliteRankingStore*>(store);
+    self->walFrames_ = frames;
+    if (frames < self->walFramesBeforeRestart_ / 2) return SQLITE_OK;
+    {
+        std::lock_guard<std::mutex> lock(self->checkpointMutex_);
+        self->walLong_ = true;
+    }
+    self->checkpointWake_.notify_one();
+    return SQLITE_OK;
 }
 
 bool SqliteRankingStore::exec(const char* sql) {
@@ -188,15 +237,18 @@ sqlite3_stmt* SqliteRankingStore::prepared(const char* sql) {
 }
 
 bool SqliteRankingStore::hasAccount(const std::string& account) {
-    SqliteReadPool::Lease reader(*readers_);
-    Statement query(reader.prepared(kHasAccount));
-    return query.bind(1, account).step() == SQLITE_ROW;
+    std::shared_lock<std::shared_mutex> memory(memoryMutex_);
+    return profiles_.count(account) > 0;
 }
 
 bool SqliteRankingStore::createAccount(const std::string& account) {
     std::lock_guard<std::mutex> lock(mutex_);
     Statement insert(prepared(kCreateAccount));
-    return insert.bind(1, account).run() && sqlite3_changes(db_) == 1;
+    if (!insert.bind(1, account).run() || sqlite3_changes(db_) != 1) return false;
+    finishCheckpointWhenLong();
+    std::unique_lock<std::shared_mutex> memory(memoryMutex_);
+    profiles_.emplace(account, Profile());
+    return true;
 }
 
 // Updates that arrive while a transaction commits wait and then go into the next one together: a
@@ -248,12 +300,14 @@ void SqliteRankingStore::storeBatch(const std::vector<Pending*>& batch) {
         for (Pending* pending : batch) pending->stored = false;
         return;
     }
-    // The boards in memory follow the table only once the change is committed.
+    // Memory follows the table only once the change is committed.
     {
-        std::unique_lock<std::shared_mutex> boards(boardsMutex_);
+        std::unique_lock<std::shared_mutex> memory(memoryMutex_);
         for (const Raise& raise : raised) indexes_.at({week, raise.board}).set(raise.account, raise.entry);
-        for (Pending* pending : batch)
-            if (pending->stored) forgetTopsTouchedBy(week, pending->update->account);
+        for (const Pending* pending : batch)
+            if (pending->stored)
+                profiles_[pending->update->account] = {pending->update->nick, pending->update->roleid,
+                                                       pending->update->level};
     }
     finishCheckpointWhenLong();
 }
@@ -280,28 +334,6 @@ bool SqliteRankingStore::storeOne(int week, const RoleUpdate& update, std::vecto
     runPrepared(kRollbackTo);
     runPrepared(kRelease);
     return false;
-}
-
-// The background checkpoint cannot finish while updates keep arriving, and the WAL only starts over
-// once one has. So when the WAL has grown long, the writer finishes the checkpoint itself between two
-// transactions; the background pass has already copied most of it.
-void SqliteRankingStore::finishCheckpointWhenLong() {
-    if (walFrames_ < kWalFramesBeforeRestart) return;
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    walFrames_ = 0;
-}
-
-// Only a player within the first places changes them: by a new profile shown there, or by a new
-// value that reaches them.
-void SqliteRankingStore::forgetTopsTouchedBy(int week, const std::string& account) {
-    for (auto it = tops_.begin(); it != tops_.end();) {
-        const auto& [topWeek, board, count] = it->first;
-        int place = 0;
-        if (topWeek == week) place = indexes_.at({week, board}).placeOf(account);
-        bool touched = place > 0 && place <= count;
-        for (const RankRow& row : it->second) touched = touched || row.account == account;
-        it = touched ? tops_.erase(it) : std::next(it);
-    }
 }
 
 // Only a higher value takes a new arrival number, so equal values keep the order they were reached in.
@@ -337,7 +369,7 @@ void SqliteRankingStore::loadIndex(int week, int board) {
             loaded.set(rows.text(0),
                        {static_cast<int>(rows.integer(1)), static_cast<int64_t>(rows.integer(2))});
     }
-    std::unique_lock<std::shared_mutex> boards(boardsMutex_);
+    std::unique_lock<std::shared_mutex> memory(memoryMutex_);
     // Boards of weeks before last week are no longer asked for.
     indexes_.erase(indexes_.begin(), indexes_.lower_bound(std::make_pair(week - 1, 0)));
     indexes_.emplace(key, std::move(loaded));
@@ -346,7 +378,7 @@ void SqliteRankingStore::loadIndex(int week, int board) {
 template <typename Read>
 auto SqliteRankingStore::readIndex(int week, int board, Read read) {
     {
-        std::shared_lock<std::shared_mutex> boards(boardsMutex_);
+        std::shared_lock<std::shared_mutex> memory(memoryMutex_);
         auto found = indexes_.find({week, board});
         if (found != indexes_.end()) return read(found->second);
     }
@@ -355,67 +387,45 @@ auto SqliteRankingStore::readIndex(int week, int board, Read read) {
         loadIndex(week, board);
     }
     // Another thread may have loaded a later week meanwhile and dropped this one; it is then empty.
-    std::shared_lock<std::shared_mutex> boards(boardsMutex_);
+    std::shared_lock<std::shared_mutex> memory(memoryMutex_);
     auto found = indexes_.find({week, board});
     return read(found != indexes_.end() ? found->second : BoardIndex());
 }
 
-RankRow SqliteRankingStore::standing(int week, int board, const std::string& account) {
+// The caller holds memoryMutex_.
+RankRow SqliteRankingStore::rowOf(int board, const std::string& account) const {
     RankRow row;
     row.node = board;
     row.account = account;
-    {
-        SqliteReadPool::Lease reader(*readers_);
-        Statement profile(reader.prepared(kProfile));
-        if (profile.bind(1, account).step() == SQLITE_ROW) {
-            row.nick = profile.text(0);
-            row.roleid = static_cast<int>(profile.integer(1));
-            row.level = static_cast<int>(profile.integer(2));
-        }
-    }
-    readIndex(week, board, [&](const BoardIndex& entries) {
-        BoardIndex::Entry own;
-        if (!entries.find(account, own)) return;
-        row.value = own.value;
-        row.index = entries.placeOf(account);
-    });
+    auto found = profiles_.find(account);
+    if (found == profiles_.end()) return row;
+    row.nick = found->second.nick;
+    row.roleid = found->second.roleid;
+    row.level = found->second.level;
     return row;
 }
 
-std::vector<RankRow> SqliteRankingStore::readRows(Statement& query, int board) {
-    std::vector<RankRow> rows;
-    while (query.step() == SQLITE_ROW) {
-        RankRow row;
-        row.node = board;
-        row.index = static_cast<int>(rows.size()) + 1;
-        row.account = query.text(0);
-        row.nick = query.text(1);
-        row.roleid = static_cast<int>(query.integer(2));
-        row.level = static_cast<int>(query.integer(3));
-        row.value = static_cast<int>(query.integer(4));
-        rows.push_back(std::move(row));
-    }
-    return rows;
+RankRow SqliteRankingStore::standing(int week, int board, const std::string& account) {
+    return readIndex(week, board, [&](const BoardIndex& entries) {
+        RankRow row = rowOf(board, account);
+        BoardIndex::Entry own;
+        if (!entries.find(account, own)) return row;
+        row.value = own.value;
+        row.index = entries.placeOf(account);
+        return row;
+    });
 }
 
-// A missing list is read on the writer's connection while holding it, so that no update can commit
-// between reading the rows and keeping them.
 std::vector<RankRow> SqliteRankingStore::top(int week, int board, int count) {
-    const auto key = std::make_tuple(week, board, count);
-    {
-        std::shared_lock<std::shared_mutex> boards(boardsMutex_);
-        auto cached = tops_.find(key);
-        if (cached != tops_.end()) return cached->second;
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto cached = tops_.find(key);
-    if (cached != tops_.end()) return cached->second;
-    Statement query(prepared(kTop));
-    query.bind(1, week).bind(2, board).bind(3, count);
-    std::vector<RankRow> rows = readRows(query, board);
-    std::unique_lock<std::shared_mutex> boards(boardsMutex_);
-    tops_[key] = rows;
-    return rows;
+    return readIndex(week, board, [&](const BoardIndex& entries) {
+        std::vector<RankRow> rows;
+        for (const auto& [account, entry] : entries.top(count)) {
+            rows.push_back(rowOf(board, account));
+            rows.back().index = static_cast<int>(rows.size());
+            rows.back().value = entry.value;
+        }
+        return rows;
+    });
 }
 
 int SqliteRankingStore::placeFor(int week, int board, int value, const std::string& account) {
@@ -437,7 +447,10 @@ bool SqliteRankingStore::settle(int week) {
         first = ok && sqlite3_changes(db_) == 1;
     }
     if (first) ok = settleBoard(week, kScoreBoard) && settleBoard(week, kFortuneBoard);
-    if (ok && runPrepared(kCommit)) return true;
+    if (ok && runPrepared(kCommit)) {
+        finishCheckpointWhenLong();
+        return true;
+    }
     runPrepared(kRollback);
     return false;
 }
@@ -451,7 +464,19 @@ std::vector<RankRow> SqliteRankingStore::settledTop(int week, int board) {
     SqliteReadPool::Lease reader(*readers_);
     Statement query(reader.prepared(kSettledTop));
     query.bind(1, week).bind(2, board);
-    return readRows(query, board);
+    std::vector<RankRow> rows;
+    while (query.step() == SQLITE_ROW) {
+        RankRow row;
+        row.node = board;
+        row.index = static_cast<int>(rows.size()) + 1;
+        row.account = query.text(0);
+        row.nick = query.text(1);
+        row.roleid = static_cast<int>(query.integer(2));
+        row.level = static_cast<int>(query.integer(3));
+        row.value = static_cast<int>(query.integer(4));
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 }  // namespace ranking

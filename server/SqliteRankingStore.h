@@ -1,11 +1,12 @@
 #pragma once
 // The embedded store: one SQLite file in WAL mode. Changes go through one writing connection under a
-// mutex; lookups go through a pool of reading connections and never wait for a change to commit.
-// Every statement is prepared once and takes its values as bound parameters. The boards of the weeks
-// in use are mirrored in memory, so places are counted without scanning the table; the mirrors and
-// the cached top lists are read under a shared lock and changed only by a holder of the writer's
-// mutex, after its change has committed.
+// mutex, in transactions shared by the updates that arrive together. The players' profiles and the
+// boards of the weeks in use are mirrored in memory, so lookups and places need no query and never
+// wait for a commit: the mirrors are read under a shared lock and changed only by a holder of the
+// writer's mutex, after its change has committed. Settled weeks are read on connections of their
+// own. Every statement is prepared once and takes its values as bound parameters.
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -13,7 +14,7 @@
 #include <shared_mutex>
 #include <string>
 #include <thread>
-#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,13 @@ namespace ranking {
 
 class SqliteRankingStore : public RankingStore {
 public:
-    explicit SqliteRankingStore(std::string path)
-        : path_(std::move(path)), readers_(std::make_unique<SqliteReadPool>(path_)) {}
+    // Frames the WAL may hold before a checkpoint holds the writers back to finish it (about 64 MB).
+    static constexpr int kWalFramesBeforeRestart = 16384;
+
+    explicit SqliteRankingStore(std::string path, int walFramesBeforeRestart = kWalFramesBeforeRestart)
+        : path_(std::move(path)),
+          walFramesBeforeRestart_(walFramesBeforeRestart),
+          readers_(std::make_unique<SqliteReadPool>(path_)) {}
     ~SqliteRankingStore() override;
 
     bool open() override;
@@ -56,33 +62,39 @@ private:
         bool done = false;
         bool stored = false;
     };
-    // Frames the WAL may hold before the writer finishes a checkpoint itself (about 32 MB).
-    static constexpr int kWalFramesBeforeRestart = 8192;
+    struct Profile {
+        std::string nick;
+        int roleid = 0;
+        int level = 0;
+    };
 
     bool exec(const char* sql);
     // Runs a statement without parameters or rows on the writer's connection.
     bool runPrepared(const char* sql);
-    // Moves the WAL into the database file on its own connection, so that request threads never wait
-    // for the disk syncs a checkpoint needs.
+    bool loadProfiles();
+    // Moves the WAL into the database file on its own connection, so that request threads seldom
+    // wait for the disk syncs a checkpoint needs.
     void checkpointLoop();
+    bool checkpointPass(sqlite3* db);
+    void finishCheckpointWhenLong();
+    static int onWalCommit(void* store, sqlite3* db, const char* name, int frames);
     sqlite3_stmt* prepared(const char* sql);
     std::vector<Pending*> takeBatch();
     // The following run with the writer's mutex held.
     void storeBatch(const std::vector<Pending*>& batch);
     bool storeOne(int week, const RoleUpdate& update, std::vector<Raise>& raised);
-    void finishCheckpointWhenLong();
     int valueOf(int week, int board, const std::string& account, const std::vector<Raise>& raised) const;
     bool raiseValue(int week, int board, const std::string& account, int value, std::vector<Raise>& raised);
-    void forgetTopsTouchedBy(int week, const std::string& account);
     // Reads the board into its mirror unless it is there; the caller holds the writer's mutex.
     void loadIndex(int week, int board);
     // Calls `read` with the board's mirror under the shared lock, loading it first when needed.
     template <typename Read>
     auto readIndex(int week, int board, Read read);
+    RankRow rowOf(int board, const std::string& account) const;
     bool settleBoard(int week, int board);
-    std::vector<RankRow> readRows(Statement& query, int board);
 
     std::string path_;
+    int walFramesBeforeRestart_;
     sqlite3* db_ = nullptr;
     std::map<const char*, sqlite3_stmt*> statements_;
     // Closed before the writer, so that the last connection to close is the one that may tidy the WAL.
@@ -95,14 +107,19 @@ private:
     std::condition_variable queueDone_;
     std::vector<Pending*> queue_;
     bool committing_ = false;
-    std::map<std::pair<int, int>, BoardIndex> indexes_;
-    // The first rows of each board by (week, board, count), dropped whenever an update touches them.
-    std::map<std::tuple<int, int, int>, std::vector<RankRow>> tops_;
+    // The writer's mutex: held for every use of db_ and statements_, and for changing the mirrors.
     std::mutex mutex_;
-    std::shared_mutex boardsMutex_;
+    // Guards the mirrors: indexes_ and profiles_.
+    std::shared_mutex memoryMutex_;
+    std::map<std::pair<int, int>, BoardIndex> indexes_;
+    std::unordered_map<std::string, Profile> profiles_;
     std::thread checkpointer_;
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
+    // Set while the writer waits for the background copy to let it finish the checkpoint.
+    std::atomic<bool> finishWanted_{false};
+    // Guarded by checkpointMutex_: set when a commit left the WAL long.
+    bool walLong_ = false;
     bool stopping_ = false;
 };
 
