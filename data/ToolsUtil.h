@@ -9,7 +9,7 @@
 namespace tern {
 class Node;
 class TMXTiledMap;
-}
+}  // namespace tern
 
 class ToolsUtil {
 public:

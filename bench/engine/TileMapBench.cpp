@@ -12,11 +12,13 @@ namespace {
 
 std::string chunkText() {
     const int width = 50, height = 15;  // 32-point tiles: 1600 × 480
-    std::string tmx = "<?xml version=\"1.0\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" width=\"50\" "
-                      "height=\"15\" tilewidth=\"32\" tileheight=\"32\">\n"
-                      " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"32\" tileheight=\"32\"/>\n"
-                      " <layer name=\"base\" width=\"50\" height=\"15\"><data encoding=\"csv\">\n";
-    for (int i = 0; i < width * height; ++i) tmx += (i ? "," : "") + std::to_string(i % 3 == 0 ? 0 : 1 + i % 4);
+    std::string tmx =
+        "<?xml version=\"1.0\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" width=\"50\" "
+        "height=\"15\" tilewidth=\"32\" tileheight=\"32\">\n"
+        " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"32\" tileheight=\"32\"/>\n"
+        " <layer name=\"base\" width=\"50\" height=\"15\"><data encoding=\"csv\">\n";
+    for (int i = 0; i < width * height; ++i)
+        tmx += (i ? "," : "") + std::to_string(i % 3 == 0 ? 0 : 1 + i % 4);
     tmx += "\n</data></layer>\n";
     const char* groups[] = {"collision", "collision1", "items", "enemy", "obstacle", "setting"};
     const int counts[] = {12, 4, 30, 8, 5, 1};
@@ -25,7 +27,8 @@ std::string chunkText() {
         for (int i = 0; i < counts[g]; ++i) {
             tmx += "  <object x=\"" + std::to_string(i * 50) + "\" y=\"" + std::to_string(100 + i) +
                    "\" width=\"80\" height=\"40\" type=\"" + std::to_string(i % 5) + "\"";
-            tmx += g == 5 ? " name=\"mist\"><properties><property name=\"type\" value=\"1\"/></properties></object>\n"
+            tmx += g == 5 ? " name=\"mist\"><properties><property name=\"type\" "
+                            "value=\"1\"/></properties></object>\n"
                           : "/>\n";
         }
         tmx += " </objectgroup>\n";

@@ -18,7 +18,9 @@ public:
     bool empty() const { return items_.empty(); }
     Ref* objectAtIndex(size_t i) const { return i < items_.size() ? items_[i] : nullptr; }
     template <typename T>
-    T* at(size_t i) const { return static_cast<T*>(objectAtIndex(i)); }
+    T* at(size_t i) const {
+        return static_cast<T*>(objectAtIndex(i));
+    }
     Ref* lastObject() const { return items_.empty() ? nullptr : items_.back(); }
     bool containsObject(const Ref* object) const {
         return std::find(items_.begin(), items_.end(), object) != items_.end();

@@ -13,11 +13,16 @@ LogSink g_sink;
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::None: break;
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::None:
+            break;
     }
     return "";
 }
@@ -55,8 +60,14 @@ void log(const char* format, ...) {
     va_end(args);
 }
 
-void setLogLevel(LogLevel level) { g_level = level; }
-LogLevel logLevel() { return g_level; }
-void setLogSink(LogSink sink) { g_sink = std::move(sink); }
+void setLogLevel(LogLevel level) {
+    g_level = level;
+}
+LogLevel logLevel() {
+    return g_level;
+}
+void setLogSink(LogSink sink) {
+    g_sink = std::move(sink);
+}
 
 }  // namespace tern

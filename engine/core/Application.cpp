@@ -17,8 +17,12 @@ Application::~Application() {
     if (g_application == this) g_application = nullptr;
 }
 
-Application* Application::sharedApplication() { return g_application; }
+Application* Application::sharedApplication() {
+    return g_application;
+}
 
-int Application::run() { return applicationDidFinishLaunching() ? 0 : 1; }
+int Application::run() {
+    return applicationDidFinishLaunching() ? 0 : 1;
+}
 
 }  // namespace tern

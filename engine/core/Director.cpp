@@ -156,11 +156,21 @@ void Director::drawScene() {
 }
 
 // Until the application hands over its view, sizes come from the shared view's defaults.
-const View& Director::activeView() const { return view_ ? *view_ : *View::sharedView(); }
+const View& Director::activeView() const {
+    return view_ ? *view_ : *View::sharedView();
+}
 
-Size Director::getWinSize() const { return activeView().getDesignResolutionSize(); }
-Size Director::getVisibleSize() const { return activeView().getVisibleSize(); }
-Point Director::getVisibleOrigin() const { return activeView().getVisibleOrigin(); }
-Point Director::convertToGL(const Point& windowPixel) const { return activeView().windowToDesign(windowPixel); }
+Size Director::getWinSize() const {
+    return activeView().getDesignResolutionSize();
+}
+Size Director::getVisibleSize() const {
+    return activeView().getVisibleSize();
+}
+Point Director::getVisibleOrigin() const {
+    return activeView().getVisibleOrigin();
+}
+Point Director::convertToGL(const Point& windowPixel) const {
+    return activeView().windowToDesign(windowPixel);
+}
 
 }  // namespace tern

@@ -88,7 +88,9 @@ void Scheduler::scheduleUpdate(const void* target, int priority, UpdateFn fn) {
     add(std::move(entry));
 }
 
-void Scheduler::unscheduleUpdate(const void* target) { unschedule(target, std::string()); }
+void Scheduler::unscheduleUpdate(const void* target) {
+    unschedule(target, std::string());
+}
 
 void Scheduler::schedule(const void* target, const std::string& key, UpdateFn fn, float interval,
                          unsigned repeat, float delay) {
@@ -115,7 +117,9 @@ bool Scheduler::isScheduled(const void* target, const std::string& key) const {
     return findEntry(target, key) != nullptr;
 }
 
-bool Scheduler::hasUpdate(const void* target) const { return findEntry(target, std::string()) != nullptr; }
+bool Scheduler::hasUpdate(const void* target) const {
+    return findEntry(target, std::string()) != nullptr;
+}
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     auto it = targets_.find(target);

@@ -11,8 +11,6 @@
 
 namespace tern {
 
-
-
 using UpdateFn = std::function<void(float)>;
 
 // A timer's repeat count: the number of runs after the first one.

@@ -43,9 +43,13 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-void FileUtils::setAssetRoot(const std::string& root) { root_ = withSlash(root); }
+void FileUtils::setAssetRoot(const std::string& root) {
+    root_ = withSlash(root);
+}
 
-void FileUtils::addSearchPath(const std::string& path) { searchPaths_.push_back(withSlash(path)); }
+void FileUtils::addSearchPath(const std::string& path) {
+    searchPaths_.push_back(withSlash(path));
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty() || isAbsolutePath(name)) return name;
@@ -57,7 +61,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return root_ + name;
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return regularFile(fullPathForFilename(name)); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return regularFile(fullPathForFilename(name));
+}
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::ifstream in(fullPathForFilename(name), std::ios::binary);
@@ -70,7 +76,9 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-void FileUtils::setWritablePath(const std::string& path) { writablePath_ = withSlash(path); }
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withSlash(path);
+}
 
 std::string FileUtils::getWritablePath() const {
     std::string path = writablePath_.empty() ? withSlash(defaultDataDirectory("runner")) : writablePath_;

@@ -71,8 +71,8 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sdl, texture->isNearestFilter() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     // The texture owns the copy: it frees it when it dies, and this renderer frees it on re-upload.
-    const_cast<Texture*>(texture)->setBackendHandle(sdl, texture->getVersion(),
-                                                    [](void* h) { SDL_DestroyTexture(static_cast<SDL_Texture*>(h)); });
+    const_cast<Texture*>(texture)->setBackendHandle(
+        sdl, texture->getVersion(), [](void* h) { SDL_DestroyTexture(static_cast<SDL_Texture*>(h)); });
     return sdl;
 }
 
@@ -101,10 +101,11 @@ void SdlRenderer::flush() {
     if (batch_->indices.empty()) return;
     SDL_Texture* sdl = textureFor(batch_->texture);
     if (sdl) {
-        SDL_SetTextureBlendMode(sdl, batch_->blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(
+            sdl, batch_->blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     } else {
-        SDL_SetRenderDrawBlendMode(renderer_,
-                                   batch_->blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(
+            renderer_, batch_->blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     }
     if (batch_->texture && !sdl) {
         // A texture that could not be uploaded draws nothing rather than a flat block.
@@ -157,7 +158,8 @@ std::vector<uint8_t> SdlRenderer::readPixels() const {
     SDL_LockSurface(surface_);
     out.resize(static_cast<size_t>(surface_->w) * static_cast<size_t>(surface_->h) * 4);
     for (int y = 0; y < surface_->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
+        const auto* row =
+            static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
         std::copy(row, row + surface_->w * 4, out.begin() + static_cast<long>(y) * surface_->w * 4);
     }
     SDL_UnlockSurface(surface_);

@@ -23,8 +23,8 @@ public:
     ~SdlRenderer() override;
 
     void beginFrame(Size designSize, Color4B clear) override;
-    void drawTriangles(const Texture* texture, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
-                       size_t indexCount, BlendMode blend) override;
+    void drawTriangles(const Texture* texture, const Vertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount, BlendMode blend) override;
     void pushClip(const Rect& rect) override;
     void popClip() override;
     void endFrame() override;

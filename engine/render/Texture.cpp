@@ -2,8 +2,10 @@
 
 namespace tern {
 
-Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name) {
-    if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                   const std::string& name) {
+    if (width < 0 || height < 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return nullptr;
     auto* texture = new Texture();
     texture->width_ = width;
@@ -14,7 +16,9 @@ Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> r
     return texture;
 }
 
-Texture::~Texture() { releaseBackend(); }
+Texture::~Texture() {
+    releaseBackend();
+}
 
 void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;

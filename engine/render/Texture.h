@@ -15,7 +15,8 @@ namespace tern {
 class Texture : public Ref {
 public:
     // Takes width × height RGBA pixels (4 bytes each, straight alpha, top row first).
-    static Texture* createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name);
+    static Texture* createWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                     const std::string& name);
     ~Texture() override;
 
     int getPixelsWide() const { return width_; }

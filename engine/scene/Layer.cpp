@@ -6,8 +6,12 @@
 namespace tern {
 
 namespace {
-TouchDispatcher& touchDispatcher() { return Director::getInstance()->getTouchDispatcher(); }
-KeyDispatcher& keyDispatcher() { return Director::getInstance()->getKeyDispatcher(); }
+TouchDispatcher& touchDispatcher() {
+    return Director::getInstance()->getTouchDispatcher();
+}
+KeyDispatcher& keyDispatcher() {
+    return Director::getInstance()->getKeyDispatcher();
+}
 }  // namespace
 
 bool Layer::init() {
@@ -23,7 +27,9 @@ void Layer::registerWithTouchDispatcher() {
     touchDispatcher().addTargetedHandler(this, touchPriority_, touchMode_ == TouchMode::OneByOne);
 }
 
-void Layer::unregisterTouches() { touchDispatcher().removeHandler(this); }
+void Layer::unregisterTouches() {
+    touchDispatcher().removeHandler(this);
+}
 
 void Layer::reregisterTouches() {
     if (!touchEnabled_ || !isRunning()) return;
@@ -65,7 +71,9 @@ void Layer::setKeypadEnabled(bool enabled) {
     }
 }
 
-bool Layer::onTouchBegan(Touch*) { return false; }
+bool Layer::onTouchBegan(Touch*) {
+    return false;
+}
 
 void Layer::onEnter() {
     if (touchEnabled_) registerWithTouchDispatcher();
@@ -79,7 +87,9 @@ void Layer::onExit() {
     Node::onExit();
 }
 
-void Layer::describe(NodeDescription& description) const { description.kind = "Layer"; }
+void Layer::describe(NodeDescription& description) const {
+    description.kind = "Layer";
+}
 
 // --- LayerColor ---
 
@@ -97,7 +107,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return nullptr;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     Size win = Director::getInstance()->getWinSize();
@@ -126,6 +138,8 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     renderer.drawQuad(nullptr, quad);
 }
 
-void LayerColor::describe(NodeDescription& description) const { description.kind = "LayerColor"; }
+void LayerColor::describe(NodeDescription& description) const {
+    description.kind = "LayerColor";
+}
 
 }  // namespace tern

@@ -11,6 +11,8 @@ bool Scene::init() {
     return true;
 }
 
-void Scene::describe(NodeDescription& description) const { description.kind = "Scene"; }
+void Scene::describe(NodeDescription& description) const {
+    description.kind = "Scene";
+}
 
 }  // namespace tern

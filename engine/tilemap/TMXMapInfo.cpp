@@ -35,7 +35,8 @@ TMXProperties readProperties(const XMLElement* owner) {
     TMXProperties out;
     const XMLElement* props = owner->FirstChildElement("properties");
     if (!props) return out;
-    for (const XMLElement* p = props->FirstChildElement("property"); p; p = p->NextSiblingElement("property")) {
+    for (const XMLElement* p = props->FirstChildElement("property"); p;
+         p = p->NextSiblingElement("property")) {
         const char* name = p->Attribute("name");
         if (!name) continue;
         const char* value = p->Attribute("value");
@@ -87,7 +88,8 @@ std::vector<uint8_t> inflate(const std::vector<uint8_t>& in, size_t expected) {
     int result = ::inflate(&stream, Z_FINISH);
     size_t produced = stream.total_out;
     inflateEnd(&stream);
-    if (result != Z_STREAM_END || produced != expected) throw ParseError{"compressed tile data is broken or has the wrong size"};
+    if (result != Z_STREAM_END || produced != expected)
+        throw ParseError{"compressed tile data is broken or has the wrong size"};
     return out;
 }
 
@@ -96,7 +98,8 @@ std::vector<uint32_t> gidsFromBytes(const std::vector<uint8_t>& bytes) {
     for (size_t i = 0; i < gids.size(); ++i) {
         const uint8_t* b = &bytes[i * 4];
         gids[i] = (static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                   static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24) & kGidMask;
+                   static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24) &
+                  kGidMask;
     }
     return gids;
 }
@@ -164,7 +167,8 @@ TMXLayerInfo readLayer(const XMLElement* e) {
     if (layer.width < 0 || layer.height < 0 || static_cast<long>(layer.width) * layer.height > (1 << 24))
         throw ParseError{"layer size out of range"};
     layer.visible = e->IntAttribute("visible", 1) != 0;
-    layer.opacity = static_cast<uint8_t>(255 * std::min(1.0f, std::max(0.0f, e->FloatAttribute("opacity", 1))));
+    layer.opacity =
+        static_cast<uint8_t>(255 * std::min(1.0f, std::max(0.0f, e->FloatAttribute("opacity", 1))));
     layer.properties = readProperties(e);
     const XMLElement* data = e->FirstChildElement("data");
     if (!data) throw ParseError{"layer without data"};
@@ -175,7 +179,8 @@ TMXLayerInfo readLayer(const XMLElement* e) {
 // Tiled measures objects from the top edge down; the engine measures from the bottom up.
 TMXObjectInfo readObject(const XMLElement* e, float mapHeight) {
     TMXObjectInfo object;
-    for (const tinyxml2::XMLAttribute* a = e->FirstAttribute(); a; a = a->Next()) object.fields[a->Name()] = a->Value();
+    for (const tinyxml2::XMLAttribute* a = e->FirstAttribute(); a; a = a->Next())
+        object.fields[a->Name()] = a->Value();
     if (!object.fields.count("type") && e->Attribute("class")) object.fields["type"] = e->Attribute("class");
     float y = floatAttribute(e, "y");
     float height = floatAttribute(e, "height");
@@ -225,7 +230,8 @@ Rect TMXTilesetInfo::rectForGid(uint32_t gid) const {
     int perRow = static_cast<int>((imageSize.width - margin * 2 + spacing) / (tileSize.width + spacing));
     if (perRow <= 0) perRow = 1;
     float x = margin + static_cast<float>(local % static_cast<uint32_t>(perRow)) * (tileSize.width + spacing);
-    float y = margin + static_cast<float>(local / static_cast<uint32_t>(perRow)) * (tileSize.height + spacing);
+    float y =
+        margin + static_cast<float>(local / static_cast<uint32_t>(perRow)) * (tileSize.height + spacing);
     return Rect(x, y, tileSize.width, tileSize.height);
 }
 

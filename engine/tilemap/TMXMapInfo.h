@@ -1,5 +1,6 @@
 #pragma once
-// What a TMX map (the Tiled editor's XML format, orthogonal maps) holds, parsed but not yet turned into nodes.
+// What a TMX map (the Tiled editor's XML format, orthogonal maps) holds, parsed but not yet turned into
+// nodes.
 
 #include <cstdint>
 #include <map>
@@ -28,7 +29,7 @@ struct TMXTilesetInfo {
 
 struct TMXLayerInfo {
     std::string name;
-    int width = 0;   // in tiles
+    int width = 0;  // in tiles
     int height = 0;
     bool visible = true;
     uint8_t opacity = 255;
@@ -56,8 +57,8 @@ struct TMXMapInfo {
     std::vector<TMXLayerInfo> layers;
     std::vector<TMXObjectGroupInfo> objectGroups;
 
-    // Parses TMX text. Malformed or truncated text, an unsupported orientation or encoding, or tile data of the
-    // wrong size gives nothing and one log line naming the fault.
+    // Parses TMX text. Malformed or truncated text, an unsupported orientation or encoding, or tile data of
+    // the wrong size gives nothing and one log line naming the fault.
     static std::optional<TMXMapInfo> parse(const std::string& xml);
 };
 

@@ -18,7 +18,8 @@ std::string joinPath(const std::string& folder, const std::string& file) {
     return folder.back() == '/' ? folder + file : folder + "/" + file;
 }
 
-// The tileset that holds a layer's tiles: the one with the largest first gid not above the layer's first tile.
+// The tileset that holds a layer's tiles: the one with the largest first gid not above the layer's first
+// tile.
 const TMXTilesetInfo* tilesetFor(const TMXLayerInfo& layer, const std::vector<TMXTilesetInfo>& tilesets) {
     uint32_t firstTile = 0;
     for (uint32_t gid : layer.gids)
@@ -41,7 +42,8 @@ TMXObjectGroup* TMXObjectGroup::create(TMXObjectGroupInfo&& info) {
     group->name_ = std::move(info.name);
     group->properties_ = std::move(info.properties);
     group->objects_ = Array::create();
-    for (TMXObjectInfo& object : info.objects) group->objects_->addObject(Dictionary::create(std::move(object.fields)));
+    for (TMXObjectInfo& object : info.objects)
+        group->objects_->addObject(Dictionary::create(std::move(object.fields)));
     group->autorelease();
     return group;
 }
@@ -54,11 +56,14 @@ Dictionary* TMXObjectGroup::objectNamed(const std::string& name) const {
     return nullptr;
 }
 
-std::string TMXObjectGroup::propertyNamed(const std::string& name) const { return lookup(properties_, name); }
+std::string TMXObjectGroup::propertyNamed(const std::string& name) const {
+    return lookup(properties_, name);
+}
 
 // --- TMXLayer ---
 
-TMXLayer* TMXLayer::create(TMXLayerInfo&& layer, const TMXTilesetInfo* tileset, Texture* texture, Size tileSize) {
+TMXLayer* TMXLayer::create(TMXLayerInfo&& layer, const TMXTilesetInfo* tileset, Texture* texture,
+                           Size tileSize) {
     auto* node = new TMXLayer();
     node->info_ = std::move(layer);
     if (tileset) {
@@ -85,7 +90,8 @@ void TMXLayer::buildQuads() {
     float top = getContentSize().height;
     for (int row = 0; row < info_.height; ++row) {
         for (int col = 0; col < info_.width; ++col) {
-            uint32_t gid = info_.gids[static_cast<size_t>(row) * static_cast<size_t>(info_.width) + static_cast<size_t>(col)];
+            uint32_t gid = info_.gids[static_cast<size_t>(row) * static_cast<size_t>(info_.width) +
+                                      static_cast<size_t>(col)];
             if (gid == 0) continue;
             Rect source = tileset_.rectForGid(gid);
             // Tiles taller than the grid grow upwards from their cell's bottom edge.
@@ -104,7 +110,9 @@ uint32_t TMXLayer::tileGIDAt(const Point& coordinate) const {
     return info_.gids[static_cast<size_t>(row) * static_cast<size_t>(info_.width) + static_cast<size_t>(col)];
 }
 
-std::string TMXLayer::propertyNamed(const std::string& name) const { return lookup(info_.properties, name); }
+std::string TMXLayer::propertyNamed(const std::string& name) const {
+    return lookup(info_.properties, name);
+}
 
 void TMXLayer::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (tileRects_.empty()) return;
@@ -140,7 +148,8 @@ TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmx, const std::strin
 
 bool TMXTiledMap::build(TMXMapInfo info, const std::string& resourcePath) {
     info_ = std::move(info);
-    setContentSize(Size(info_.mapSize.width * info_.tileSize.width, info_.mapSize.height * info_.tileSize.height));
+    setContentSize(
+        Size(info_.mapSize.width * info_.tileSize.width, info_.mapSize.height * info_.tileSize.height));
     int z = 0;
     for (TMXLayerInfo& layer : info_.layers) {
         const TMXTilesetInfo* tileset = tilesetFor(layer, info_.tilesets);
@@ -150,7 +159,8 @@ bool TMXTiledMap::build(TMXMapInfo info, const std::string& resourcePath) {
         addChild(TMXLayer::create(std::move(layer), tileset, texture, info_.tileSize), z++);
     }
     objectGroups_ = Array::create();
-    for (TMXObjectGroupInfo& group : info_.objectGroups) objectGroups_->addObject(TMXObjectGroup::create(std::move(group)));
+    for (TMXObjectGroupInfo& group : info_.objectGroups)
+        objectGroups_->addObject(TMXObjectGroup::create(std::move(group)));
     // The parsed layers now live in their nodes; keep only what the map itself answers.
     info_.layers.clear();
     info_.objectGroups.clear();
@@ -178,8 +188,12 @@ TMXObjectGroup* TMXTiledMap::objectGroupNamed(const std::string& name) const {
     return nullptr;
 }
 
-std::string TMXTiledMap::propertyNamed(const std::string& name) const { return lookup(info_.properties, name); }
+std::string TMXTiledMap::propertyNamed(const std::string& name) const {
+    return lookup(info_.properties, name);
+}
 
-void TMXTiledMap::describe(NodeDescription& description) const { description.kind = "TMXTiledMap"; }
+void TMXTiledMap::describe(NodeDescription& description) const {
+    description.kind = "TMXTiledMap";
+}
 
 }  // namespace tern

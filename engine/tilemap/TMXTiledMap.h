@@ -36,10 +36,13 @@ private:
 // One tile layer, drawn from its tileset's texture.
 class TMXLayer : public Node {
 public:
-    static TMXLayer* create(TMXLayerInfo&& layer, const TMXTilesetInfo* tileset, Texture* texture, Size tileSize);
+    static TMXLayer* create(TMXLayerInfo&& layer, const TMXTilesetInfo* tileset, Texture* texture,
+                            Size tileSize);
 
     const std::string& getLayerName() const { return info_.name; }
-    Size getLayerSize() const { return Size(static_cast<float>(info_.width), static_cast<float>(info_.height)); }
+    Size getLayerSize() const {
+        return Size(static_cast<float>(info_.width), static_cast<float>(info_.height));
+    }
     // The gid at a tile coordinate (column, row from the top); 0 outside the layer or for an empty tile.
     uint32_t tileGIDAt(const Point& tileCoordinate) const;
     Texture* getTexture() const { return texture_.get(); }

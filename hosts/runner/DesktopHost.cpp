@@ -6,13 +6,12 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/View.h"
 #include "engine/files/FileUtils.h"
-#include "engine/base/Log.h"
-#include "net/NetDataMgr.h"
 #include "engine/input/TextInput.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/SdlRenderer.h"
@@ -22,6 +21,7 @@
 #include "hosts/runner/HostHooks.h"
 #include "hosts/runner/InputScript.h"
 #include "hosts/runner/LocalRankingServer.h"
+#include "net/NetDataMgr.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ public:
             std::fprintf(stderr, "runner: %s\n", error_.c_str());
             return 2;
         }
-        if (auto backend = tern::createMixerAudioBackend()) tern::AudioEngine::getInstance()->setBackend(std::move(backend));
+        if (auto backend = tern::createMixerAudioBackend())
+            tern::AudioEngine::getInstance()->setBackend(std::move(backend));
         app_ = createHostApplication(options_);
         if (app_->run() != 0) return 2;
         startLocalRanking();
@@ -98,7 +99,8 @@ private:
     }
 
     tern::Point toDesign(int x, int y) const {
-        return tern::View::sharedView()->windowToDesign(tern::Point(static_cast<float>(x), static_cast<float>(y)));
+        return tern::View::sharedView()->windowToDesign(
+            tern::Point(static_cast<float>(x), static_cast<float>(y)));
     }
 
     void loop() {
@@ -119,9 +121,9 @@ private:
         }
     }
 
-
     void pace(Uint64 started) {
-        double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - started) / SDL_GetPerformanceFrequency();
+        double elapsed =
+            static_cast<double>(SDL_GetPerformanceCounter() - started) / SDL_GetPerformanceFrequency();
         double wait = tern::Director::getInstance()->getAnimationInterval() - elapsed;
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
@@ -148,30 +150,49 @@ private:
     void handle(const SDL_Event& event) {
         tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
         switch (event.type) {
-            case SDL_QUIT: running_ = false; break;
-            case SDL_WINDOWEVENT: window(event.window); break;
+            case SDL_QUIT:
+                running_ = false;
+                break;
+            case SDL_WINDOWEVENT:
+                window(event.window);
+                break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) touches.touchesBegan(0, toDesign(event.button.x, event.button.y));
+                if (event.button.button == SDL_BUTTON_LEFT)
+                    touches.touchesBegan(0, toDesign(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (event.motion.state & SDL_BUTTON_LMASK) touches.touchesMoved(0, toDesign(event.motion.x, event.motion.y));
+                if (event.motion.state & SDL_BUTTON_LMASK)
+                    touches.touchesMoved(0, toDesign(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) touches.touchesEnded(0, toDesign(event.button.x, event.button.y));
+                if (event.button.button == SDL_BUTTON_LEFT)
+                    touches.touchesEnded(0, toDesign(event.button.x, event.button.y));
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: key(event.key); break;
-            case SDL_TEXTINPUT: tern::TextInput::getInstance()->insertText(event.text.text); break;
-            default: break;
+            case SDL_KEYUP:
+                key(event.key);
+                break;
+            case SDL_TEXTINPUT:
+                tern::TextInput::getInstance()->insertText(event.text.text);
+                break;
+            default:
+                break;
         }
     }
 
     void window(const SDL_WindowEvent& w) {
         switch (w.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: resize(); break;
-            case SDL_WINDOWEVENT_MINIMIZED: app_->applicationDidEnterBackground(); break;
-            case SDL_WINDOWEVENT_RESTORED: app_->applicationWillEnterForeground(); break;
-            default: break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                resize();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                app_->applicationDidEnterBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                app_->applicationWillEnterForeground();
+                break;
+            default:
+                break;
         }
     }
 
@@ -200,11 +221,16 @@ private:
                 break;
             case SDLK_SPACE:
             case SDLK_UP:
-            case SDLK_w: holdHalf(kJumpKeyFinger, true, down); break;
+            case SDLK_w:
+                holdHalf(kJumpKeyFinger, true, down);
+                break;
             case SDLK_j:
             case SDLK_RIGHT:
-            case SDLK_d: holdHalf(kActionKeyFinger, false, down); break;
-            default: break;
+            case SDLK_d:
+                holdHalf(kActionKeyFinger, false, down);
+                break;
+            default:
+                break;
         }
     }
 

@@ -8,31 +8,54 @@
 namespace FrameInput {
 
 namespace {
-tern::TouchDispatcher& touches() { return tern::Director::getInstance()->getTouchDispatcher(); }
+tern::TouchDispatcher& touches() {
+    return tern::Director::getInstance()->getTouchDispatcher();
+}
 }  // namespace
 
-void touchDown(tern::Point p) { touches().touchesBegan(0, p); }
-void touchMove(tern::Point p) { touches().touchesMoved(0, p); }
-void touchUp(tern::Point p) { touches().touchesEnded(0, p); }
+void touchDown(tern::Point p) {
+    touches().touchesBegan(0, p);
+}
+void touchMove(tern::Point p) {
+    touches().touchesMoved(0, p);
+}
+void touchUp(tern::Point p) {
+    touches().touchesEnded(0, p);
+}
 
 void tap(tern::Point p) {
     touchDown(p);
     touchUp(p);
 }
 
-void backKey() { tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back); }
-void menuKey() { tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Menu); }
+void backKey() {
+    tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back);
+}
+void menuKey() {
+    tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Menu);
+}
 
 void apply(const ScriptEvent& event) {
     tern::Point p(event.x, event.y);
     switch (event.kind) {
-        case ScriptEvent::Kind::Touch: tap(p); break;
-        case ScriptEvent::Kind::Down: touchDown(p); break;
-        case ScriptEvent::Kind::Move: touchMove(p); break;
-        case ScriptEvent::Kind::Up: touchUp(p); break;
-        case ScriptEvent::Kind::Back: backKey(); break;
+        case ScriptEvent::Kind::Touch:
+            tap(p);
+            break;
+        case ScriptEvent::Kind::Down:
+            touchDown(p);
+            break;
+        case ScriptEvent::Kind::Move:
+            touchMove(p);
+            break;
+        case ScriptEvent::Kind::Up:
+            touchUp(p);
+            break;
+        case ScriptEvent::Kind::Back:
+            backKey();
+            break;
         case ScriptEvent::Kind::Dump:
-        case ScriptEvent::Kind::Screenshot: break;
+        case ScriptEvent::Kind::Screenshot:
+            break;
     }
 }
 

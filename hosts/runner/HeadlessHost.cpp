@@ -70,7 +70,6 @@ private:
         return offscreen_ ? static_cast<tern::Renderer*>(offscreen_.get()) : &nullRenderer_;
     }
 
-
     // Dumps and screenshots show the frame as it was drawn.
     void applyOutput(const ScriptEvent& e) {
         if (e.kind == ScriptEvent::Kind::Dump) {

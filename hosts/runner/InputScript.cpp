@@ -8,9 +8,12 @@
 namespace {
 
 const std::map<std::string, ScriptEvent::Kind> kVerbs = {
-    {"touch", ScriptEvent::Kind::Touch}, {"down", ScriptEvent::Kind::Down},
-    {"move", ScriptEvent::Kind::Move},   {"up", ScriptEvent::Kind::Up},
-    {"back", ScriptEvent::Kind::Back},   {"dump", ScriptEvent::Kind::Dump},
+    {"touch", ScriptEvent::Kind::Touch},
+    {"down", ScriptEvent::Kind::Down},
+    {"move", ScriptEvent::Kind::Move},
+    {"up", ScriptEvent::Kind::Up},
+    {"back", ScriptEvent::Kind::Back},
+    {"dump", ScriptEvent::Kind::Dump},
     {"screenshot", ScriptEvent::Kind::Screenshot},
 };
 
@@ -19,7 +22,9 @@ bool needsPoint(ScriptEvent::Kind k) {
            k == ScriptEvent::Kind::Up;
 }
 
-bool needsFile(ScriptEvent::Kind k) { return k == ScriptEvent::Kind::Dump || k == ScriptEvent::Kind::Screenshot; }
+bool needsFile(ScriptEvent::Kind k) {
+    return k == ScriptEvent::Kind::Dump || k == ScriptEvent::Kind::Screenshot;
+}
 
 }  // namespace
 

@@ -16,7 +16,9 @@ public:
     using Factory = std::function<tern::Scene*()>;
 
     struct Entry {
-        Entry(const std::string& name, Factory factory) { SceneRegistry::shared().add(name, std::move(factory)); }
+        Entry(const std::string& name, Factory factory) {
+            SceneRegistry::shared().add(name, std::move(factory));
+        }
     };
 
     static SceneRegistry& shared();

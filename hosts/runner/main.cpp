@@ -7,11 +7,11 @@
 #include <ctime>
 #include <filesystem>
 
+#include "data/ToolsUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
-#include "data/ToolsUtil.h"
 #include "engine/storage/UserDefault.h"
 #include "hosts/runner/DesktopHost.h"
 #include "hosts/runner/HeadlessHost.h"
@@ -33,9 +33,11 @@ std::string defaultAssetRoot() {
 void configureFiles(const HostOptions& options) {
     tern::FileUtils* files = tern::FileUtils::getInstance();
     std::string assets = options.assets.empty() ? defaultAssetRoot() : options.assets;
-    if (!fs::is_directory(assets)) tern::log(tern::LogLevel::Warning, "asset pack not found at %s", assets.c_str());
+    if (!fs::is_directory(assets))
+        tern::log(tern::LogLevel::Warning, "asset pack not found at %s", assets.c_str());
     files->setAssetRoot(assets);
-    files->setWritablePath(options.dataDir.empty() ? tern::FileUtils::defaultDataDirectory("runner") : options.dataDir);
+    files->setWritablePath(options.dataDir.empty() ? tern::FileUtils::defaultDataDirectory("runner")
+                                                   : options.dataDir);
 }
 
 // A fixed seed makes every later reseeding of the game's generator replay the same draws.

@@ -10,11 +10,11 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
-#include "tests/support/LogCapture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
 #include "tests/support/EngineTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace tern::testing {
 

@@ -59,7 +59,8 @@ Scene* buildScene(Texture* texture) {
     scene->addChild(turned);
     scene->addChild(flipped);
 
-    Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(texture), Rect(8, 8, 48, 48));
+    Scale9Sprite* panel =
+        Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(texture), Rect(8, 8, 48, 48));
     panel->setPreferredSize(Size(300, 120));
     panel->setPosition(600, 360);
     scene->addChild(panel);
@@ -107,7 +108,8 @@ TEST(GoldenScreenshot, SmallSceneLooksAsChecked) {
     size_t differing = 0;
     for (size_t i = 0; i < shot.size(); i += 4) {
         int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(shot[i + c] - golden->getPixels()[i + c]));
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(shot[i + c] - golden->getPixels()[i + c]));
         if (worst > 24) ++differing;
     }
     EXPECT_LT(differing, shot.size() / 4 / 200) << differing << " pixels differ from " << kGolden;

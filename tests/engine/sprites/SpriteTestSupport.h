@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "tests/support/LogCapture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/sprites/AnimationCache.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
+#include "tests/support/LogCapture.h"
 
 namespace tern::testing {
 

@@ -7,16 +7,17 @@ namespace {
 TEST(InputScript, ParsesEveryVerbAndKeepsFrameOrder) {
     InputScript script;
     std::string error;
-    ASSERT_TRUE(script.parse("# a comment\n"
-                             "30 up 10 20\n"
-                             "\n"
-                             "10 touch 400 240\n"
-                             "10 back\n"
-                             "20 down 1.5 2.5\n"
-                             "25 move 3 4\n"
-                             "40 dump out.json\n"
-                             "41 screenshot shot.png\n",
-                             error))
+    ASSERT_TRUE(
+        script.parse("# a comment\n"
+                     "30 up 10 20\n"
+                     "\n"
+                     "10 touch 400 240\n"
+                     "10 back\n"
+                     "20 down 1.5 2.5\n"
+                     "25 move 3 4\n"
+                     "40 dump out.json\n"
+                     "41 screenshot shot.png\n",
+                     error))
         << error;
     ASSERT_EQ(script.events().size(), 7u);
     auto at10 = script.eventsAt(10);
@@ -38,14 +39,10 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
         const char* expected;
     };
     const Case cases[] = {
-        {"5 touch 1\n", "line 1: needs X and Y"},
-        {"1 back\nx touch 1 2\n", "line 2: the frame must be"},
-        {"-3 back\n", "line 1: the frame must be"},
-        {"1 jump 2 3\n", "line 1: unknown or missing event"},
-        {"1\n", "line 1: unknown or missing event"},
-        {"1 dump\n", "line 1: needs a file name"},
-        {"1 back now\n", "line 1: unexpected 'now'"},
-        {"\n\n2 touch 1 2 3\n", "line 3: unexpected '3'"},
+        {"5 touch 1\n", "line 1: needs X and Y"},     {"1 back\nx touch 1 2\n", "line 2: the frame must be"},
+        {"-3 back\n", "line 1: the frame must be"},   {"1 jump 2 3\n", "line 1: unknown or missing event"},
+        {"1\n", "line 1: unknown or missing event"},  {"1 dump\n", "line 1: needs a file name"},
+        {"1 back now\n", "line 1: unexpected 'now'"}, {"\n\n2 touch 1 2 3\n", "line 3: unexpected '3'"},
     };
     for (const Case& c : cases) {
         InputScript script;
