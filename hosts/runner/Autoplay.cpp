@@ -20,6 +20,7 @@ namespace {
 
 using mapgen::HeroSim;
 using mapgen::HeroState;
+using mapgen::HeroStateKey;
 using mapgen::RunState;
 
 // How far ahead a plan looks, and how much of a verified plan must be left before looking again.
@@ -267,17 +268,6 @@ void Autoplay::plan(const HeroState& now, float runStep) {
 
 namespace {
 
-// States that share this coarse fingerprint behave alike for the search.
-using StateKey = std::tuple<int, int, int, int, int, int>;
-StateKey keyOf(const HeroState& h) {
-    return {static_cast<int>(std::floor(h.x / 2)),
-            static_cast<int>(std::floor(h.y / 2)),
-            static_cast<int>(std::floor(h.ySpeed / 25)),
-            h.jumpNum,
-            static_cast<int>(h.state),
-            static_cast<int>(std::floor(h.lag / 8))};
-}
-
 struct SearchNode {
     HeroState hero;
     int parent;
@@ -295,7 +285,7 @@ bool Autoplay::searchAllPresses(const HeroState& now, float runStep, Plan& out) 
     std::vector<SearchNode> nodes{{now, -1, -1, -1}};
     std::vector<int> frontier{0};
     for (int f = 0; f < kHorizon && !frontier.empty(); ++f) {
-        std::set<StateKey> seen;
+        std::set<HeroStateKey> seen;
         std::vector<int> next;
         for (int index : frontier) {
             for (bool press : {false, true}) {
@@ -304,7 +294,7 @@ bool Autoplay::searchAllPresses(const HeroState& now, float runStep, Plan& out) 
                 if (press) HeroSim::jump(h);
                 if (std::fabs(h.lag) < kAmbiguousLag) h.lag = -kAmbiguousLag;
                 sim.step(h, runStep);
-                if (h.lost || !seen.insert(keyOf(h)).second) continue;
+                if (h.lost || !seen.insert(fingerprintOf(h)).second) continue;
                 int grounded = (h.state == RunState::Run || h.state == RunState::RunHand)
                                    ? f
                                    : nodes[index].lastGrounded;

@@ -23,17 +23,6 @@ bool drawsByStyle(int kind) {
     return kind == 1 || kind == 2 || kind == 5;
 }
 
-// A coarse fingerprint of a hero state; states that share one behave alike for the search.
-using StateKey = std::tuple<int, int, int, int, int, int>;
-StateKey keyOf(const HeroState& h) {
-    return {static_cast<int>(std::floor(h.x / 2)),
-            static_cast<int>(std::floor(h.y / 2)),
-            static_cast<int>(std::floor(h.ySpeed / 25)),
-            h.jumpNum,
-            static_cast<int>(h.state),
-            static_cast<int>(std::floor(h.lag / 8))};
-}
-
 bool onSeamAtGoal(const HeroState& h) {
     return h.x >= kGoalX && h.state == RunState::Run && std::fabs(h.feet() - kSeamTop) < 1.0f;
 }
@@ -73,11 +62,11 @@ bool ChunkValidator::canCross(const std::vector<SolidRect>& rects, float runStep
     std::vector<HeroState> frontier{start};
     int maxFrames = static_cast<int>(kChunkWidth / runStep * 2.5f);
     for (int frame = 0; frame < maxFrames && !frontier.empty(); ++frame) {
-        std::set<StateKey> seen;
+        std::set<HeroStateKey> seen;
         std::vector<HeroState> next;
         auto advance = [&](HeroState h) {
             sim.step(h, runStep);
-            if (h.lost || !seen.insert(keyOf(h)).second) return false;
+            if (h.lost || !seen.insert(fingerprintOf(h)).second) return false;
             next.push_back(h);
             return onSeamAtGoal(h);
         };

@@ -1,6 +1,7 @@
 #include "tools/mapgen/HeroSim.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tools/mapgen/HeroMotion.h"
 
@@ -148,6 +149,15 @@ void HeroSim::step(HeroState& hero, float runStep) const {
     }
     float middleOnScreen = kHeroScreenX - hero.lag;
     hero.lost = middleOnScreen + kBoxWidth / 2 < 0 || hero.y + kBoxHeight / 2 < 0;
+}
+
+HeroStateKey fingerprintOf(const HeroState& h) {
+    return {static_cast<int>(std::floor(h.x / 2)),
+            static_cast<int>(std::floor(h.y / 2)),
+            static_cast<int>(std::floor(h.ySpeed / 25)),
+            h.jumpNum,
+            static_cast<int>(h.state),
+            static_cast<int>(std::floor(h.lag / 8))};
 }
 
 }  // namespace mapgen

@@ -3,6 +3,7 @@
 // the four terrain probes and their resolution, the scroll that carries a blocked hero away, and the
 // two ways of being lost (falling out, left behind). The validator drives it to prove a chunk playable.
 
+#include <tuple>
 #include <vector>
 
 namespace mapgen {
@@ -47,5 +48,9 @@ private:
 
     const std::vector<SolidRect>& rects_;
 };
+
+// A coarse fingerprint of a hero state; states that share one behave alike for a search over jump presses.
+using HeroStateKey = std::tuple<int, int, int, int, int, int>;
+HeroStateKey fingerprintOf(const HeroState& h);
 
 }  // namespace mapgen

@@ -1,36 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
-#include "engine/sprites/SpriteFrameCache.h"
-#include "engine/sprites/TextureCache.h"
 #include "game/actors/ZoArmature.h"
-#include "tests/support/EngineTestSupport.h"
+#include "tests/engine/armature/ArmatureTestSupport.h"
 
 using namespace tern;
 
 namespace {
 
-std::string armatureFixture(const std::string& name) {
-    return std::string(RUNNER_TEST_FIXTURES) + "/armature/" + name;
-}
-
-class ZoArmatureTest : public tern::testing::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo(
-            armatureFixture("tester.png"), armatureFixture("tester.plist"), armatureFixture("tester.xml")));
-        scene_ = startScene();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        ArmatureDataManager::destroyInstance();
-        SpriteFrameCache::destroyInstance();
-        TextureCache::destroyInstance();
-    }
-    Scene* scene_ = nullptr;
-};
+// The armature suite's fixture: the "tester" armature loaded, a scene on stage.
+using ZoArmatureTest = tern::testing::ArmatureTest;
 
 TEST_F(ZoArmatureTest, PlaysAtHalfSpeedAndRemovesItselfWhenTheMovementCompletes) {
     RefPtr<ZoArmature> effect(ZoArmature::create("tester"));
