@@ -26,7 +26,7 @@ TEST(Painter, EveryStyleDrawsAVisiblePictureOfTheRequestedSize) {
     ASSERT_GE(painter.styleNames().size(), 30u);
     for (const std::string& style : painter.styleNames())
         for (auto [w, h] : {std::pair<int, int>{80, 60}, {12, 40}, {200, 24}}) {
-            Image img = painter.paint(PaintSpec{w, h, style, Rgba{200, 80, 40, 255}, "2"});
+            Image img = painter.paint(PaintDesign{w, h, style, Rgba{200, 80, 40, 255}, "2"});
             EXPECT_EQ(img.width(), w) << style;
             EXPECT_EQ(img.height(), h) << style;
             EXPECT_GT(opaquePixels(img), w * h / 50) << style << " " << w << "x" << h << " is (nearly) empty";
@@ -37,11 +37,11 @@ TEST(Painter, CaptionsAreDrawnAndAnUnknownStyleShowsItsName) {
     TextRenderer text(kFont);
     if (!text.isOpen()) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
     Painter painter(text);
-    Image empty = painter.paint(PaintSpec{120, 40, "text", Rgba{255, 255, 255, 255}, ""});
-    Image word = painter.paint(PaintSpec{120, 40, "text", Rgba{255, 255, 255, 255}, "Continue"});
+    Image empty = painter.paint(PaintDesign{120, 40, "text", Rgba{255, 255, 255, 255}, ""});
+    Image word = painter.paint(PaintDesign{120, 40, "text", Rgba{255, 255, 255, 255}, "Continue"});
     EXPECT_EQ(opaquePixels(empty), 0);
     EXPECT_GT(opaquePixels(word), 200);
-    Image unknown = painter.paint(PaintSpec{60, 30, "no-such-style", Rgba{}, ""});
+    Image unknown = painter.paint(PaintDesign{60, 30, "no-such-style", Rgba{}, ""});
     Rgba corner = unknown.at(0, 0);
     EXPECT_EQ(corner.r, 255);
     EXPECT_EQ(corner.g, 0);

@@ -92,7 +92,7 @@ TEST(ShelfPacker, PlacesEveryRectangleInsideTheTextureWithoutOverlap) {
 }
 
 TEST(Synth, WavHeaderDescribesTheSamples) {
-    std::vector<float> samples = Synth::render(SoundSpec{"ding", 0.5f, {1320}});
+    std::vector<float> samples = Synth::render(SoundDesign{"ding", 0.5f, {1320}});
     ASSERT_EQ(samples.size(), size_t(0.5f * Synth::kRate));
     std::string wav = Synth::wav(samples);
     ASSERT_EQ(wav.size(), 44 + samples.size() * 2);
@@ -105,23 +105,23 @@ TEST(Synth, WavHeaderDescribesTheSamples) {
 
 TEST(Synth, RecipesAreAudibleBoundedAndRepeatable) {
     for (const char* recipe : {"sweep", "ding", "chord", "thud", "swish", "roar", "zap", "tick", "music"}) {
-        SoundSpec spec{recipe, 0.4f, {300, 600}};
-        std::vector<float> a = Synth::render(spec);
+        SoundDesign design{recipe, 0.4f, {300, 600}};
+        std::vector<float> a = Synth::render(design);
         ASSERT_FALSE(a.empty()) << recipe;
         float peak = 0;
         for (float v : a) peak = std::max(peak, std::fabs(v));
         EXPECT_GT(peak, 0.05f) << recipe << " is silent";
-        EXPECT_EQ(a, Synth::render(spec)) << recipe << " differs between builds";
+        EXPECT_EQ(a, Synth::render(design)) << recipe << " differs between builds";
     }
-    EXPECT_TRUE(Synth::render(SoundSpec{"kazoo", 0.4f, {}}).empty());
-    EXPECT_TRUE(Synth::render(SoundSpec{"ding", 0.0f, {}}).empty());
-    EXPECT_TRUE(Synth::render(SoundSpec{"ding", 600.0f, {}}).empty());
+    EXPECT_TRUE(Synth::render(SoundDesign{"kazoo", 0.4f, {}}).empty());
+    EXPECT_TRUE(Synth::render(SoundDesign{"ding", 0.0f, {}}).empty());
+    EXPECT_TRUE(Synth::render(SoundDesign{"ding", 600.0f, {}}).empty());
 }
 
 TEST(Synth, MusicLastsWholeBarsSoThatItLoops) {
     // 150 beats per minute: a bar of 4 beats is 1.6 s, so 16 s is exactly 10 bars and 15 s rounds to 9.
-    EXPECT_EQ(Synth::render(SoundSpec{"music", 16.0f, {150, 220, 1}}).size(), size_t(16.0f * Synth::kRate));
-    EXPECT_EQ(Synth::render(SoundSpec{"music", 15.0f, {150, 220, 1}}).size(),
+    EXPECT_EQ(Synth::render(SoundDesign{"music", 16.0f, {150, 220, 1}}).size(), size_t(16.0f * Synth::kRate));
+    EXPECT_EQ(Synth::render(SoundDesign{"music", 15.0f, {150, 220, 1}}).size(),
               size_t(9 * 1.6f * Synth::kRate));
 }
 
@@ -166,8 +166,8 @@ TEST_F(WrittenFilesTest, ASheetLoadsInTheEngineWithEveryFrameAndItsPixels) {
 TEST_F(WrittenFilesTest, ABitmapFontListsEveryCharacterInsideItsPage) {
     TextRenderer renderer("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     if (!renderer.isOpen()) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
-    BitmapFontSpec spec{"fonts/n.fnt", 24, Rgba{255, 255, 255, 255}, Rgba{0, 0, 0, 255}, "0123456789+x"};
-    ASSERT_TRUE(FontWriter::write(dir.path(), spec, renderer));
+    BitmapFontDesign design{"fonts/n.fnt", 24, Rgba{255, 255, 255, 255}, Rgba{0, 0, 0, 255}, "0123456789+x"};
+    ASSERT_TRUE(FontWriter::write(dir.path(), design, renderer));
     std::ifstream in(dir.file("fonts/n.fnt"));
     std::stringstream text;
     text << in.rdbuf();

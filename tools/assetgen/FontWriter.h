@@ -8,7 +8,7 @@
 
 namespace assetgen {
 
-struct BitmapFontSpec {
+struct BitmapFontDesign {
     std::string file;  // relative to the pack, e.g. "fonts/number.fnt"
     int pointSize = 24;
     Rgba colour;
@@ -18,7 +18,7 @@ struct BitmapFontSpec {
 
 class FontWriter {
 public:
-    static bool write(const std::string& outDir, const BitmapFontSpec& spec, TextRenderer& renderer);
+    static bool write(const std::string& outDir, const BitmapFontDesign& design, TextRenderer& renderer);
 };
 
 }  // namespace assetgen

@@ -28,19 +28,19 @@ void copyTrueType(BuildContext& ctx, const ManifestLine& line) {
 }
 
 void bitmapFont(BuildContext& ctx, const ManifestLine& line) {
-    BitmapFontSpec spec;
-    spec.file = line.field(1);
-    spec.pointSize = std::atoi(line.field(3).c_str());
-    spec.colour = Rgba::parse(line.field(4));
-    spec.outline = Rgba::parse(line.field(5));
-    spec.characters = line.field(6);
+    BitmapFontDesign design;
+    design.file = line.field(1);
+    design.pointSize = std::atoi(line.field(3).c_str());
+    design.colour = Rgba::parse(line.field(4));
+    design.outline = Rgba::parse(line.field(5));
+    design.characters = line.field(6);
     TextRenderer renderer(line.field(2));
-    if (line.fields.size() < 7 || spec.pointSize <= 0 || !renderer.isOpen()) {
+    if (line.fields.size() < 7 || design.pointSize <= 0 || !renderer.isOpen()) {
         ctx.fail(line.where(),
                  "expected: bmfont file source size colour outline \"characters\" (source readable)");
         return;
     }
-    if (!FontWriter::write(ctx.outDir, spec, renderer)) ctx.fail(line.where(), "font not written");
+    if (!FontWriter::write(ctx.outDir, design, renderer)) ctx.fail(line.where(), "font not written");
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ bool Manifest::expandRange(const std::string& inside, std::vector<std::string>& 
     if (dots != std::string::npos) {
         int lo = 0, hi = 0;
         char tail = 0;
-        std::string spec = inside.substr(0, dots) + " " + inside.substr(dots + 2);
-        if (std::sscanf(spec.c_str(), "%d %d%c", &lo, &hi, &tail) != 2 || hi < lo || hi - lo > 10000)
+        std::string bounds = inside.substr(0, dots) + " " + inside.substr(dots + 2);
+        if (std::sscanf(bounds.c_str(), "%d %d%c", &lo, &hi, &tail) != 2 || hi < lo || hi - lo > 10000)
             return false;
         for (int v = lo; v <= hi; ++v) values.push_back(std::to_string(v));
         return true;

@@ -37,17 +37,17 @@ std::vector<PointF> star(float cx, float cy, float outer, float inner, int point
     return pts;
 }
 
-void panel(const Painter&, Image& img, const PaintSpec& s) {
+void panel(const Painter&, Image& img, const PaintDesign& s) {
     float r = std::min(W(img), H(img)) / 4;
     box(img, 0, 0, W(img), H(img), r, s.colour, std::max(2.0f, std::min(W(img), H(img)) / 12));
 }
 
-void button(const Painter& p, Image& img, const PaintSpec& s) {
+void button(const Painter& p, Image& img, const PaintDesign& s) {
     panel(p, img, s);
     p.caption(img, s.caption, W(img) * 0.1f, H(img) * 0.12f, W(img) * 0.8f, H(img) * 0.76f, kWhite);
 }
 
-void roundButton(const Painter& p, Image& img, const PaintSpec& s) {
+void roundButton(const Painter& p, Image& img, const PaintDesign& s) {
     float r = std::min(W(img), H(img)) / 2;
     img.fillEllipse(W(img) / 2, H(img) / 2, r, r, s.colour.scaled(0.5f));
     img.fillEllipse(W(img) / 2, H(img) / 2, r * 0.88f, r * 0.88f, s.colour);
@@ -55,18 +55,18 @@ void roundButton(const Painter& p, Image& img, const PaintSpec& s) {
     p.caption(img, s.caption, W(img) * 0.18f, H(img) * 0.25f, W(img) * 0.64f, H(img) * 0.5f, kWhite);
 }
 
-void textStyle(const Painter& p, Image& img, const PaintSpec& s) {
+void textStyle(const Painter& p, Image& img, const PaintDesign& s) {
     p.caption(img, s.caption, 0, 0, W(img), H(img), s.colour);
 }
 
-void icon(const Painter& p, Image& img, const PaintSpec& s) {
+void icon(const Painter& p, Image& img, const PaintDesign& s) {
     float r = std::min(W(img), H(img)) / 2;
     img.fillEllipse(W(img) / 2, H(img) / 2, r, r, s.colour.scaled(0.5f));
     img.fillEllipse(W(img) / 2, H(img) / 2, r * 0.84f, r * 0.84f, s.colour);
     p.caption(img, s.caption, W(img) * 0.2f, H(img) * 0.2f, W(img) * 0.6f, H(img) * 0.6f, kWhite);
 }
 
-void coin(const Painter& p, Image& img, const PaintSpec& s) {
+void coin(const Painter& p, Image& img, const PaintDesign& s) {
     float rx = W(img) / 2, ry = H(img) / 2;
     img.fillEllipse(rx, ry, rx, ry, s.colour.scaled(0.55f));
     img.fillEllipse(rx, ry, rx * 0.86f, ry * 0.86f, s.colour);
@@ -75,7 +75,7 @@ void coin(const Painter& p, Image& img, const PaintSpec& s) {
     p.caption(img, s.caption, rx * 0.55f, ry * 0.55f, rx * 0.9f, ry * 0.9f, s.colour.scaled(1.6f));
 }
 
-void gem(const Painter& p, Image& img, const PaintSpec& s) {
+void gem(const Painter& p, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     img.fillPolygon({{w * 0.5f, 1}, {w - 1, h * 0.4f}, {w * 0.5f, h - 1}, {1, h * 0.4f}},
                     s.colour.scaled(0.6f));
@@ -87,7 +87,7 @@ void gem(const Painter& p, Image& img, const PaintSpec& s) {
     p.caption(img, s.caption, w * 0.3f, h * 0.3f, w * 0.4f, h * 0.3f, kWhite);
 }
 
-void heart(const Painter&, Image& img, const PaintSpec& s) {
+void heart(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     auto draw = [&](float inset, Rgba c) {
         img.fillEllipse(w * 0.3f, h * 0.35f, w * 0.26f - inset, h * 0.26f - inset, c);
@@ -101,32 +101,32 @@ void heart(const Painter&, Image& img, const PaintSpec& s) {
     img.fillEllipse(w * 0.3f, h * 0.3f, w * 0.08f, h * 0.06f, kWhite.withAlpha(170));
 }
 
-void starStyle(const Painter& p, Image& img, const PaintSpec& s) {
+void starStyle(const Painter& p, Image& img, const PaintDesign& s) {
     float r = std::min(W(img), H(img)) / 2;
     img.fillPolygon(star(W(img) / 2, H(img) / 2 + r * 0.05f, r, r * 0.45f, 5), s.colour.scaled(0.55f));
     img.fillPolygon(star(W(img) / 2, H(img) / 2 + r * 0.05f, r * 0.82f, r * 0.36f, 5), s.colour);
     p.caption(img, s.caption, W(img) * 0.3f, H(img) * 0.35f, W(img) * 0.4f, H(img) * 0.35f, kWhite);
 }
 
-void shuriken(const Painter&, Image& img, const PaintSpec& s) {
+void shuriken(const Painter&, Image& img, const PaintDesign& s) {
     float r = std::min(W(img), H(img)) / 2;
     img.fillPolygon(star(W(img) / 2, H(img) / 2, r, r * 0.3f, 4, kPi / 8), s.colour.scaled(0.6f));
     img.fillPolygon(star(W(img) / 2, H(img) / 2, r * 0.8f, r * 0.22f, 4, kPi / 8), s.colour);
     img.fillEllipse(W(img) / 2, H(img) / 2, r * 0.15f, r * 0.15f, kInk);
 }
 
-void bar(const Painter& p, Image& img, const PaintSpec& s) {
+void bar(const Painter& p, Image& img, const PaintDesign& s) {
     box(img, 0, 0, W(img), H(img), H(img) / 2, s.colour, std::max(1.0f, H(img) / 8));
     p.caption(img, s.caption, H(img) / 2, 1, W(img) - H(img), H(img) - 2, kWhite);
 }
 
-void flat(const Painter& p, Image& img, const PaintSpec& s) {
+void flat(const Painter& p, Image& img, const PaintDesign& s) {
     img.fill(s.colour);
     p.caption(img, s.caption, 2, 2, W(img) - 4, H(img) - 4, kWhite);
 }
 
 // A hollow outline (selection highlights, rings): four rounded strips, the inside stays transparent.
-void frame(const Painter&, Image& img, const PaintSpec& s) {
+void frame(const Painter&, Image& img, const PaintDesign& s) {
     float t = std::max(3.0f, std::min(W(img), H(img)) / 14), w = W(img), h = H(img);
     img.fillRoundRect(0, 0, w, t, t / 2, s.colour);
     img.fillRoundRect(0, h - t, w, t, t / 2, s.colour);
@@ -134,12 +134,12 @@ void frame(const Painter&, Image& img, const PaintSpec& s) {
     img.fillRoundRect(w - t, 0, t, h, t / 2, s.colour);
 }
 
-void line(const Painter&, Image& img, const PaintSpec& s) {
+void line(const Painter&, Image& img, const PaintDesign& s) {
     img.fillRoundRect(0, 0, W(img), H(img), H(img) / 2, s.colour);
 }
 
 // A little running warrior, facing right: the hub's and the cards' hero figures.
-void figure(const Painter& p, Image& img, const PaintSpec& s) {
+void figure(const Painter& p, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     Rgba skin{250, 214, 170, 255};
     img.fillEllipse(w * 0.5f, h * 0.96f, w * 0.3f, h * 0.03f, Rgba{0, 0, 0, 70});
@@ -153,7 +153,7 @@ void figure(const Painter& p, Image& img, const PaintSpec& s) {
     p.caption(img, s.caption, w * 0.32f, h * 0.44f, w * 0.36f, h * 0.2f, kWhite);
 }
 
-void head(const Painter& p, Image& img, const PaintSpec& s) {
+void head(const Painter& p, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     img.fillEllipse(w / 2, h / 2, w / 2, h / 2, s.colour.scaled(0.6f));
     img.fillEllipse(w / 2, h * 0.55f, w * 0.36f, h * 0.34f, Rgba{250, 214, 170, 255});
@@ -163,12 +163,12 @@ void head(const Painter& p, Image& img, const PaintSpec& s) {
     p.caption(img, s.caption, w * 0.25f, h * 0.68f, w * 0.5f, h * 0.26f, kInk);
 }
 
-void shadow(const Painter&, Image& img, const PaintSpec& s) {
+void shadow(const Painter&, Image& img, const PaintDesign& s) {
     img.fillEllipse(W(img) / 2, H(img) / 2, W(img) / 2, H(img) / 2, s.colour.withAlpha(60));
     img.fillEllipse(W(img) / 2, H(img) / 2, W(img) * 0.35f, H(img) * 0.35f, s.colour.withAlpha(90));
 }
 
-void glow(const Painter& p, Image& img, const PaintSpec& s) {
+void glow(const Painter& p, Image& img, const PaintDesign& s) {
     float r = std::min(W(img), H(img)) / 2;
     for (int i = 8; i >= 1; --i)
         img.fillEllipse(W(img) / 2, H(img) / 2, W(img) / 2 * i / 8, H(img) / 2 * i / 8,
@@ -177,7 +177,7 @@ void glow(const Painter& p, Image& img, const PaintSpec& s) {
     p.caption(img, s.caption, W(img) * 0.2f, H(img) * 0.3f, W(img) * 0.6f, H(img) * 0.4f, kWhite);
 }
 
-void rays(const Painter&, Image& img, const PaintSpec& s) {
+void rays(const Painter&, Image& img, const PaintDesign& s) {
     float cx = W(img) / 2, cy = H(img) / 2, r = std::max(W(img), H(img)) / 2;
     for (int i = 0; i < 12; ++i) {
         float a = i * kPi / 6;
@@ -189,7 +189,7 @@ void rays(const Painter&, Image& img, const PaintSpec& s) {
     img.fillEllipse(cx, cy, r * 0.3f, r * 0.3f, s.colour.withAlpha(120));
 }
 
-void bolt(const Painter&, Image& img, const PaintSpec& s) {
+void bolt(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     img.fillPolygon({{w * 0.6f, 0},
                      {w * 0.15f, h * 0.55f},
@@ -201,7 +201,7 @@ void bolt(const Painter&, Image& img, const PaintSpec& s) {
                     s.colour);
 }
 
-void spike(const Painter&, Image& img, const PaintSpec& s) {
+void spike(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     int n = std::max(1, int(w / 14));
     for (int i = 0; i < n; ++i) {
@@ -211,7 +211,7 @@ void spike(const Painter&, Image& img, const PaintSpec& s) {
     }
 }
 
-void arrow(const Painter& p, Image& img, const PaintSpec& s) {
+void arrow(const Painter& p, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     img.fillPolygon(
         {{w * 0.05f, h * 0.05f}, {w * 0.95f, h * 0.45f}, {w * 0.55f, h * 0.55f}, {w * 0.45f, h * 0.95f}},
@@ -223,7 +223,7 @@ void arrow(const Painter& p, Image& img, const PaintSpec& s) {
 }
 
 // A sword lying along the x axis, hilt on the left.
-void blade(const Painter&, Image& img, const PaintSpec& s) {
+void blade(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     img.fillRoundRect(0, h * 0.3f, w * 0.22f, h * 0.4f, h * 0.2f, Rgba{110, 70, 30, 255});
     img.fillRect(int(w * 0.2f), 0, std::max(2, int(w * 0.05f)), int(h), s.colour.scaled(0.6f));
@@ -237,14 +237,14 @@ void blade(const Painter&, Image& img, const PaintSpec& s) {
                  s.colour.scaled(1.4f));
 }
 
-void check(const Painter&, Image& img, const PaintSpec& s) {
+void check(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     img.fillEllipse(w / 2, h / 2, w / 2, h / 2, s.colour);
     img.strokeLine({w * 0.25f, h * 0.5f}, {w * 0.45f, h * 0.72f}, w * 0.12f, kWhite);
     img.strokeLine({w * 0.45f, h * 0.72f}, {w * 0.78f, h * 0.3f}, w * 0.12f, kWhite);
 }
 
-void cup(const Painter& p, Image& img, const PaintSpec& s) {
+void cup(const Painter& p, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     img.fillPolygon(
         {{w * 0.15f, h * 0.08f}, {w * 0.85f, h * 0.08f}, {w * 0.65f, h * 0.6f}, {w * 0.35f, h * 0.6f}},
@@ -254,7 +254,7 @@ void cup(const Painter& p, Image& img, const PaintSpec& s) {
     p.caption(img, s.caption, w * 0.3f, h * 0.12f, w * 0.4f, h * 0.36f, kWhite);
 }
 
-void medal(const Painter& p, Image& img, const PaintSpec& s) {
+void medal(const Painter& p, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     img.fillPolygon({{w * 0.3f, 0}, {w * 0.5f, h * 0.45f}, {w * 0.2f, h * 0.45f}}, Rgba{200, 40, 40, 255});
     img.fillPolygon({{w * 0.7f, 0}, {w * 0.8f, h * 0.45f}, {w * 0.5f, h * 0.45f}}, Rgba{40, 80, 200, 255});
@@ -263,7 +263,7 @@ void medal(const Painter& p, Image& img, const PaintSpec& s) {
     p.caption(img, s.caption, w * 0.1f, h * 0.5f, w * 0.8f, h * 0.3f, kWhite);
 }
 
-void chest(const Painter& p, Image& img, const PaintSpec& s) {
+void chest(const Painter& p, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     box(img, w * 0.08f, h * 0.4f, w * 0.84f, h * 0.52f, 4, s.colour, 3);
     box(img, w * 0.05f, h * 0.18f, w * 0.9f, h * 0.28f, 6, s.colour.scaled(1.15f), 3);
@@ -271,7 +271,7 @@ void chest(const Painter& p, Image& img, const PaintSpec& s) {
     p.caption(img, s.caption, w * 0.15f, h * 0.58f, w * 0.7f, h * 0.3f, kWhite);
 }
 
-void wing(const Painter&, Image& img, const PaintSpec& s) {
+void wing(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     for (float side : {0.0f, 1.0f}) {
         float cx = side ? w * 0.78f : w * 0.22f;
@@ -280,7 +280,7 @@ void wing(const Painter&, Image& img, const PaintSpec& s) {
     }
 }
 
-void cloud(const Painter&, Image& img, const PaintSpec& s) {
+void cloud(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     int puffs = std::max(3, int(w / 60));
     for (int i = 0; i < puffs; ++i) {
@@ -290,7 +290,7 @@ void cloud(const Painter&, Image& img, const PaintSpec& s) {
 }
 
 // A seamless band of hills: every wave has a whole number of periods across the width.
-void hills(const Painter&, Image& img, const PaintSpec& s) {
+void hills(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     int seed = std::atoi(s.caption.c_str());
     Rgba light = s.colour.scaled(1.2f);
@@ -304,7 +304,7 @@ void hills(const Painter&, Image& img, const PaintSpec& s) {
     }
 }
 
-void sky(const Painter& p, Image& img, const PaintSpec& s) {
+void sky(const Painter& p, Image& img, const PaintDesign& s) {
     img.verticalGradient(0, 0, img.width(), img.height(), s.colour.scaled(0.7f), s.colour.scaled(1.5f));
     // Half-width skies are shown twice side by side; one sun (or moon) is enough.
     if (W(img) >= 600)
@@ -314,7 +314,7 @@ void sky(const Painter& p, Image& img, const PaintSpec& s) {
               kWhite.withAlpha(200));
 }
 
-void story(const Painter& p, Image& img, const PaintSpec& s) {
+void story(const Painter& p, Image& img, const PaintDesign& s) {
     img.verticalGradient(0, 0, img.width(), img.height(), s.colour.scaled(0.6f), s.colour.scaled(1.3f));
     box(img, W(img) * 0.08f, H(img) * 0.7f, W(img) * 0.84f, H(img) * 0.22f, 16, Rgba{250, 240, 215, 255}, 3);
     p.caption(img, s.caption, W(img) * 0.12f, H(img) * 0.73f, W(img) * 0.76f, H(img) * 0.16f, kInk);
@@ -322,7 +322,7 @@ void story(const Painter& p, Image& img, const PaintSpec& s) {
 
 // Terrain pieces: the caption is the piece (1 left end, 2 middle, 3 right end). The pattern of a middle
 // repeats every 40 points, so pieces side by side join without a seam; the ends round off the row.
-float pieceEdge(const PaintSpec& s, int x, float w) {
+float pieceEdge(const PaintDesign& s, int x, float w) {
     int piece = std::atoi(s.caption.c_str());
     float fromLeft = float(x), fromRight = w - 1 - x;
     if (piece == 1 && fromLeft < 20) return 20 - fromLeft;
@@ -330,7 +330,7 @@ float pieceEdge(const PaintSpec& s, int x, float w) {
     return 0;
 }
 
-void ground(const Painter&, Image& img, const PaintSpec& s) {
+void ground(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img);
     Rgba dirt = s.colour.scaled(0.75f), grass{88, 170, 60, 255};
     // The row's top edge is 40 points above the collision top, where the ground surface belongs.
@@ -348,7 +348,7 @@ void ground(const Painter&, Image& img, const PaintSpec& s) {
 
 // A floating slab lies inside its collision rectangle: the row's top edge is 40 points above the
 // rectangle's bottom, which is the face a hero runs along upside down.
-void slab(const Painter&, Image& img, const PaintSpec& s) {
+void slab(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img);
     for (int x = 0; x < img.width(); ++x) {
         int inset = int(pieceEdge(s, x, w) * 0.6f);
@@ -359,7 +359,7 @@ void slab(const Painter&, Image& img, const PaintSpec& s) {
     }
 }
 
-void block(const Painter&, Image& img, const PaintSpec& s) {
+void block(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     box(img, 0, 0, w, h, 8, s.colour, 4);
     img.strokeLine({10, 10}, {w - 10, h - 10}, 4, s.colour.scaled(0.6f));
@@ -386,15 +386,15 @@ std::vector<std::string> Painter::styleNames() const {
     return names;
 }
 
-Image Painter::paint(const PaintSpec& spec) const {
-    Image img(spec.width, spec.height);
-    auto it = styles_.find(spec.style);
+Image Painter::paint(const PaintDesign& design) const {
+    Image img(design.width, design.height);
+    auto it = styles_.find(design.style);
     if (it == styles_.end()) {
         img.fill(Rgba{255, 0, 255, 255});
-        caption(img, spec.style, 0, 0, W(img), H(img), kWhite);
+        caption(img, design.style, 0, 0, W(img), H(img), kWhite);
         return img;
     }
-    it->second(*this, img, spec);
+    it->second(*this, img, design);
     return img;
 }
 

@@ -13,7 +13,7 @@
 
 namespace assetgen {
 
-struct PaintSpec {
+struct PaintDesign {
     int width = 0;
     int height = 0;
     std::string style;
@@ -27,7 +27,7 @@ public:
     bool hasStyle(const std::string& style) const { return styles_.count(style) != 0; }
     std::vector<std::string> styleNames() const;
     // An unknown style gives a magenta box with the style's name, so the mistake shows in the game.
-    Image paint(const PaintSpec& spec) const;
+    Image paint(const PaintDesign& design) const;
     // "64x48" -> 64, 48; false for anything else or sizes outside 1..4096.
     static bool parseSize(const std::string& text, int& width, int& height);
 
@@ -35,7 +35,7 @@ public:
     void caption(Image& img, const std::string& text, float x, float y, float w, float h, Rgba colour) const;
 
 private:
-    using Style = std::function<void(const Painter&, Image&, const PaintSpec&)>;
+    using Style = std::function<void(const Painter&, Image&, const PaintDesign&)>;
     std::map<std::string, Style> styles_;
     TextRenderer& text_;
 };

@@ -21,16 +21,16 @@ std::string fileFor(const std::string& name) {
 
 void buildPictures(BuildContext& ctx) {
     for (const ManifestLine& line : ctx.lines("pictures.txt")) {
-        PaintSpec spec;
-        if (line.fields.size() < 4 || !Painter::parseSize(line.field(1), spec.width, spec.height)) {
+        PaintDesign design;
+        if (line.fields.size() < 4 || !Painter::parseSize(line.field(1), design.width, design.height)) {
             ctx.fail(line.where(), "expected: file WxH style colour [caption]");
             continue;
         }
-        spec.style = line.field(2);
-        spec.colour = Rgba::parse(line.field(3));
-        spec.caption = line.rest(4);
-        if (!ctx.painter.hasStyle(spec.style)) ctx.fail(line.where(), "unknown style " + spec.style);
-        Image img = ctx.painter.paint(spec);
+        design.style = line.field(2);
+        design.colour = Rgba::parse(line.field(3));
+        design.caption = line.rest(4);
+        if (!ctx.painter.hasStyle(design.style)) ctx.fail(line.where(), "unknown style " + design.style);
+        Image img = ctx.painter.paint(design);
         std::string path = ctx.out(fileFor(line.field(0)));
         bool ok =
             makeParentDirs(path) && (endsWith(path, ".jpg") ? img.saveJpg(path, 90) : img.savePng(path));

@@ -13,16 +13,16 @@ namespace assetgen {
 namespace {
 
 bool paintLine(BuildContext& ctx, const ManifestLine& line, NamedImage& out) {
-    PaintSpec spec;
-    if (line.fields.size() < 5 || !Painter::parseSize(line.field(2), spec.width, spec.height)) {
+    PaintDesign design;
+    if (line.fields.size() < 5 || !Painter::parseSize(line.field(2), design.width, design.height)) {
         ctx.fail(line.where(), "expected: sheet frame WxH style colour [caption]");
         return false;
     }
     if (!ctx.painter.hasStyle(line.field(3))) ctx.fail(line.where(), "unknown style " + line.field(3));
-    spec.style = line.field(3);
-    spec.colour = Rgba::parse(line.field(4));
-    spec.caption = line.rest(5);
-    out = NamedImage{line.field(1), ctx.painter.paint(spec)};
+    design.style = line.field(3);
+    design.colour = Rgba::parse(line.field(4));
+    design.caption = line.rest(5);
+    out = NamedImage{line.field(1), ctx.painter.paint(design)};
     return true;
 }
 

@@ -22,7 +22,7 @@ namespace {
 struct SoundJob {
     std::string where;
     std::string path;  // the MP3 to write
-    SoundSpec spec;
+    SoundDesign design;
 };
 
 // Runs the program with the arguments as given (no shell), returning its exit status or -1.
@@ -38,7 +38,7 @@ int run(const std::vector<std::string>& args) {
 }
 
 bool encode(const SoundJob& job) {
-    std::vector<float> samples = Synth::render(job.spec);
+    std::vector<float> samples = Synth::render(job.design);
     if (samples.empty()) return false;
     std::string wav = job.path + ".wav";
     if (!writeFile(wav, Synth::wav(samples))) return false;
@@ -50,11 +50,11 @@ bool encode(const SoundJob& job) {
 bool parse(BuildContext& ctx, const ManifestLine& line, SoundJob& job) {
     job.where = line.where();
     job.path = ctx.out("sounds/" + line.field(0));
-    job.spec.seconds = std::strtof(line.field(1).c_str(), nullptr);
-    job.spec.recipe = line.field(2);
+    job.design.seconds = std::strtof(line.field(1).c_str(), nullptr);
+    job.design.recipe = line.field(2);
     for (size_t i = 3; i < line.fields.size(); ++i)
-        job.spec.params.push_back(std::strtof(line.field(i).c_str(), nullptr));
-    if (line.fields.size() < 3 || !Synth::knows(job.spec.recipe)) {
+        job.design.params.push_back(std::strtof(line.field(i).c_str(), nullptr));
+    if (line.fields.size() < 3 || !Synth::knows(job.design.recipe)) {
         ctx.fail(line.where(), "expected: file seconds recipe [numbers], with a known recipe");
         return false;
     }

@@ -11,7 +11,7 @@ namespace {
 
 const float kTau = 6.2831853f;
 
-float param(const SoundSpec& s, size_t i, float fallback) {
+float param(const SoundDesign& s, size_t i, float fallback) {
     return i < s.params.size() ? s.params[i] : fallback;
 }
 
@@ -33,23 +33,23 @@ float square(float phase) {
     return std::fmod(phase, 1.0f) < 0.5f ? 0.6f : -0.6f;
 }
 
-using Recipe = std::function<float(const SoundSpec&, float t, float& phase, Noise&)>;
+using Recipe = std::function<float(const SoundDesign&, float t, float& phase, Noise&)>;
 
-float sweep(const SoundSpec& s, float t, float& phase, Noise&) {
+float sweep(const SoundDesign& s, float t, float& phase, Noise&) {
     float f = param(s, 0, 400) + (param(s, 1, 900) - param(s, 0, 400)) * t / s.seconds;
     phase += f / Synth::kRate;
     float wave = param(s, 2, 0) > 0 ? square(phase) : std::sin(kTau * phase);
     return wave * envelope(t, s.seconds, 0.01f);
 }
 
-float ding(const SoundSpec& s, float t, float&, Noise&) {
+float ding(const SoundDesign& s, float t, float&, Noise&) {
     float f = param(s, 0, 1320);
     float decay = std::exp(-t * 9.0f);
     float second = t > param(s, 1, 0) && param(s, 1, 0) > 0 ? std::sin(kTau * f * 1.5f * t) : 0.0f;
     return (0.7f * std::sin(kTau * f * t) + 0.3f * std::sin(kTau * f * 2.76f * t) + 0.5f * second) * decay;
 }
 
-float chord(const SoundSpec& s, float t, float&, Noise&) {
+float chord(const SoundDesign& s, float t, float&, Noise&) {
     // The notes start one after another (an arpeggio) and ring together.
     float out = 0;
     size_t n = std::max<size_t>(1, s.params.size());
@@ -62,7 +62,7 @@ float chord(const SoundSpec& s, float t, float&, Noise&) {
     return out * 1.6f;
 }
 
-float thud(const SoundSpec& s, float t, float& phase, Noise& noise) {
+float thud(const SoundDesign& s, float t, float& phase, Noise& noise) {
     float f = param(s, 0, 120) * (1.0f - 0.5f * t / s.seconds);
     phase += f / Synth::kRate;
     float body = std::sin(kTau * phase) * std::exp(-t * 12.0f);
@@ -71,31 +71,31 @@ float thud(const SoundSpec& s, float t, float& phase, Noise& noise) {
 }
 
 // Filtered noise; `low` is the filter's state, kept where the other recipes keep their phase.
-float swish(const SoundSpec& s, float t, float& low, Noise& noise) {
+float swish(const SoundDesign& s, float t, float& low, Noise& noise) {
     float cutoff = 0.05f + 0.4f * std::sin(3.14159f * t / s.seconds);
     low += cutoff * (noise.next() - low);
     return low * 2.5f * envelope(t, s.seconds, s.seconds * 0.3f);
 }
 
-float roar(const SoundSpec& s, float t, float& phase, Noise& noise) {
+float roar(const SoundDesign& s, float t, float& phase, Noise& noise) {
     float f = param(s, 0, 90) * (1.0f + 0.08f * std::sin(kTau * 7 * t));
     phase += f / Synth::kRate;
     float saw = 2.0f * std::fmod(phase, 1.0f) - 1.0f;
     return (0.6f * saw + 0.3f * noise.next()) * envelope(t, s.seconds, 0.08f);
 }
 
-float zap(const SoundSpec& s, float t, float&, Noise& noise) {
+float zap(const SoundDesign& s, float t, float&, Noise& noise) {
     float crackle = std::fmod(t * 37.0f, 1.0f) < 0.4f ? 1.0f : 0.3f;
     return noise.next() * crackle * std::exp(-t * param(s, 0, 4.0f));
 }
 
-float tick(const SoundSpec& s, float t, float&, Noise&) {
+float tick(const SoundDesign& s, float t, float&, Noise&) {
     return std::sin(kTau * param(s, 0, 1000) * t) * std::exp(-t * 40.0f);
 }
 
 // Music: a bass line and a melody on a pentatonic scale over whole bars, so the end meets the start.
 // The melody is chosen by a fixed sequence from the seed; the length is rounded to whole bars.
-float music(const SoundSpec& s, float t, float&, Noise& noise) {
+float music(const SoundDesign& s, float t, float&, Noise& noise) {
     float bpm = param(s, 0, 120), root = param(s, 1, 220);
     int seed = int(param(s, 2, 1));
     static const int kScale[] = {0, 2, 4, 7, 9, 12, 14, 16};
@@ -133,10 +133,10 @@ bool Synth::knows(const std::string& recipe) {
     return recipes().count(recipe) != 0;
 }
 
-std::vector<float> Synth::render(const SoundSpec& spec) {
-    auto it = recipes().find(spec.recipe);
-    if (it == recipes().end() || !(spec.seconds >= 0.02f && spec.seconds <= 60.0f)) return {};
-    SoundSpec s = spec;
+std::vector<float> Synth::render(const SoundDesign& design) {
+    auto it = recipes().find(design.recipe);
+    if (it == recipes().end() || !(design.seconds >= 0.02f && design.seconds <= 60.0f)) return {};
+    SoundDesign s = design;
     if (s.recipe == "music") {
         float bar = 4 * 60.0f / param(s, 0, 120);
         s.seconds = std::max(1.0f, std::round(s.seconds / bar)) * bar;

@@ -8,7 +8,7 @@
 
 namespace assetgen {
 
-struct SoundSpec {
+struct SoundDesign {
     std::string recipe;  // sweep, ding, chord, thud, swish, roar, zap, tick, music
     float seconds = 0.3f;
     std::vector<float> params;  // the recipe's numbers (frequencies in Hz, tempo in beats per minute...)
@@ -19,7 +19,7 @@ public:
     static const int kRate = 22050;
     static bool knows(const std::string& recipe);
     // Samples in -1..1; empty for an unknown recipe or a length outside 0.02..60 s.
-    static std::vector<float> render(const SoundSpec& spec);
+    static std::vector<float> render(const SoundDesign& design);
     // RIFF/WAVE, PCM 16-bit mono at kRate; samples are clipped to -1..1.
     static std::string wav(const std::vector<float>& samples);
 };
