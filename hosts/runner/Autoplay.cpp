@@ -127,7 +127,7 @@ void Autoplay::afterFrame() {
 
 // The terrain is read again only when the run controller's rectangles change.
 void Autoplay::refreshTerrain(GameLayer* game) {
-    tern::Array* objects = game->getCollObjs();
+    const tern::Array* objects = game->getCollObjs();
     if (!objects) return;
     size_t count = objects->count();
     const void* first = count ? objects->objectAtIndex(0) : nullptr;

@@ -39,12 +39,12 @@ protected:
             tern::FileUtils::getInstance()->getStringFromFile(RUNNER_TEST_FIXTURES "/hero/maps/course.tmx");
         tern::TMXTiledMap* map = tern::TMXTiledMap::createWithXML(tmx, RUNNER_TEST_FIXTURES "/hero/maps");
         ASSERT_NE(map, nullptr);
-        game_->getCollObjs()->removeAllObjects();
+        game_->removeAllCollObjs();
         for (tern::Ref* object : *map->objectGroupNamed("collision")->getObjects())
             game_->addCollObjs(static_cast<tern::Dictionary*>(object));
     }
     void useRects(std::initializer_list<tern::Rect> rects) {
-        game_->getCollObjs()->removeAllObjects();
+        game_->removeAllCollObjs();
         for (const tern::Rect& r : rects) {
             auto* d = tern::Dictionary::create();
             d->setObject(std::to_string(r.origin.x), "x");
