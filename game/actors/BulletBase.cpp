@@ -24,9 +24,7 @@ void BulletBase::setPicture(tern::Sprite* sprite) {
     bulletBox = picture->getBoundingBox();
 }
 
-// The frame's removal may drop the last reference but this one.
 void BulletBase::update(float dt) {
-    tern::RefPtr<BulletBase> keep(this);
     if (!removed) fly(dt);
     if (!removed) checkHitRoles();
     if (!removed) checkHitBullets();

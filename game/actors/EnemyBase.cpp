@@ -198,8 +198,8 @@ void EnemyBase::drawPerfectProcess() {
     float markWidth = perfectBar->getContentSize().width;
     if (markWidth > 0) perfectBar->setScaleX(perfectRect.size.width * k / markWidth);
     playerBar->setPosition(o);
-    if (size.width > 0)
-        playerBar->setPercent(static_cast<int>(100 * (size.width - (swordReach - d) * k) / size.width));
+    // The share of the bar's width left to the right of the hero's point on it.
+    playerBar->setPercent(static_cast<int>(100 * (d - ownReach) / (swordReach - ownReach)));
     setPerfectBarVisible(true);
 }
 
