@@ -1,5 +1,6 @@
 #include "game/actors/PlayerAutoBullet.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/actions/IntervalActions.h"
@@ -40,6 +41,24 @@ bool PlayerAutoBullet::initWithTheGame(GameLayer* layer) {
     bulletSpeed = kBaseSpeed + hero->getXSpeed();
     targetRoles = layer->getEnemyArr();
     return true;
+}
+
+void PlayerAutoBullet::steerBy(float dy, float seconds) {
+    if (seconds <= 0) {
+        setPositionY(getPositionY() + dy);
+        steerLeft = 0;
+        return;
+    }
+    steerSpeed = dy / seconds;
+    steerLeft = seconds;
+}
+
+void PlayerAutoBullet::fly(float dt) {
+    BulletBase::fly(dt);
+    if (isRemoved() || steerLeft <= 0) return;
+    float step = std::min(dt, steerLeft);
+    setPositionY(getPositionY() + steerSpeed * step);
+    steerLeft -= step;
 }
 
 tern::Array* PlayerAutoBullet::getOwnList() const {

@@ -104,6 +104,27 @@ TEST_F(Projectiles, ADartKeepsTheSpeedOfItsThrow) {
     EXPECT_FLOAT_EQ(PlayerAutoBullet::nodeWithTheGame(game_)->getBulletBox().size.width, 80);
 }
 
+// Steered towards its target's height, an automatic shot keeps its horizontal flight meanwhile.
+TEST_F(Projectiles, ASteeredAutomaticShotClimbsWhileItFliesOn) {
+    hero_->setXSpeed(0);
+    auto* shot = throwAt(PlayerAutoBullet::nodeWithTheGame(game_), game_->getPlayerBullets(), 100, 100);
+    ASSERT_NE(shot, nullptr);
+    shot->steerBy(90, 0.4f);
+    struct Step {
+        int frames;
+        float x;
+        float y;
+    };
+    const Step steps[] = {
+        {12, 100 + 1000 * 0.2f, 145}, {12, 100 + 1000 * 0.4f, 190}, {12, 100 + 1000 * 0.6f, 190}};
+    for (const Step& s : steps) {
+        tern::testing::runFrames(s.frames);
+        EXPECT_NEAR(shot->getPositionX(), s.x, 0.05f);
+        EXPECT_NEAR(shot->getPositionY(), s.y, 0.05f);
+    }
+    shot->getRemoved();
+}
+
 // Two enemies on one dart: only the later in the enemy list is struck, and the dart is spent.
 TEST_F(Projectiles, ADartStrikesOnlyTheLatestEnemyItTouches) {
     auto* first = addEnemy<CloseEnemy>(0, 600);
