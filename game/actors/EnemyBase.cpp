@@ -94,8 +94,8 @@ void EnemyBase::setRoleState(int state) {
     if (state == kAttacking) attCD = kAttCD;
 }
 
-// The hero's being struck during an attack (the state-2 test of isAttWithPlayer) is the hero's damage
-// rule and is applied where the hero takes hits.
+// What a swing that reaches the hero (isAttWithPlayer while attacking) does to the hero is the hero's
+// own damage handling.
 void EnemyBase::update(float dt) {
     if (isDead) return;
     if (roleAttState == kIdle) {
