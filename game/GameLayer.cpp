@@ -78,8 +78,18 @@ void GameLayer::grantStartBonus() {
 
 void GameLayer::update(float dt) {
     updateMap(dt);
-    if (m_HudLayer) m_HudLayer->updateDist(Hero->getPositionX());
+    origin.update();
+    if (m_HudLayer) m_HudLayer->updateDist(getHeroAbsoluteX());
     streamer.updateProtect();
+}
+
+double GameLayer::getHeroAbsoluteX() const {
+    return origin.absoluteX(Hero->getPositionX());
+}
+
+void GameLayer::shiftWorldX(float dx) {
+    collision.shift(-dx);
+    streamer.shift(dx);
 }
 
 // The world scrolls by the hero's step; a hero that fell behind drifts back at a third of its step,

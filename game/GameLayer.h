@@ -3,7 +3,7 @@
 // the hero and scrolls every frame so that the hero stays about 210 points from the screen's left edge.
 // Its jobs live in collaborators it owns and forwards to: the chunk stream (MapStreamer), the objects
 // that come from the chunks (MapPopulator), the scenery behind the world (RunScenery), the tutorial
-// (RunGuide) and the hero's death and revival (HeroRevival).
+// (RunGuide), the hero's death and revival (HeroRevival) and the floating origin (WorldOrigin).
 
 #include <string>
 
@@ -18,6 +18,7 @@
 #include "game/RunGuide.h"
 #include "game/RunScenery.h"
 #include "game/TerrainNode.h"
+#include "game/WorldOrigin.h"
 
 namespace tern {
 class Armature;
@@ -92,6 +93,17 @@ public:
     void removeAllItems() { populator.removeAllItems(); }
     void removeAllEnemies() { populator.removeAllEnemies(); }
 
+    // The floating origin: absolute x = origin offset + local x.
+    double getOriginX() const { return origin.getOffset(); }
+    double getHeroAbsoluteX() const;
+    double absoluteX(float localX) const { return origin.absoluteX(localX); }
+    // Puts the hero at an absolute x (for runs that start far away); nothing in the world moves.
+    void placeHeroAt(double absoluteX) { origin.placeHeroAt(absoluteX); }
+    // Moves the whole world left by dx whole points and the origin right by as much (see WorldOrigin).
+    void shiftOrigin(float dx) { origin.shift(dx); }
+    // Moves everything the layer's collaborators hold as a world x left by dx (see WorldOrigin).
+    void shiftWorldX(float dx);
+
     tern::Node* getTerrainLayer() override { return this; }
     float getHeroPosX() const override;
     TerrainNode* getTerrain() const { return streamer.getTerrain(); }
@@ -159,4 +171,5 @@ private:
     MapPopulator populator{*this};
     RunGuide guide{*this};
     HeroRevival revival{*this};
+    WorldOrigin origin{*this};
 };

@@ -24,7 +24,7 @@ std::string HeroRevival::deadPosBand(double heroX) {
 // One revival per run: the second death goes straight to the end of the run.
 void HeroRevival::onHeroDead() {
     layer_.pauseGame();
-    AnalyticsBridge::addCustomEvent("dead_pos", deadPosBand(layer_.getHero()->getPositionX()));
+    AnalyticsBridge::addCustomEvent("dead_pos", deadPosBand(layer_.getHeroAbsoluteX()));
     HudLayer* hud = layer_.getHudLayer();
     if (!hud) return;
     if (reviveTimes_ > 0) {

@@ -147,6 +147,11 @@ void MapStreamer::addProtectMap() {
     protectEndX_ = std::fabs(layer_.getPositionX()) + kProtectReach;
 }
 
+void MapStreamer::shift(float dx) {
+    if (terrain_) terrain_->shift(dx);
+    protectEndX_ -= dx;
+}
+
 void MapStreamer::updateProtect() {
     if (isStreaming() && terrain_) terrain_->updateProtect(protectEndX_);
 }

@@ -43,6 +43,8 @@ public:
     // The safety floor reaches 1600 points past the screen's left edge.
     void addProtectMap();
     void updateProtect();
+    // Moves the terrain and the end of the safety floor left by dx points.
+    void shift(float dx);
     bool isStreaming() const { return sceneryState_ == 0 || sceneryState_ == 2; }
 
     void setBossMaker(BossMaker maker) { bossMaker_ = std::move(maker); }

@@ -278,8 +278,16 @@ void TerrainNode::riseHiddenBlocks() {
         Point place = child->getPosition();
         child->setVisible(true);
         child->setPosition(place.x - kRiseOffset, place.y - kRiseOffset);
-        child->runAction(MoveTo::create(kRiseDuration, place));
+        // A relative move, so that a rise in flight ends in its place when the world is moved back.
+        child->runAction(MoveBy::create(kRiseDuration, Point(kRiseOffset, kRiseOffset)));
     }
+}
+
+void TerrainNode::shift(float dx) {
+    RearPosX -= dx;
+    HeadPosX -= dx;
+    for (Node* child : terrainBatch->getChildren()) child->setPositionX(child->getPositionX() - dx);
+    protectRects.shift(-dx);
 }
 
 void TerrainNode::resetPos() {

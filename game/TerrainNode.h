@@ -66,6 +66,8 @@ public:
     void addProtectRect(tern::Dictionary* floor) { protectRects.add(floor); }
     void updateProtect(float protectEndX);
     void resetPos();
+    // Moves the terrain's pieces, floors and chunk places left by dx points (see WorldOrigin).
+    void shift(float dx);
     bool isNeedAddMap() const;
     bool isNeedRemoveMap() const;
 

@@ -50,7 +50,7 @@ void HeroMotion::updateXSpeed(float dt) {
     GameLayer* layer = hero_.getGameLayer();
     auto scenery = static_cast<heromodel::Scenery>(layer->getSceneryState());
     bool sprinting = hero_.getSpecialEffect(Player::Sprint).active != 0;
-    xSpeed_ = heromodel::runStep(tuning_, hero_.getPositionX(), sprinting, scenery, dt);
+    xSpeed_ = heromodel::runStep(tuning_, layer->absoluteX(hero_.getPositionX()), sprinting, scenery, dt);
     if (HudLayer* hud = hero_.getHudLayer()) hud->addDistProg(xSpeed_);
     heromodel::fall(body_, tuning_, dt);
 }

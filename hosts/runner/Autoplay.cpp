@@ -81,6 +81,7 @@ void Autoplay::beforeFrame() {
     Player* hero = game->getHero();
     if (hero->getIsDead()) return;
     ++frame_;
+    followOrigin(game);
     refreshTerrain(game);
     // Nothing to decide while the hero sprints or the scenery changes: jumps are ignored then.
     int scenery = game->getSceneryState();
@@ -103,8 +104,30 @@ void Autoplay::afterFrame() {
     GameLayer* game = runningGame();
     if (!game) return;
     Player* hero = game->getHero();
+    followOrigin(game);
     countChunks(game, hero);
     checkLoss(game, hero);
+}
+
+void Autoplay::followOrigin(const GameLayer* game) {
+    double origin = game->getOriginX();
+    if (game != originGame_) {
+        originGame_ = game;
+        originX_ = origin;
+        return;
+    }
+    if (origin == originX_) return;
+    auto dx = static_cast<float>(origin - originX_);
+    originX_ = origin;
+    for (Frame& f : predicted_) {
+        f.body.x -= dx;
+        f.layerX += dx;
+    }
+    for (float& end : chunkEnds_) end -= dx;
+    lastRearX_ -= dx;
+    knownEndX_ -= dx;
+    // The same rectangles now hold other numbers.
+    rectCount_ = 0;
 }
 
 // The terrain is read again only when the run controller's rectangles change.

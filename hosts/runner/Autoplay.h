@@ -48,6 +48,7 @@ private:
         std::vector<heromodel::Frame> path;  // predicted state after each frame
     };
 
+    void followOrigin(const GameLayer* game);
     void refreshTerrain(GameLayer* game);
     heromodel::Frame observe(const GameLayer* game, const Player* hero) const;
     bool followsPrediction(const heromodel::Frame& now) const;
@@ -62,6 +63,10 @@ private:
     void checkLoss(GameLayer* game, Player* hero);
 
     bool enabled_ = false;
+    // The run last seen (compared, never used) and its origin: when the run moves its world back, the
+    // autoplay's own x values move with it.
+    const GameLayer* originGame_ = nullptr;
+    double originX_ = 0;
     heromodel::Rects rects_;
     heromodel::Tuning tuning_;
     size_t rectCount_ = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -21,6 +22,7 @@
 #include "hosts/runner/HostHooks.h"
 #include "hosts/runner/InputScript.h"
 #include "hosts/runner/LocalRankingServer.h"
+#include "hosts/runner/RunStart.h"
 #include "net/NetDataMgr.h"
 
 namespace {
@@ -31,7 +33,9 @@ constexpr int kActionKeyFinger = 2;
 
 class DesktopRun {
 public:
-    explicit DesktopRun(const HostOptions& options) : options_(options) {}
+    explicit DesktopRun(const HostOptions& options) : options_(options) {
+        if (options.startX) runStart_.emplace(*options.startX);
+    }
     ~DesktopRun() {
         renderer_.reset();
         if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -112,6 +116,7 @@ private:
             Uint64 started = SDL_GetPerformanceCounter();
             pollEvents();
             for (const ScriptEvent& e : script_.eventsAt(frame)) FrameInput::apply(e);
+            if (runStart_) runStart_->beforeFrame();
             if (options_.autoplay) Autoplay::shared().beforeFrame();
             director->mainLoop(clock.tick());
             if (options_.autoplay) Autoplay::shared().afterFrame();
@@ -248,6 +253,7 @@ private:
     }
 
     const HostOptions& options_;
+    std::optional<RunStart> runStart_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<tern::SdlRenderer> renderer_;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "engine/core/Director.h"
 #include "engine/render/NullRenderer.h"
@@ -13,6 +14,7 @@
 #include "hosts/runner/HostApplication.h"
 #include "hosts/runner/HostReport.h"
 #include "hosts/runner/InputScript.h"
+#include "hosts/runner/RunStart.h"
 #include "hosts/runner/TreeDump.h"
 
 namespace {
@@ -21,7 +23,9 @@ constexpr float kStep = 1.0f / 60.0f;
 
 class HeadlessRun {
 public:
-    explicit HeadlessRun(const HostOptions& options) : options_(options) {}
+    explicit HeadlessRun(const HostOptions& options) : options_(options) {
+        if (options.startX) runStart_.emplace(*options.startX);
+    }
 
     int run() {
         if (!options_.script.empty() && !script_.load(options_.script, error_)) return fail();
@@ -48,6 +52,7 @@ private:
             for (const ScriptEvent& e : events) FrameInput::apply(e);
             bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());
             director->setRenderer(shoot ? offscreen() : &nullRenderer_);
+            if (runStart_) runStart_->beforeFrame();
             if (options_.autoplay) Autoplay::shared().beforeFrame();
             director->mainLoop(kStep);
             if (options_.autoplay) Autoplay::shared().afterFrame();
@@ -97,6 +102,7 @@ private:
     }
 
     const HostOptions& options_;
+    std::optional<RunStart> runStart_;
     InputScript script_;
     std::unique_ptr<tern::Application> app_;
     std::unique_ptr<tern::SdlRenderer> offscreen_;

@@ -178,7 +178,7 @@ bool HudLayer::isGuide() const {
     return gameScene && gameScene->getIsGuide();
 }
 
-void HudLayer::updateDist(float points) {
+void HudLayer::updateDist(double points) {
     distLabel->setString(numbered("%d", static_cast<int>(points / 60)));
 }
 

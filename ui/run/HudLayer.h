@@ -31,7 +31,7 @@ public:
     using tern::Layer::init;
     virtual bool init(GameScene* scene);
 
-    void updateDist(float points);
+    void updateDist(double points);
     void updateFight(int fight);
     void updateScore(int score);
     void updateDartCount(int darts);
@@ -48,6 +48,7 @@ public:
     bool isDistProgVisible() const { return distProgVisible_; }
     // The bar's fill, in whole percent.
     int getDistProgPercent() const;
+    tern::LabelBMFont* getDistLabel() const { return distLabel; }
 
     int getRoleSkillState() const { return roleSkillState; }
     void resetRoleSkill();
