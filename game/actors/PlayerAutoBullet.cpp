@@ -61,10 +61,6 @@ void PlayerAutoBullet::fly(float dt) {
     steerLeft -= step;
 }
 
-tern::Array* PlayerAutoBullet::getOwnList() const {
-    return gameLayer->getPlayerBullets();
-}
-
 void PlayerAutoBullet::describe(tern::NodeDescription& description) const {
     BulletBase::describe(description);
     description.kind = "PlayerAutoBullet";

@@ -2,9 +2,9 @@
 // A shot of the hero's automatic attack: a glowing ball flying to the right like a dart, steered up or
 // down towards its target's height by whoever fires it.
 
-#include "game/actors/BulletBase.h"
+#include "game/actors/HeroBullet.h"
 
-class PlayerAutoBullet : public BulletBase {
+class PlayerAutoBullet : public HeroBullet {
 public:
     static constexpr float kBaseSpeed = 1000;
     static constexpr int kFrameCount = 6;
@@ -19,7 +19,7 @@ public:
     void describe(tern::NodeDescription& description) const override;
 
 protected:
-    tern::Array* getOwnList() const override;
+    attackmodel::KillMeans killMeans() const override { return attackmodel::KillMeans::Auto; }
 
 private:
     float steerSpeed = 0;  // points per second, up or down

@@ -31,10 +31,6 @@ bool PlayerBullet::initWithTheGame(GameLayer* layer) {
     return true;
 }
 
-tern::Array* PlayerBullet::getOwnList() const {
-    return gameLayer->getPlayerBullets();
-}
-
 void PlayerBullet::describe(tern::NodeDescription& description) const {
     BulletBase::describe(description);
     description.kind = "PlayerBullet";

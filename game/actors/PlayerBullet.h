@@ -2,9 +2,9 @@
 // The hero's dart: a spinning blade thrown to the right, faster than the hero runs, that strikes the
 // latest enemy of the run it touches.
 
-#include "game/actors/BulletBase.h"
+#include "game/actors/HeroBullet.h"
 
-class PlayerBullet : public BulletBase {
+class PlayerBullet : public HeroBullet {
 public:
     // Points per second on top of the hero's own step when thrown.
     static constexpr float kBaseSpeed = 1000;
@@ -14,5 +14,5 @@ public:
     void describe(tern::NodeDescription& description) const override;
 
 protected:
-    tern::Array* getOwnList() const override;
+    attackmodel::KillMeans killMeans() const override { return attackmodel::KillMeans::Dart; }
 };

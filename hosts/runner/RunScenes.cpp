@@ -32,6 +32,26 @@ size_t countNodes(const tern::Node* node) {
     return n;
 }
 
+// The hero's fighting in the run: its combo, darts, kills by how they were made, score and mana.
+nlohmann::json fightFigures(const Player& hero) {
+    const HeroAttack::Tally& tally = hero.getAttackTally();
+    using attackmodel::KillMeans;
+    return {
+        {"combo", hero.getComboCount()},
+        {"max_combo", hero.getMaxComboCount()},
+        {"darts", hero.getDartCount()},
+        {"perfect_hits", tally.perfectHits},
+        {"kills", tally.totalKills()},
+        {"kills_by",
+         {{"sword", tally.killsBy(KillMeans::Sword)},
+          {"dart", tally.killsBy(KillMeans::Dart)},
+          {"sprint", tally.killsBy(KillMeans::Sprint)},
+          {"auto", tally.killsBy(KillMeans::Auto)}}},
+        {"mp", hero.getRoleMP()},
+        {"max_mp", hero.getMaxMP()},
+    };
+}
+
 void reportRun(nlohmann::json& line) {
     GameLayer* game = runningGameLayer();
     if (!game) return;
@@ -57,6 +77,9 @@ void reportRun(nlohmann::json& line) {
         {"x", game->getHeroAbsoluteX()},  {"y", hero->getPositionY()}, {"run_state", hero->getRunState()},
         {"jump_num", hero->getJumpNum()}, {"hp", hero->getRoleHP()},   {"score", hero->getTotalScore()},
     };
+    line["hero"].update(fightFigures(*hero));
+    line["run"]["spawned"]["enemies"] = game->getSpawnedEnemies();
+    line["run"]["bullets"] = game->getPlayerBullets()->count() + game->getEnemyBullets()->count();
 }
 
 const bool kReportAdded = (HostReport::shared().addContributor(reportRun), true);

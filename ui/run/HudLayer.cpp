@@ -361,6 +361,7 @@ void HudLayer::menuOnAttackNormal(tern::Ref*) {
     if (!gameScene) return;
     GameLayer* game = gameScene->getGameLayer();
     if (game && gameScene->getIsGuide()) game->stopGuideByIndex(-1);
+    if (Player* hero = Player::getInstance()) hero->onAttackEvent();
 }
 
 // The hero's automatic attack runs for the skill's time at its upgrade level; the gauge drains with it.
@@ -377,6 +378,7 @@ void HudLayer::menuOnSkill(tern::Ref*) {
     float seconds = ParamManager::getSkillTime(level);
     mpTimer->stopAllActions();
     mpTimer->runAction(tern::ProgressFromTo::create(seconds, 100, 0));
+    if (Player* hero = Player::getInstance()) hero->startAutoAttEnemy();
 }
 
 // The jump half of the screen is the jump button, the other half the attack button; x = 400 attacks.

@@ -10,6 +10,7 @@
 
 #include "data/ParamManager.h"
 #include "engine/armature/Armature.h"
+#include "game/actors/BulletBase.h"
 #include "game/actors/CloseEnemy.h"
 #include "game/actors/RemoteEnemy.h"
 #include "tests/game/run/RunTestEnv.h"
@@ -25,7 +26,8 @@ protected:
             << "the armatures come from the build's asset pack";
     }
 
-    // A normal run (or the tutorial) with the hero at (heroX, kGroundY) and the layer unscrolled.
+    // A normal run (or the tutorial) with the hero at (heroX, kGroundY) and the layer unscrolled. The
+    // enemies of the first chunk and their shots are cleared away, so that each test sets its own fight.
     void startStill(bool guide = false, float heroX = 300) {
         scene_ = startRun(guide);
         game_ = scene_->getGameLayer();
@@ -34,6 +36,9 @@ protected:
         game_->pauseSchedulerAndActions();
         game_->setPositionX(0);
         hero_->setPosition(heroX, kGroundY);
+        game_->removeAllEnemies();
+        while (!game_->getEnemyBullets()->empty())
+            game_->getEnemyBullets()->at<BulletBase>(0)->getRemoved();
     }
 
     // An enemy of a table row, placed and listed as the run controller does.
