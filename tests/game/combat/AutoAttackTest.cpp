@@ -8,6 +8,7 @@
 
 #include "engine/armature/Armature.h"
 #include "engine/input/MenuItem.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/sprites/ProgressTimer.h"
 #include "engine/sprites/Sprite.h"
 #include "game/actors/PlayerAutoBullet.h"
@@ -32,11 +33,17 @@ protected:
         hero_->unscheduleUpdate();
         hero_->resumeSchedulerAndActions();
     }
-    // Full mana, then a touch on the skill button, as a player starts the attack.
+    // Full mana, then a finger on the skill button once the gauge has moved to offer it, as a player
+    // starts the attack.
     void startBySkillButton() {
         hero_->changeRoleMP(hero_->getMaxMP());
         ASSERT_TRUE(hud_->getBtnSkill()->isEnabled());
-        hud_->getBtnSkill()->activate();
+        tern::testing::runFrames(30);
+        tern::Point at = hud_->getSkillNode()->getPosition();
+        tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
+        touches.touchesBegan(1, at);
+        touches.touchesEnded(1, at);
+        ASSERT_FALSE(hud_->getBtnSkill()->isEnabled()) << "the touch at " << at.x << "," << at.y;
     }
     // Every automatic shot made so far, held so that none is mistaken for another.
     void collectShots() {

@@ -3,11 +3,14 @@
 // enemies, darts, the sprint that kills what it passes, and the hero's projectiles striking enemies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "data/UserDataManager.h"
 #include "engine/armature/Armature.h"
+#include "engine/input/MenuItem.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "game/actors/EnemyBullet.h"
@@ -205,6 +208,19 @@ TEST_F(HeroAttackTest, ASwingStrikesTheEnemyInReachOrThrowsADartWhenNobodyIs) {
     }
 }
 
+// A finger on the attack half of the screen swings the sword, as the HUD's attack button does.
+TEST_F(HeroAttackTest, ATouchOnTheAttackHalfSwings) {
+    start();
+    CloseEnemy* enemy = enemyAhead(100);
+    ASSERT_NE(enemy, nullptr);
+    tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
+    const float attackX = hud()->getBtnAttack()->getPositionX() > 400 ? 600 : 200;
+    touches.touchesBegan(1, tern::Point(attackX, 240));
+    touches.touchesEnded(1, tern::Point(attackX, 240));
+    EXPECT_TRUE(enemy->getIsDead());
+    EXPECT_EQ(swingSounds(), 1u);
+}
+
 // Two enemies in reach: only the later in the list is struck, the earlier waits for the next swing.
 TEST_F(HeroAttackTest, OneEnemyFallsPerSwingTheLatestInTheListFirst) {
     start();
@@ -310,6 +326,13 @@ TEST_F(HeroAttackTest, AKillScoresItsBaseTimesTheBonusAndShowsItInAPopup) {
             ASSERT_EQ(popups.size(), 1u);
             tern::LabelBMFont* popup = popups[0];
             EXPECT_EQ(popup->getString(), c.text);
+            std::string packed = c.text;
+            packed.erase(std::remove(packed.begin(), packed.end(), ' '), packed.end());
+            if (packed != c.text) {
+                auto* tight = tern::LabelBMFont::create(packed, "fonts/tarnovek_number_font.fnt");
+                EXPECT_GT(popup->getContentSize().width, tight->getContentSize().width)
+                    << "the font has a space";
+            }
             EXPECT_EQ(popup->getColor(), tern::Color3B(255, 255, 0));
             EXPECT_EQ(popup->getZOrder(), 2);
             EXPECT_FLOAT_EQ(popup->getScaleX(), 0.1f);
