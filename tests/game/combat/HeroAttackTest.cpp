@@ -478,6 +478,24 @@ TEST_F(HeroAttackTest, TheSprintKillsEveryEnemyWithinItsReachButTheBoss) {
     }
 }
 
+// The hero's own update runs the sprint's kills and the check for enemies left behind.
+TEST_F(HeroAttackTest, TheHerosUpdateKillsWhatTheSprintReachesAndMissesWhatItLeavesBehind) {
+    start();
+    EnemyBase* behind = enemyAhead(-100);
+    EnemyBase* ahead = enemyAhead(300);
+    ASSERT_TRUE(behind && ahead);
+    tern::RefPtr<EnemyBase> keep(ahead);
+    hero_->resumeSchedulerAndActions();
+    tern::testing::runFrames(1);
+    EXPECT_TRUE(behind->getIsMiss());
+    EXPECT_FALSE(ahead->getIsDead());
+    hero_->setSpecialEffects(Player::Sprint, 1, 5);
+    hero_->setSpecialEffects(Player::SprintAttack, 1, 5);
+    tern::testing::runFrames(1);
+    EXPECT_TRUE(ahead->getIsDead());
+    EXPECT_EQ(killsBy(KillMeans::Sprint), 2);
+}
+
 struct ProjectileKillCase {
     const char* what;
     bool automatic;
