@@ -125,6 +125,11 @@ SpriteFrame* makeFrame(const std::string& name, const PlistValue& d, Texture* te
         why = "not a dictionary";
         return nullptr;
     }
+    // A polygon frame's picture is only its triangles; its rectangle also covers its neighbours.
+    if (d.find("triangles")) {
+        why = "polygon frames are not supported";
+        return nullptr;
+    }
     FrameFields f;
     bool ok = d.find(kFormat3Keys.rect)   ? readFormat3(d, f)
               : d.find(kFormat2Keys.rect) ? readTextFormat(d, kFormat2Keys, f)
@@ -233,6 +238,10 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const PlistValue& roo
         std::string why;
         if (SpriteFrame* frame = makeFrame(name, frames.items()[i], texture, why)) {
             sheet.frames.emplace_back(name, frame);
+            // Identical pictures are packed once and listed under the other names as aliases.
+            for (const PlistValue& alias : frames.items()[i]["aliases"].items())
+                if (alias.isString() && !alias.asString().empty())
+                    sheet.frames.emplace_back(alias.asString(), frame);
         } else if (skipped++ == 0) {
             firstProblem = name + ": " + why;
         }

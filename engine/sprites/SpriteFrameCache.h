@@ -30,7 +30,7 @@ public:
     // Removes the frames that sheet added and that were not replaced since by another sheet's.
     void removeSpriteFramesFromFile(const std::string& plist);
     bool isSheetLoaded(const std::string& plist) const;
-    // The frame names of a loaded sheet in the order the file lists them.
+    // The frame names of a loaded sheet in the order the file lists them, each alias after its frame.
     std::vector<std::string> frameNamesOfFile(const std::string& plist) const;
 
     // Null and one log line when there is no such frame.
