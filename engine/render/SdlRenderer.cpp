@@ -118,6 +118,24 @@ bool isQuad(const uint16_t* indices, size_t indexCount) {
     return seen[0] && seen[1] && seen[2] && seen[3];
 }
 
+// The picture stored turned clockwise in a texture region (rw × rh at rx, ry), upright: rh wide and rw
+// high, its pixel (x, y) being the region's (rw - 1 - y, x). It sits inside a clear border of one
+// pixel, as a frame sits inside its sheet: SDL copies the whole of a texture by another path than a
+// part of one, and the two round differently.
+std::vector<uint8_t> uprightCopy(const Texture& texture, int rx, int ry, int rw, int rh) {
+    const size_t tw = static_cast<size_t>(texture.getPixelsWide());
+    const size_t uw = static_cast<size_t>(rh) + 2;
+    std::vector<uint8_t> upright(uw * (static_cast<size_t>(rw) + 2) * 4, 0);
+    const std::vector<uint8_t>& pixels = texture.getPixels();
+    for (int y = 0; y < rw; ++y)
+        for (int x = 0; x < rh; ++x) {
+            size_t from = (static_cast<size_t>(ry + x) * tw + static_cast<size_t>(rx + rw - 1 - y)) * 4;
+            size_t to = (static_cast<size_t>(y + 1) * uw + static_cast<size_t>(x + 1)) * 4;
+            std::copy_n(&pixels[from], 4, &upright[to]);
+        }
+    return upright;
+}
+
 }  // namespace
 
 // SDL's software renderer draws two triangles that make an upright rectangle as a plain copy of their
@@ -149,21 +167,8 @@ bool SdlRenderer::drawTurnedQuad(const Texture* texture, const Vertex* vertices,
     const int rw = static_cast<int>(std::lround(maxU * static_cast<float>(tw))) - rx;
     const int rh = static_cast<int>(std::lround(maxV * static_cast<float>(th))) - ry;
     if (rw <= 0 || rh <= 0 || rx < 0 || ry < 0 || rx + rw > tw || ry + rh > th) return false;
-    // The upright picture is rh wide and rw high; its pixel (x, y) is the region's (rw - 1 - y, x). It
-    // sits inside a clear border, as a frame sits inside its sheet: SDL copies the whole of a texture by
-    // another path than a part of one, and the two round differently.
     const int uw = rh + 2, uh = rw + 2;
-    std::vector<uint8_t> upright(static_cast<size_t>(uw) * static_cast<size_t>(uh) * 4, 0);
-    const std::vector<uint8_t>& pixels = texture->getPixels();
-    for (int y = 0; y < rw; ++y)
-        for (int x = 0; x < rh; ++x) {
-            size_t from = (static_cast<size_t>(ry + x) * static_cast<size_t>(tw) +
-                           static_cast<size_t>(rx + rw - 1 - y)) *
-                          4;
-            size_t to =
-                (static_cast<size_t>(y + 1) * static_cast<size_t>(uw) + static_cast<size_t>(x + 1)) * 4;
-            std::copy_n(&pixels[from], 4, &upright[to]);
-        }
+    std::vector<uint8_t> upright = uprightCopy(*texture, rx, ry, rw, rh);
     for (SDL_Vertex& v : out) {
         float u = v.tex_coord.x * static_cast<float>(tw) - static_cast<float>(rx);
         float w = v.tex_coord.y * static_cast<float>(th) - static_cast<float>(ry);

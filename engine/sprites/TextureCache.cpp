@@ -64,8 +64,9 @@ void TextureCache::prefetchImage(const std::string& name) {
 void TextureCache::installPrefetched() {
     if (!decoder_) return;
     for (DecodedImage& image : decoder_->takeFinished()) {
-        // A texture registered under the path meanwhile stays; the decoded copy is not needed.
-        if (!textures_.count(image.path)) install(std::move(image));
+        // A texture registered under the path meanwhile stays. A failure is left to the addImage that
+        // asks for the image, which tries again and says why, once.
+        if (image.error.empty() && !textures_.count(image.path)) install(std::move(image));
     }
 }
 

@@ -93,14 +93,22 @@ TEST_F(TextureCacheTest, ImagesAskedForAheadArriveWithTheSamePixels) {
 }
 
 TEST_F(TextureCacheTest, ImageThatFailsAheadLogsOnceWhenAskedFor) {
-    for (const char* name : {"nowhere.png", "strings.xml"}) {
-        LogCapture log;
-        TextureCache::getInstance()->prefetchImage(name);
-        EXPECT_TRUE(log.lines.empty()) << "the worker never logs";
-        EXPECT_EQ(TextureCache::getInstance()->addImage(name), nullptr) << name;
-        EXPECT_EQ(log.lines.size(), 1u) << name;
+    for (int frames : {0, 50}) {
+        for (const char* name : {"nowhere.png", "strings.xml"}) {
+            SCOPED_TRACE(std::string(name) + " after " + std::to_string(frames) + " frames");
+            LogCapture log;
+            TextureCache::getInstance()->prefetchImage(name);
+            for (int frame = 0; frame < frames; ++frame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Director::getInstance()->getScheduler().update(1.0f / 60);
+            }
+            EXPECT_TRUE(log.lines.empty()) << "nothing is said until the image is asked for";
+            EXPECT_EQ(TextureCache::getInstance()->addImage(name), nullptr);
+            EXPECT_EQ(log.lines.size(), 1u) << log.text();
+        }
     }
     EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
+    Director::destroyInstance();
 }
 
 TEST_F(TextureCacheTest, DroppingTheCacheDropsImagesStillDecoding) {
