@@ -103,7 +103,11 @@ void ImageDecoder::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || !queued_.empty(); });
-        if (stopping_) return;
+        if (stopping_) {
+            // SDL keeps its error text per thread and frees it only for threads it started itself.
+            SDL_TLSCleanup();
+            return;
+        }
         std::string path = std::move(queued_.front());
         queued_.pop_front();
         working_ = path;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,7 +128,11 @@ std::vector<uint8_t> drawPage(SdlRenderer& renderer, const std::vector<std::stri
     return shot;
 }
 
-class Format3SheetTest : public SpriteAssets {};
+class Format3SheetTest : public SpriteAssets {
+protected:
+    // Textures free the copies the renderer made of them, so it outlives the caches emptied at the end.
+    std::unique_ptr<SdlRenderer> renderer_ = SdlRenderer::createOffscreen(800, 480);
+};
 
 TEST_F(Format3SheetTest, TurnedPicturesDrawAsInTheOriginalSheet) {
     const std::string original = kPack + "gamescene/items.plist";
@@ -138,15 +143,14 @@ TEST_F(Format3SheetTest, TurnedPicturesDrawAsInTheOriginalSheet) {
     std::vector<PackedFrame> frames = readFormat2(root);
     ASSERT_GE(frames.size(), 4u);
 
-    auto renderer = SdlRenderer::createOffscreen(800, 480);
-    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer_, nullptr);
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile(original));
     std::vector<std::string> names = cache->frameNamesOfFile(original);
     ASSERT_EQ(names.size(), frames.size());
     std::vector<std::vector<uint8_t>> expected;
     for (size_t first = 0; first < names.size(); first += kColumns * kRows)
-        expected.push_back(drawPage(*renderer, names, first));
+        expected.push_back(drawPage(*renderer_, names, first));
     cache->removeSpriteFrames();
 
     Converted converted = convert(frames, *texture);
@@ -165,7 +169,7 @@ TEST_F(Format3SheetTest, TurnedPicturesDrawAsInTheOriginalSheet) {
             << names[i];
     }
     for (size_t page = 0; page < expected.size(); ++page) {
-        std::vector<uint8_t> shot = drawPage(*renderer, names, page * kColumns * kRows);
+        std::vector<uint8_t> shot = drawPage(*renderer_, names, page * kColumns * kRows);
         ASSERT_EQ(shot.size(), expected[page].size());
         size_t drawn = 0, differing = 0;
         for (size_t i = 0; i < shot.size(); i += 4) {
