@@ -65,11 +65,6 @@ void ImageDecoder::submit(const std::string& path) {
     wake_.notify_one();
 }
 
-bool ImageDecoder::isPending(const std::string& path) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return isPendingLocked(path);
-}
-
 bool ImageDecoder::isPendingLocked(const std::string& path) const {
     return working_ == path || std::find(queued_.begin(), queued_.end(), path) != queued_.end() ||
            std::any_of(finished_.begin(), finished_.end(),

@@ -32,9 +32,9 @@ public:
     ImageDecoder(const ImageDecoder&) = delete;
     ImageDecoder& operator=(const ImageDecoder&) = delete;
 
-    // Queues a path for the worker (started on first use); a path queued or decoded already is ignored.
+    // Queues a path for the worker (started on first use); a path already queued, being decoded or
+    // decoded and not yet taken is ignored.
     void submit(const std::string& path);
-    bool isPending(const std::string& path) const;
     // The images finished since the last call, in the order they were submitted.
     std::vector<DecodedImage> takeFinished();
     // The image of a submitted path, waiting for it if need be; a path still queued is decoded on the
@@ -45,7 +45,7 @@ private:
     void run();
     bool isPendingLocked(const std::string& path) const;
 
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finishedOne_;
     std::deque<std::string> queued_;
