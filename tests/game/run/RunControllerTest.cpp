@@ -27,6 +27,11 @@ struct ScrollCase {
     float heroXAfter;
 };
 
+std::string runStateName(int state) {
+    const char* const names[] = {"", "Run", "JumpUp", "JumpDown", "Blocked", "RunHand", "RunHandBlocked"};
+    return names[state];
+}
+
 class Scroll : public RunController, public ::testing::WithParamInterface<ScrollCase> {};
 
 // The world moves left by the hero's step; a free hero left of 210 points on screen gains a third of
@@ -54,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollCase{Player::Run, -1000, 1300, 6, 1300}),            // ahead of 210
     [](const auto& info) {
         const ScrollCase& c = info.param;
-        return "State" + std::to_string(c.runState) + "HeroX" + std::to_string(static_cast<int>(c.heroX)) +
-               "Step" + std::to_string(static_cast<int>(c.step));
+        return runStateName(c.runState) + "AtX" + std::to_string(static_cast<int>(c.heroX)) + "Step" +
+               std::to_string(static_cast<int>(c.step));
     });
 
 TEST_F(RunController, RunScrollsLeftFrameAfterFrame) {
