@@ -10,6 +10,7 @@ namespace tern {
 
 class HttpResponse : public Ref {
 public:
+    static HttpResponse* create(HttpRequest* request) { return createObject<HttpResponse>(request); }
     bool init(HttpRequest* request) {
         request_ = request;
         return request != nullptr;

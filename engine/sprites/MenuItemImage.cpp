@@ -10,10 +10,9 @@ MenuItemImage* MenuItemImage::build(const std::string& normal, const std::string
     auto picture = [&make](const std::string& name) -> Node* { return name.empty() ? nullptr : make(name); };
     Node* normalImage = picture(normal);
     if (!normalImage) return nullptr;
-    auto* item = new MenuItemImage();
-    item->initWithImages(normalImage, picture(selected), picture(disabled), std::move(callback));
-    item->autorelease();
-    return item;
+    return createObjectWith<MenuItemImage>([&](MenuItemImage& item) {
+        return item.initWithImages(normalImage, picture(selected), picture(disabled), std::move(callback));
+    });
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,

@@ -8,7 +8,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -154,10 +153,13 @@ bool decodeBase64(const std::string& text, std::string& out) {
     return true;
 }
 
+// A read that fails (a folder where the file should be) marks the stream bad instead of throwing.
 bool readWholeFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        out.append(buffer, static_cast<size_t>(in.gcount()));
     return !in.bad();
 }
 

@@ -216,13 +216,13 @@ BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile) {
 BMFontConfiguration* BMFontConfiguration::createWithText(const std::string& text,
                                                          const std::string& pageDirectory,
                                                          const std::string& nameForLog) {
-    auto* font = new BMFontConfiguration();
-    font->autorelease();
-    Parser parser(*font, pageDirectory, nameForLog);
-    if (!parser.parse(text)) {
+    BMFontConfiguration* font = createObjectWith<BMFontConfiguration>([&](BMFontConfiguration& made) {
+        Parser parser(made, pageDirectory, nameForLog);
+        if (parser.parse(text)) return true;
         log(LogLevel::Error, "bitmap font: %s is broken (%s)", nameForLog.c_str(), parser.error().c_str());
-        return nullptr;
-    }
+        return false;
+    });
+    if (!font) return nullptr;
     for (const std::string& file : font->pageFiles_)
         font->pageTextures_.emplace_back(TextureCache::getInstance()->addImage(file));
     return font;

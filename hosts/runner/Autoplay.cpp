@@ -77,15 +77,10 @@ bool ambiguous(const HeroState& h) {
 
 }  // namespace
 
-Autoplay& Autoplay::shared() {
-    static Autoplay autoplay;
-    return autoplay;
-}
-
-void Autoplay::enable() {
+void Autoplay::enable(HostReport& figures) {
     if (enabled_) return;
     enabled_ = true;
-    HostReport::shared().addContributor([this](nlohmann::json& line) { report(line); });
+    figures.addContributor([this](nlohmann::json& line) { report(line); });
 }
 
 long Autoplay::getDeaths(const std::string& cause) const {

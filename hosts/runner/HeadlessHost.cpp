@@ -13,6 +13,7 @@
 #include "hosts/runner/HostApplication.h"
 #include "hosts/runner/HostReport.h"
 #include "hosts/runner/InputScript.h"
+#include "hosts/runner/RunScenes.h"
 #include "hosts/runner/TreeDump.h"
 
 namespace {
@@ -21,11 +22,14 @@ constexpr float kStep = 1.0f / 60.0f;
 
 class HeadlessRun {
 public:
-    explicit HeadlessRun(const HostOptions& options) : options_(options) {}
+    HeadlessRun(const HostOptions& options, const SceneRegistry& scenes)
+        : options_(options), scenes_(scenes) {
+        report_.addContributor(reportRun);
+    }
 
     int run() {
         if (!options_.script.empty() && !script_.load(options_.script, error_)) return fail();
-        app_ = createHostApplication(options_);
+        app_ = createHostApplication(options_, scenes_);
         if (app_->run() != 0) {
             error_ = "the application did not finish launching";
             return fail();
@@ -40,7 +44,7 @@ private:
         tern::Director* director = tern::Director::getInstance();
         long limit = options_.frames;
         if (limit < 0) limit = script_.lastFrame() + 1 > 0 ? script_.lastFrame() + 1 : 600;
-        if (options_.autoplay) Autoplay::shared().enable();
+        if (options_.autoplay) autoplay_.enable(report_);
         auto start = std::chrono::steady_clock::now();
         long frame = 0;
         for (; frame < limit && !director->hasEnded(); ++frame) {
@@ -48,9 +52,9 @@ private:
             for (const ScriptEvent& e : events) FrameInput::apply(e);
             bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());
             director->setRenderer(shoot ? offscreen() : &nullRenderer_);
-            if (options_.autoplay) Autoplay::shared().beforeFrame();
+            if (options_.autoplay) autoplay_.beforeFrame();
             director->mainLoop(kStep);
-            if (options_.autoplay) Autoplay::shared().afterFrame();
+            if (options_.autoplay) autoplay_.afterFrame();
             for (const ScriptEvent& e : events) applyOutput(e);
             if (!error_.empty()) break;
         }
@@ -87,7 +91,7 @@ private:
             return fail();
         }
         double fps = seconds_ > 0 ? static_cast<double>(frames) / seconds_ : 0;
-        std::cout << HostReport::shared().build(frames, fps).dump() << std::endl;
+        std::cout << report_.build(frames, fps).dump() << std::endl;
         return 0;
     }
 
@@ -97,6 +101,9 @@ private:
     }
 
     const HostOptions& options_;
+    const SceneRegistry& scenes_;
+    HostReport report_;
+    Autoplay autoplay_;
     InputScript script_;
     std::unique_ptr<tern::Application> app_;
     std::unique_ptr<tern::SdlRenderer> offscreen_;
@@ -107,8 +114,7 @@ private:
 
 }  // namespace
 
-int runHeadless(const HostOptions& options) {
-    HeadlessRun run(options);
-    int code = run.run();
-    return code;
+int runHeadless(const HostOptions& options, const SceneRegistry& scenes) {
+    HeadlessRun run(options, scenes);
+    return run.run();
 }

@@ -1,5 +1,6 @@
 #include "hosts/runner/HostOptions.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,7 +65,9 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             }
         } else if (arg == "--size") {
             if (!value(v)) return false;
-            if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+            int used = 0;
+            if (std::sscanf(v, "%dx%d%n", &width, &height, &used) != 2 || v[used] || width <= 0 ||
+                height <= 0) {
                 error = "--size needs WIDTHxHEIGHT, got '" + std::string(v) + "'";
                 return false;
             }

@@ -69,16 +69,17 @@ int main(int argc, char** argv) {
         std::printf("%s", HostOptions::usage());
         return 0;
     }
-    if (!options.scene.empty() && !SceneRegistry::shared().has(options.scene)) {
+    const SceneRegistry scenes = SceneRegistry::runnerScenes();
+    if (!options.scene.empty() && !scenes.has(options.scene)) {
         std::string known;
-        for (const std::string& name : SceneRegistry::shared().names()) known += " " + name;
+        for (const std::string& name : scenes.names()) known += " " + name;
         std::fprintf(stderr, "runner: unknown scene '%s' (known:%s)\n", options.scene.c_str(), known.c_str());
         return 2;
     }
     if (options.headless) tern::setLogLevel(tern::LogLevel::Warning);
     configureFiles(options);
     seedRandom(options);
-    int code = options.headless ? runHeadless(options) : runDesktop(options);
+    int code = options.headless ? runHeadless(options, scenes) : runDesktop(options, scenes);
     shutDown();
     return code;
 }

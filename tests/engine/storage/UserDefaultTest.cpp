@@ -258,19 +258,23 @@ TEST_F(UserDefaultTest, KillDuringFlushLeavesOneCompleteGeneration) {
 namespace {
 
 // A settings file that exists but cannot be read right now must survive: the store keeps changes in
-// memory and refuses to write over it.
+// memory and refuses to write over it. A folder standing where the file should be cannot be read by
+// anyone, root included.
 TEST_F(UserDefaultTest, UnreadableFileIsNeverOverwritten) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file; run as a normal user";
     const std::string kept =
         "<?xml version=\"1.0\"?><userDefault><entry key=\"coins\">12</entry></userDefault>";
-    writeFile(filePath(), kept);
-    fs::permissions(filePath(), fs::perms::none);
+    ASSERT_TRUE(fs::create_directory(filePath()));
+    writeFile(filePath() + "/held.xml", kept);
     UserDefault* store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("coins", 5), 5);
     store->setIntegerForKey("coins", 99);
+    EXPECT_EQ(store->getIntegerForKey("coins"), 99);
     EXPECT_FALSE(store->flush());
-    fs::permissions(filePath(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(readFile(filePath()), kept);
-    EXPECT_EQ(reopen()->getIntegerForKey("coins"), 12);
+    UserDefault::destroyInstance(true);
+    ASSERT_TRUE(fs::is_directory(filePath()));
+    EXPECT_EQ(readFile(filePath() + "/held.xml"), kept);
+    EXPECT_TRUE(brokenCopies(dir_.path()).empty());
+    EXPECT_EQ(reopen()->getIntegerForKey("coins", 5), 5);
 }
 
 }  // namespace
