@@ -1,17 +1,24 @@
 #pragma once
 // The world layer of a run and its controller. It owns the lists of everything in the world, creates
-// the hero, scrolls every frame so that the hero stays about 210 points from the screen's left edge,
-// streams map chunks in and out, and offers the run-level operations: pause and resume, the hero's
-// death and revival, the boss's death, the tutorial steps, hit subtitles and flying bonus items.
+// the hero and scrolls every frame so that the hero stays about 210 points from the screen's left edge.
+// Its jobs live in collaborators it owns and forwards to: the chunk stream (MapStreamer), the objects
+// that come from the chunks (MapPopulator), the scenery behind the world (RunScenery), the tutorial
+// (RunGuide), the hero's death and revival (HeroRevival) and the floating origin (WorldOrigin).
 
-#include <functional>
 #include <string>
 
 #include "engine/armature/ArmatureReceivers.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/scene/Layer.h"
+#include "game/CollisionList.h"
+#include "game/HeroRevival.h"
+#include "game/MapPopulator.h"
+#include "game/MapStreamer.h"
+#include "game/RunGuide.h"
+#include "game/RunScenery.h"
 #include "game/TerrainNode.h"
+#include "game/WorldOrigin.h"
 
 namespace tern {
 class Armature;
@@ -27,8 +34,8 @@ class RoleBase;
 class GameLayer : public tern::Layer, public tern::ArmatureMovementReceiver, public TerrainHost {
 public:
     // Where the hero is kept on screen, and how fast it drifts back there after falling behind.
-    static constexpr float kHeroScreenX = 210;
-    static constexpr float kCatchUpShare = 1.0f / 3.0f;
+    static constexpr float kHeroScreenX = heromodel::kHeroScreenX;
+    static constexpr float kCatchUpShare = heromodel::kCatchUpShare;
     static constexpr int kHeroZ = 4;
 
     static GameLayer* nodeWithTheGame(GameScene* scene);
@@ -41,68 +48,76 @@ public:
 
     void pauseGame();
     void resumeGame();
-    void doPlayerDead();
-    void doPlayerRelive();
+    void doPlayerDead() { revival.onHeroDead(); }
+    void doPlayerRelive() { revival.revive(); }
     void doBossDead();
-    void startGuideByIndex(int index);
-    void stopGuideByIndex(int index);
-    void finishGuide();
+    void startGuideByIndex(int index) { guide.startStep(index); }
+    void stopGuideByIndex(int) { guide.stopStep(); }
+    void finishGuide() { guide.finish(); }
     void showSubtitle(int type, const tern::Point& point);
-    void addFlyItem(const tern::Point& point);
+    void addFlyItem(const tern::Point& point) { populator.addFlyItem(point); }
 
-    // The chance in percent that a defeated enemy drops a flying item, for this run's hero and bonus.
-    float getFlyItemChance() const;
-    // The 500-metre band of a distance in points, as sent with the "dead_pos" event: "1500-2000".
-    static std::string deadPosBand(float heroX);
+    float getFlyItemChance() const { return populator.getFlyItemChance(); }
+    static std::string deadPosBand(float heroX) { return HeroRevival::deadPosBand(heroX); }
 
-    // Map streaming: chunk n uses entry (n − 1) mod 145 of the run's chunks and has place
-    // ((n − 1) mod 29) + 1 in the boss cycle.
-    static constexpr int kChunkDataCount = 145;
-    static constexpr int kBossCycle = 29;
-    static int cyclePlace(int n) { return ((n - 1) % kBossCycle) + 1; }
-    // The boss of a cycle comes in 720 points into its chunk, at this height.
-    static constexpr float kBossOffsetX = 720;
-    static constexpr float kBossY = 120;
-    static constexpr int kEnemyZ = 2;
+    static constexpr int kChunkDataCount = MapStreamer::kChunkDataCount;
+    static constexpr int kBossCycle = MapStreamer::kBossCycle;
+    static int cyclePlace(int n) { return MapStreamer::cyclePlace(n); }
+    static constexpr float kBossOffsetX = MapStreamer::kBossOffsetX;
+    static constexpr float kBossY = MapStreamer::kBossY;
+    static constexpr int kEnemyZ = MapStreamer::kEnemyZ;
     void initMap();
-    void addMap(int n);
-    void removeMap(int unused);
-    void intoRewardMap();
-    void leaveRewardMap();
-    void setNormalMapVisable(bool visible);
-    void setRewardMapVisable(bool visible);
+    void addMap(int n) { streamer.addMap(n); }
+    void removeMap(int) { streamer.removeMap(); }
+    void intoRewardMap() { streamer.intoRewardMap(); }
+    void leaveRewardMap() { streamer.leaveRewardMap(); }
+    void setNormalMapVisable(bool visible) { scenery.setNormalVisible(visible); }
+    void setRewardMapVisable(bool visible) { scenery.setRewardVisible(visible); }
 
     // Makes the boss that enters at place 17 (and at chunk 7 of the tutorial, where it cannot die),
     // given its start x. The controller places it, adds it to the layer and the enemy list and counts
     // it in BossTimes. While no maker is set no boss appears; a boss that never appears never dies,
     // so every cycle then leaves at place 23 for the next one.
-    using BossMaker = std::function<RoleBase*(GameLayer* layer, float startX, bool inGuide)>;
-    void setBossMaker(BossMaker maker) { bossMaker = std::move(maker); }
+    using BossMaker = MapStreamer::BossMaker;
+    void setBossMaker(BossMaker maker) { streamer.setBossMaker(std::move(maker)); }
 
     // Object population of a chunk, and the clean-up of what has scrolled past.
-    void addItems(tern::TMXTiledMap* map);
-    void addGuideItems(tern::TMXTiledMap* map);
-    void addCollObjs(tern::Dictionary* rect) override;
-    void addProtectMap();
-    void removeUselessCollObjs();
-    void removeUselessItems();
-    void removeUselessEnemies();
-    void removeAllCollObjs();
-    void removeAllItems();
-    void removeAllEnemies();
+    void addItems(tern::TMXTiledMap* map) { populator.addItems(map); }
+    void addGuideItems(tern::TMXTiledMap* map) { populator.addGuideItems(map); }
+    void addCollObjs(tern::Dictionary* rect) override { collision.add(rect); }
+    void addProtectMap() { streamer.addProtectMap(); }
+    void removeUselessCollObjs() { collision.removeLeftOfScreen(getPositionX()); }
+    void removeUselessItems() { populator.removeUselessItems(); }
+    void removeUselessEnemies() { populator.removeUselessEnemies(); }
+    void removeAllCollObjs() { collision.clear(); }
+    void removeAllItems() { populator.removeAllItems(); }
+    void removeAllEnemies() { populator.removeAllEnemies(); }
+
+    // The floating origin: absolute x = origin offset + local x.
+    double getOriginX() const { return origin.getOffset(); }
+    double getHeroAbsoluteX() const;
+    double absoluteX(float localX) const { return origin.absoluteX(localX); }
+    // Puts the hero at an absolute x (for runs that start far away); nothing in the world moves.
+    void placeHeroAt(double absoluteX) { origin.placeHeroAt(absoluteX); }
+    // Moves the whole world left by dx whole points and the origin right by as much (see WorldOrigin).
+    void shiftOrigin(float dx) { origin.shift(dx); }
+    // Moves everything the layer's collaborators hold as a world x left by dx (see WorldOrigin).
+    void shiftWorldX(float dx);
 
     tern::Node* getTerrainLayer() override { return this; }
     float getHeroPosX() const override;
-    TerrainNode* getTerrain() const { return terrain.get(); }
+    TerrainNode* getTerrain() const { return streamer.getTerrain(); }
 
     void onMovementEvent(tern::Armature* armature, tern::MovementEventType type,
                          const std::string& movementID) override;
 
-    int getGuideIndex() const { return GuideIndex; }
-    int getSceneryState() const { return SceneryState; }
-    void setSceneryState(int state) { SceneryState = state; }
+    int getGuideIndex() const { return guide.getIndex(); }
+    int getSceneryState() const { return streamer.getSceneryState(); }
+    void setSceneryState(int state) { streamer.setSceneryState(state); }
     Player* getHero() const { return Hero; }
-    tern::Array* getCollObjs() const { return CollObjs.get(); }
+    // The collision rectangles as map objects; they change only through the operations above.
+    const tern::Array* getCollObjs() const { return collision.getObjects(); }
+    const CollisionList& getCollisionList() const { return collision; }
     tern::Array* getGameItems() const { return GameItems.get(); }
     tern::Array* getEnemyArr() const { return EnemyArr.get(); }
     tern::Array* getPlayerBullets() const { return PlayerBullets.get(); }
@@ -111,7 +126,7 @@ public:
     tern::Array* getGuideItems() const { return GuideItems.get(); }
     tern::Array* getForbidItems() const { return ForbidItems.get(); }
     tern::Array* getEndItems() const { return EndItems.get(); }
-    tern::ParallaxNode* getMapNode() const { return MapNode; }
+    tern::ParallaxNode* getMapNode() const { return scenery.getMapNode(); }
     GameScene* getGameScene() const { return m_GameScene; }
     void setGameScene(GameScene* scene) { m_GameScene = scene; }
     HudLayer* getHudLayer() const { return m_HudLayer; }
@@ -120,43 +135,25 @@ public:
     void setEffectLayer(EffectLayer* effects) { m_EffectLayer = effects; }
     bool getIsPause() const { return IsPause; }
     void setIsPause(bool paused) { IsPause = paused; }
-    int getBossTimes() const { return BossTimes; }
-    void setBossTimes(int times) { BossTimes = times; }
-    bool getIsBossDead() const { return IsBossDead; }
-    void setIsBossDead(bool dead) { IsBossDead = dead; }
-    int getReviveTimes() const { return ReviveTimes; }
-    void setReviveTimes(int times) { ReviveTimes = times; }
-    int getMapIndex() const { return mapIndex; }
-    float getProtectEndX() const { return protectEndX; }
-    // The background sprites (normal first, the reward one last) and the far-view strips (normal
-    // first, then the four reward strips).
-    tern::Array* getBgList() const { return bgList.get(); }
-    tern::Array* getViewList() const { return viewList.get(); }
+    int getBossTimes() const { return streamer.getBossTimes(); }
+    void setBossTimes(int times) { streamer.setBossTimes(times); }
+    bool getIsBossDead() const { return streamer.getIsBossDead(); }
+    void setIsBossDead(bool dead) { streamer.setIsBossDead(dead); }
+    int getReviveTimes() const { return revival.getReviveTimes(); }
+    void setReviveTimes(int times) { revival.setReviveTimes(times); }
+    int getMapIndex() const { return streamer.getMapIndex(); }
+    float getProtectEndX() const { return streamer.getProtectEndX(); }
+    tern::Array* getBgList() const { return scenery.getBgList(); }
+    tern::Array* getViewList() const { return scenery.getViewList(); }
 
     void describe(tern::NodeDescription& description) const override;
 
 private:
     void createLists();
     void grantStartBonus();
-    void applyGuideButtons(int index);
-    bool isStreaming() const { return SceneryState == 0 || SceneryState == 2; }
-    void addViews(const std::string& plist, const std::string& texture, const char* frameFormat, int count,
-                  int firstStrip, bool hidden);
-    bool runCycleEvents(float x0, int& n);
-    void spawnBoss(float x0, bool inGuide);
-    tern::TMXTiledMap* chunkData(int n) const;
-    void buildChunk(int n, float x0);
-    void clearWorld();
-    void changeScenery(int state);
-    void afterEnterReward();
-    void afterLeaveReward();
-    float screenX(float layerX) const { return getPositionX() + layerX; }
-    void setListVisible(tern::Array* list, size_t from, size_t to, bool visible);
 
-    int GuideIndex = -1;
-    int SceneryState = 0;
     Player* Hero = nullptr;
-    tern::RefPtr<tern::Array> CollObjs;
+    CollisionList collision;
     tern::RefPtr<tern::Array> GameItems;
     tern::RefPtr<tern::Array> EnemyArr;
     tern::RefPtr<tern::Array> PlayerBullets;
@@ -165,19 +162,14 @@ private:
     tern::RefPtr<tern::Array> GuideItems;
     tern::RefPtr<tern::Array> ForbidItems;
     tern::RefPtr<tern::Array> EndItems;
-    tern::ParallaxNode* MapNode = nullptr;
     GameScene* m_GameScene = nullptr;
     HudLayer* m_HudLayer = nullptr;
     EffectLayer* m_EffectLayer = nullptr;
     bool IsPause = false;
-    int BossTimes = 0;
-    bool IsBossDead = false;
-    int ReviveTimes = 0;
-    int mapIndex = 1;
-    tern::RefPtr<tern::Array> mapTMX;
-    tern::RefPtr<TerrainNode> terrain;
-    float protectEndX = 0;
-    tern::RefPtr<tern::Array> bgList;
-    tern::RefPtr<tern::Array> viewList;
-    BossMaker bossMaker;
+    RunScenery scenery;
+    MapStreamer streamer{*this};
+    MapPopulator populator{*this};
+    RunGuide guide{*this};
+    HeroRevival revival{*this};
+    WorldOrigin origin{*this};
 };

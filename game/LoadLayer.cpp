@@ -54,7 +54,6 @@ constexpr int kFirstChunkStep = 25;
 constexpr int kLastChunkStep = 169;
 constexpr int kFirstSoundStep = 176;
 constexpr int kFirstRoleSoundStep = 198;
-constexpr int kLoadLayersStep = 204;
 constexpr int kStartStep = 206;
 constexpr int kGuideChunks = 9;
 // How many steps ahead a sheet is read and its image decoded.
@@ -175,7 +174,7 @@ void LoadLayer::runStep(int n) {
         GameUtils::preloadEffect(STR_SOUND_FILE[n - kFirstSoundStep]);
     } else if (n >= kFirstRoleSoundStep && n < kFirstRoleSoundStep + kRoleSoundCount) {
         loadRoleSound(n - kFirstRoleSoundStep);
-    } else if (n == kLoadLayersStep) {
+    } else if (n == LoadLayer::kLoadLayersStep) {
         gameScene_->loadOtherLayer();
     } else if (n == kStartStep) {
         finish();

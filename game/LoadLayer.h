@@ -15,6 +15,8 @@ class GameScene;
 class LoadLayer : public tern::Layer {
 public:
     static constexpr int kStepCount = 207;
+    // The step that builds the run layers; every chunk of the run is loaded before it.
+    static constexpr int kLoadLayersStep = 204;
     static constexpr int kTipCount = 19;
     static constexpr float kTipInterval = 2.0f;
 

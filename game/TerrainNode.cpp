@@ -46,29 +46,22 @@ TerrainNode* TerrainNode::create(TerrainHost* gameLayer, int sceneryType) {
 }
 
 TerrainNode::~TerrainNode() {
-    if (terrainBatch) {
-        terrainBatch->removeFromParent();
-        terrainBatch->release();
-    }
-    if (protectRects) protectRects->release();
-    if (freeSprites) freeSprites->release();
+    if (terrainBatch) terrainBatch->removeFromParent();
 }
 
 bool TerrainNode::init(TerrainHost* host, int scenery) {
     if (!host || !host->getTerrainLayer()) return false;
     gameLayer = host;
     sceneryType = scenery;
-    protectRects = new Array();
-    freeSprites = new Array();
+    freeSprites = Array::create();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("maps/terrain.plist");
     terrainBatch = SpriteBatchNode::create("maps/terrain.pvr.ccz", kBatchCapacity);
     if (!terrainBatch) {
         log(LogLevel::Error, "terrain: the terrain texture maps/terrain.pvr.ccz cannot be loaded");
         return false;
     }
-    terrainBatch->retain();
     terrainBatch->setPosition(0, 0);
-    host->getTerrainLayer()->addChild(terrainBatch, kBatchZOrder);
+    host->getTerrainLayer()->addChild(terrainBatch.get(), kBatchZOrder);
     for (const auto& [tag, count] : kInitialPool)
         for (int i = 0; i < count; ++i) freeSprites->addObject(createFreeSpriteByTag(tag));
     extraSprites = 0;
@@ -223,7 +216,7 @@ bool TerrainNode::addMapAndProtect(TMXTiledMap* map) {
         for (Ref* object : *floors->getObjects()) {
             Dictionary* copy = copyOf(static_cast<Dictionary*>(object));
             copy->setObject(text(copy->floatValue("x") + x0), "x");
-            protectRects->addObject(copy);
+            addProtectRect(copy);
         }
     }
     ++builtMaps;
@@ -243,10 +236,7 @@ void TerrainNode::removeMapAndProtect() {
         recycleSprite(sprite);
         terrainBatch->removeChild(sprite, false);
     }
-    for (size_t i = protectRects->count(); i-- > 0;) {
-        Dictionary* rect = protectRects->at<Dictionary>(i);
-        if (rect->floatValue("x") + rect->floatValue("width") < left) protectRects->removeObjectAtIndex(i);
-    }
+    protectRects.removeLeftOfScreen(layerX());
     HeadPosX += kChunkWidth;
 }
 
@@ -256,24 +246,26 @@ void TerrainNode::removeAllMapAndProtect() {
         recycleSprite(static_cast<Sprite*>(child));
         terrainBatch->removeChild(child, false);
     }
-    protectRects->removeAllObjects();
+    protectRects.clear();
     HeadPosX += kChunkWidth;
 }
 
+// The reserve is looked at every frame through its plain rectangles; only a floor being laid is
+// written as text, as the chunk's own rectangles are.
 void TerrainNode::updateProtect(float protectEndX) {
     float left = screenLeftInLayer();
-    for (size_t i = protectRects->count(); i-- > 0;) {
-        Dictionary* rect = protectRects->at<Dictionary>(i);
-        float x = rect->floatValue("x"), right = x + rect->floatValue("width");
+    for (size_t i = protectRects.count(); i-- > 0;) {
+        const Rect& rect = protectRects.rects()[i];
+        float x = rect.getMinX(), right = rect.getMaxX();
         if (x >= protectEndX || right <= left) continue;
         // Only the part on screen and before the end of the protection becomes ground.
-        Dictionary* copy = copyOf(rect);
+        Dictionary* copy = copyOf(protectRects.objectAt(i));
         float newX = std::max(x, left);
         copy->setObject(text(newX), "x");
         copy->setObject(text(std::min(right, protectEndX) - newX), "width");
         gameLayer->addCollObjs(copy);
         fillCollRectWithSprite(0, copy);
-        protectRects->removeObjectAtIndex(i);
+        protectRects.removeAt(i);
     }
     riseHiddenBlocks();
 }
@@ -286,8 +278,16 @@ void TerrainNode::riseHiddenBlocks() {
         Point place = child->getPosition();
         child->setVisible(true);
         child->setPosition(place.x - kRiseOffset, place.y - kRiseOffset);
-        child->runAction(MoveTo::create(kRiseDuration, place));
+        // A relative move, so that a rise in flight ends in its place when the world is moved back.
+        child->runAction(MoveBy::create(kRiseDuration, Point(kRiseOffset, kRiseOffset)));
     }
+}
+
+void TerrainNode::shift(float dx) {
+    RearPosX -= dx;
+    HeadPosX -= dx;
+    for (Node* child : terrainBatch->getChildren()) child->setPositionX(child->getPositionX() - dx);
+    protectRects.shift(-dx);
 }
 
 void TerrainNode::resetPos() {

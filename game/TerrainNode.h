@@ -7,6 +7,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/scene/Node.h"
+#include "game/CollisionList.h"
 
 namespace tern {
 class Sprite;
@@ -39,9 +40,10 @@ public:
 
     float getRearPosX() const { return RearPosX; }
     float getHeadPosX() const { return HeadPosX; }
-    tern::SpriteBatchNode* getTerrainBatch() const { return terrainBatch; }
-    tern::Array* getProtectRects() const { return protectRects; }
-    tern::Array* getFreeSprites() const { return freeSprites; }
+    tern::SpriteBatchNode* getTerrainBatch() const { return terrainBatch.get(); }
+    // The safety floors kept in reserve, as map objects.
+    const tern::Array* getProtectRects() const { return protectRects.getObjects(); }
+    tern::Array* getFreeSprites() const { return freeSprites.get(); }
     // How many terrain sprites were made after the pool was filled (each was missing from the pool).
     int getExtraSpriteCount() const { return extraSprites; }
     // How many chunks were built since the run began.
@@ -60,8 +62,12 @@ public:
     void skipMap() { RearPosX += kChunkWidth; }
     void removeMapAndProtect();
     void removeAllMapAndProtect();
+    // Keeps a safety floor (layer coordinates) in reserve until the protection reaches it.
+    void addProtectRect(tern::Dictionary* floor) { protectRects.add(floor); }
     void updateProtect(float protectEndX);
     void resetPos();
+    // Moves the terrain's pieces, floors and chunk places left by dx points (see WorldOrigin).
+    void shift(float dx);
     bool isNeedAddMap() const;
     bool isNeedRemoveMap() const;
 
@@ -77,11 +83,11 @@ private:
 
     float RearPosX = 0;
     float HeadPosX = 0;
-    tern::Array* protectRects = nullptr;
+    CollisionList protectRects;
     int sceneryType = 1;
     TerrainHost* gameLayer = nullptr;
-    tern::Array* freeSprites = nullptr;
-    tern::SpriteBatchNode* terrainBatch = nullptr;
+    tern::RefPtr<tern::Array> freeSprites;
+    tern::RefPtr<tern::SpriteBatchNode> terrainBatch;
     int extraSprites = 0;
     int builtMaps = 0;
 };

@@ -20,14 +20,6 @@ Player* Player::m_pInstance = nullptr;
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr float kMaxGravityStep = 1.0f / 30.0f;
-// The hero speeds up by a tenth every this many points, up to double speed.
-constexpr float kSpeedUpDistance = 30000;
-constexpr int kMaxSpeedLevel = 10;
-constexpr float kSprintHeight = 350;
-constexpr float kSprintRise = 0.5f;
-constexpr float kSprintInvincibleExtra = 1.5f;
 constexpr float kReviveInvincible = 5;
 constexpr float kStartX = 210;
 constexpr float kStartY = 400;
@@ -41,7 +33,6 @@ constexpr int kSeniorShieldBonus = 110;
 constexpr int kEffectZ = 2;
 constexpr int kBreakSpriteZ = 3;
 constexpr int kRunLayerZ = 4;
-constexpr float kShadowOffset = 50;
 constexpr float kSecondJumpPuffOffset = 30;
 
 void addArmature(const std::string& name) {
@@ -72,33 +63,16 @@ tern::Sprite* frameSprite(const std::string& frame) {
     return sprite ? sprite : tern::Sprite::create();
 }
 
-tern::Rect rectOf(const tern::Dictionary* object) {
-    return tern::Rect(object->floatValue("x"), object->floatValue("y"), object->floatValue("width"),
-                      object->floatValue("height"));
-}
-
-// Edges included.
-bool inside(const tern::Rect& r, float x, float y) {
-    return x >= r.getMinX() && x <= r.getMaxX() && y >= r.getMinY() && y <= r.getMaxY();
-}
-
 }  // namespace
 
 Player* Player::nodeWithTheGame(GameLayer* layer) {
-    Player* hero = tern::createObject<Player>();
-    if (!hero) return nullptr;
-    if (!hero->initWithTheGame(layer)) {
-        // The autoreleased object goes with the frame's pool; nothing may point to it meanwhile.
-        return nullptr;
-    }
-    m_pInstance = hero;
+    Player* hero =
+        tern::createObjectWith<Player>([&](Player& p) { return p.init() && p.initWithTheGame(layer); });
+    if (hero) m_pInstance = hero;
     return hero;
 }
 
-Player::Player()
-    : xSpeed(ParamManager::getInstance()->getXSpeed()),
-      ySpeed(ParamManager::getInstance()->getYSpeed()),
-      yAcc(ParamManager::getInstance()->getYAcc()) {}
+Player::Player() = default;
 
 // The shadow and the second-jump puff stay in the run layer until the layer itself goes.
 Player::~Player() {
@@ -113,7 +87,7 @@ bool Player::initWithTheGame(GameLayer* layer) {
     computeFight();
     loadArmature();
     createEffects();
-    roleHitBox = tern::Rect(-20, -45, 40, 100);
+    roleHitBox = heromodel::hitBox(heromodel::Body());
     roleAttBox = tern::Rect(0, -45, 200, 100);
     raiseStartingShield();
     setPosition(kStartX, kStartY);
@@ -173,10 +147,7 @@ void Player::createEffects() {
     if (secondJumpEffect) gameLayer->addChild(secondJumpEffect.get(), kRunLayerZ);
     angerEffect = addEffect(this, tern::Point(0, 5));
     protectEffect = addEffect(this, tern::Point(5, 20));
-    shadow = frameSprite("tq-shadow.png");
-    shadow->setAnchorPoint(tern::Point(0.5f, 0.5f));
-    shadow->setVisible(false);
-    gameLayer->addChild(shadow.get(), kRunLayerZ);
+    shadow.create(gameLayer, kRunLayerZ);
 }
 
 // The shield hero brings its own shield; otherwise bonuses 8 and 110 give one for free, or a shield
@@ -202,10 +173,10 @@ void Player::raiseStartingShield() {
 // Attacks, pickups, enemy contact and the death check join these steps as they are built.
 void Player::update(float dt) {
     updateAttCD(dt);
-    updateXSpeed(dt);
-    playerLogic();
-    shadowLogic();
-    updateSpecialEffects(dt);
+    motion.updateXSpeed(dt);
+    motion.playerLogic();
+    shadow.update();
+    powerUps.update(dt);
 }
 
 void Player::updateAttCD(float dt) {
@@ -213,219 +184,22 @@ void Player::updateAttCD(float dt) {
     attCD = std::max(0.0f, attCD - dt);
 }
 
-void Player::updateXSpeed(float dt) {
-    ParamManager* params = ParamManager::getInstance();
-    float distanceLevel = getPositionX() / kSpeedUpDistance;
-    int level = distanceLevel > kMaxSpeedLevel ? kMaxSpeedLevel : static_cast<int>(distanceLevel);
-    float base = isSprinting() ? params->getSprintXSpeed()
-                               : params->getXSpeed() * (static_cast<float>(level) * 0.1f + 1);
-    xSpeed = base * (dt / kFrameTime);
-    int scenery = gameLayer->getSceneryState();
-    if (scenery == 1 || scenery == 3) xSpeed = ParamManager::getEnterRewardXSpeed() * dt;
-    if (scenery == 2) xSpeed = ParamManager::getInRewardXSpeed() * dt;
-    if (hudLayer) hudLayer->addDistProg(xSpeed);
-    if (runState != JumpUp && runState != JumpDown) return;
-    float a = runState == JumpDown ? yAcc : -yAcc;
-    float t = std::min(dt, kMaxGravityStep);
-    float dv = a * t;
-    yStep = dv * t * 0.5f + ySpeed * t;
-    ySpeed += dv;
-}
-
-void Player::playerLogic() {
-    if (isSprinting()) {
-        setPositionX(getPositionX() + xSpeed);
-        return;
-    }
-    switch (runState) {
-        case Run:
-            runLogic();
-            break;
-        case RunHand:
-            runHandLogic();
-            break;
-        case JumpUp:
-            jumpUpLogic();
-            break;
-        case JumpDown:
-            jumpDownLogic();
-            break;
-        default:
-            break;
-    }
-}
-
-void Player::runLogic() {
-    if (isCollWithCollObjects(kCollRight)) {
-        setRunState(Blocked);
-    } else if (isCollWithCollObjects(kCollBottom)) {
-        setPositionX(getPositionX() + xSpeed);
-    } else {
-        setRunState(JumpDown);
-    }
-}
-
-void Player::runHandLogic() {
-    if (isCollWithCollObjects(kCollRight)) {
-        setRunState(RunHandBlocked);
-    } else if (isCollWithCollObjects(kCollTop)) {
-        setPositionX(getPositionX() + xSpeed);
-    } else {
-        setRunState(JumpDown);
-    }
-}
-
-void Player::jumpUpLogic() {
-    setPosition(getPositionX() + xSpeed, getPositionY() + yStep);
-    if (isCollWithCollObjects(kCollTop)) {
-        setRunState(RunHand);
-    } else if (ySpeed <= 0) {
-        setRunState(JumpDown);
-    }
-}
-
-// A falling hero against a wall drops straight down.
-void Player::jumpDownLogic() {
-    if (isCollWithCollObjects(kCollBottom)) {
-        setRunState(Run);
-        return;
-    }
-    float dx = isCollWithCollObjects(kCollRight) ? 0 : xSpeed;
-    setPosition(getPositionX() + dx, getPositionY() - yStep);
-}
-
-bool Player::isCollWithCollObjects(int direction) {
-    tern::Array* rects = gameLayer->getCollObjs();
-    if (!rects) return false;
-    for (size_t i = 0; i < rects->count(); ++i) {
-        auto* object = rects->at<tern::Dictionary>(i);
-        if (!object) break;
-        tern::Rect rect = rectOf(object);
-        if (!hasCollision(direction, rect)) continue;
-        fixCollision(direction, rect);
-        return true;
-    }
-    return false;
-}
-
-bool Player::hasCollision(int direction, const tern::Rect& rect) const {
-    switch (direction) {
-        case kCollTop:
-            return isCollWithTop(rect);
-        case kCollBottom:
-            return isCollWithBottom(rect);
-        case kCollLeft:
-            return isCollWithLeft(rect);
-        case kCollRight:
-            return isCollWithRight(rect);
-        default:
-            return false;
-    }
-}
-
-// The head's middle.
-bool Player::isCollWithTop(const tern::Rect& r) const {
-    tern::Rect h = GameUtils::getActualRect(this, roleHitBox);
-    return inside(r, h.getMidX(), h.getMaxY());
-}
-
-// Either foot, 7 points either side of the middle.
-bool Player::isCollWithBottom(const tern::Rect& r) const {
-    tern::Rect h = GameUtils::getActualRect(this, roleHitBox);
-    return inside(r, h.getMidX() + 7, h.getMinY()) || inside(r, h.getMidX() - 7, h.getMinY());
-}
-
-bool Player::isCollWithLeft(const tern::Rect& r) const {
-    tern::Rect h = GameUtils::getActualRect(this, roleHitBox);
-    return inside(r, h.getMinX(), h.getMidY());
-}
-
-// The chest or the knees, 17 points above and below the middle of the front.
-bool Player::isCollWithRight(const tern::Rect& r) const {
-    tern::Rect h = GameUtils::getActualRect(this, roleHitBox);
-    return inside(r, h.getMaxX(), h.getMidY() + 17) || inside(r, h.getMaxX(), h.getMidY() - 17);
-}
-
-// The 0.1 keeps the probe point just inside the rectangle after the move.
-void Player::fixCollision(int direction, const tern::Rect& r) {
-    tern::Rect h = GameUtils::getActualRect(this, roleHitBox);
-    float w = std::min(h.getMaxX(), r.getMaxX()) - std::max(h.getMinX(), r.getMinX()) - 0.1f;
-    float hh = std::min(h.getMaxY(), r.getMaxY()) - std::max(h.getMinY(), r.getMinY()) - 0.1f;
-    tern::Point p = getPosition();
-    switch (direction) {
-        case kCollTop:
-            setPosition(p.x, p.y - hh);
-            break;
-        case kCollBottom:
-            setPosition(p.x, p.y + hh);
-            break;
-        case kCollLeft:
-            setPosition(p.x + w, p.y);
-            break;
-        case kCollRight:
-            setPosition(p.x - w, p.y);
-            break;
-        default:
-            break;
-    }
-}
-
-void Player::placeShadow(const tern::Point& at) {
-    shadow->setPosition(at);
-    shadow->setVisible(true);
-}
-
-// On the ground or a ceiling the shadow sits at the feet; in the air it falls on the highest terrain
-// under the hero's middle, and goes when there is none.
-void Player::shadowLogic() {
-    if (!shadow) return;
-    tern::Point p = getPosition();
-    if (isSprinting()) {
-        shadow->setVisible(false);
-    } else if (runState == Run || runState == Blocked) {
-        placeShadow(tern::Point(p.x, p.y - kShadowOffset));
-    } else if (runState == RunHand || runState == RunHandBlocked) {
-        placeShadow(tern::Point(p.x, p.y + kShadowOffset));
-    } else {
-        float w = roleHitBox.size.width - kShadowOffset;
-        tern::Rect below(p.x - w / 2, 0, w, p.y - roleHitBox.size.height / 2);
-        float top = -999;
-        bool found = false;
-        tern::Array* rects = gameLayer->getCollObjs();
-        for (size_t i = 0; rects && i < rects->count(); ++i) {
-            auto* object = rects->at<tern::Dictionary>(i);
-            if (!object) break;
-            tern::Rect r = rectOf(object);
-            if (!r.intersectsRect(below)) continue;
-            found = true;
-            top = std::max(top, r.getMaxY());
-        }
-        if (found) {
-            placeShadow(tern::Point(p.x, top));
-        } else {
-            shadow->setVisible(false);
-        }
-    }
-}
-
 void Player::onJumpEvent() {
-    if (playerDead || isSprinting() || jumpNum >= 2) return;
-    if (runState == RunHand || runState == RunHandBlocked) {
-        setRunState(JumpDown);
-        return;
-    }
-    jumpNum += 1;
-    setRunState(JumpUp);
+    if (playerDead || powerUps.isSprinting()) return;
+    motion.press();
 }
 
 void Player::setRunState(int state) {
-    runState = state;
+    motion.setRunState(state);
     // On a ceiling the jump button shows the drop-down picture.
     if (hudLayer) hudLayer->setJumpBtnDisplay(state == RunHand ? 1 : 0);
-    enterRunState(state);
+    showRunState(state);
+    motion.enter(state);
 }
 
-void Player::enterRunState(int state) {
+// The landing shows a roll after a second jump; the sounds follow the hero.
+void Player::showRunState(int state) {
+    int jumpNum = motion.getJumpNum();
     const char* jumpSound = roleId == 2 ? "jump2.mp3" : "jump.mp3";
     const char* secondJumpSound = roleId == 2 ? "second_jump2.mp3" : "second_jump.mp3";
     switch (state) {
@@ -435,11 +209,8 @@ void Player::enterRunState(int state) {
             else
                 playAnimNormal();
             GameUtils::playEffect("landing.mp3");
-            jumpNum = 0;
-            ySpeed = 0;
             break;
         case JumpUp:
-            ySpeed = ParamManager::getInstance()->getYSpeed();
             if (jumpNum == 1) {
                 playAnimJump();
                 GameUtils::playEffect(jumpSound);
@@ -450,42 +221,15 @@ void Player::enterRunState(int state) {
             }
             break;
         case JumpDown:
-            ySpeed = 0;
             setScaleY(1);
             playAnimJumpDown();
             break;
         case RunHand:
-            jumpNum = 0;
-            ySpeed = 0;
             setScaleY(-1);
             playAnimNormal();
             break;
         default:
             break;
-    }
-}
-
-float Player::getItemDuration(int type) const {
-    switch (type) {
-        case 32:
-            return ParamManager::getRoleSpintTime(roleId, playerLevel);
-        case 34:
-            return ParamManager::getRoleMagnetTime(roleId, playerLevel);
-        case 35:
-            return ParamManager::getRoleIvbTime(roleId, playerLevel);
-        default:
-            return 0;
-    }
-}
-
-void Player::doReleaseItemSkill(int type, float duration) {
-    float d = duration != 0 ? duration : getItemDuration(type);
-    GameUtils::playEffect("get_props.mp3");
-    if (type == kSprintItem) {
-        startSprint(d);
-    } else if (type == kShieldItem) {
-        isProtect = true;
-        playAnimProtect();
     }
 }
 
@@ -501,46 +245,6 @@ void Player::doRoleSkill() {
     doReleaseItemSkill(kShieldItem, 0);
 }
 
-// The hero rises to sprint height and flies straight, upright, through everything ahead.
-void Player::startSprint(float seconds) {
-    setScaleY(1);
-    jumpNum = 0;
-    runAction(tern::MoveBy::create(kSprintRise, tern::Point(0, kSprintHeight - getPositionY())));
-    setSpecialEffects(Sprint, 1, seconds);
-    setSpecialEffects(Magnet, 1, seconds);
-    setSpecialEffects(SprintAttack, 1, seconds);
-    setSpecialEffects(Invincible, 1, seconds + kSprintInvincibleExtra);
-    playAnimSprint();
-    runState = Run;
-    ySpeed = 0;
-    if (sprintSoundId == static_cast<unsigned>(-1)) sprintSoundId = GameUtils::playEffect("sprint.mp3", true);
-}
-
-void Player::setSpecialEffects(int slot, int active, float seconds) {
-    if (slot < 0 || slot >= kEffectCount) return;
-    specialEffects[slot].active = active;
-    specialEffects[slot].remaining = seconds;
-}
-
-void Player::updateSpecialEffects(float dt) {
-    for (int slot = 0; slot < kEffectCount; ++slot) {
-        TimedEffect& effect = specialEffects[slot];
-        if (!effect.active) continue;
-        effect.remaining -= dt;
-        if (effect.remaining > 0) continue;
-        effect.active = 0;
-        effect.remaining = 0;
-        onEffectExpired(slot);
-    }
-}
-
-void Player::onEffectExpired(int slot) {
-    if (slot != Sprint) return;
-    gameLayer->addProtectMap();
-    if (sprintSoundId != static_cast<unsigned>(-1)) GameUtils::stopEffect(sprintSoundId);
-    sprintSoundId = static_cast<unsigned>(-1);
-}
-
 void Player::doResetRoleSkill() {
     if (roleId == kReviveHero && hudLayer) hudLayer->resetRoleSkill();
 }
@@ -550,11 +254,10 @@ void Player::doRelive() {
     playerDead = false;
     isPlayAtt = false;
     attCD = 0;
-    jumpNum = 0;
     roleHP = maxHP;
-    yStep = 0;
-    for (int slot = 0; slot < kEffectCount; ++slot) setSpecialEffects(slot, 0, 0);
-    setSpecialEffects(Invincible, 1, kReviveInvincible);
+    motion.restart();
+    powerUps.clear();
+    powerUps.set(Invincible, 1, kReviveInvincible);
     setPosition(kStartX - gameLayer->getPositionX(), kStartY);
     setRunState(JumpDown);
     gameLayer->addProtectMap();
@@ -618,6 +321,6 @@ void Player::onAnimationEvent(tern::Armature* armature, tern::MovementEventType 
 void Player::describe(tern::NodeDescription& description) const {
     RoleBase::describe(description);
     description.kind = "Player";
-    description.extra["run_state"] = static_cast<double>(runState);
-    description.extra["jump_num"] = static_cast<double>(jumpNum);
+    description.extra["run_state"] = static_cast<double>(getRunState());
+    description.extra["jump_num"] = static_cast<double>(getJumpNum());
 }

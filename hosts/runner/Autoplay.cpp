@@ -14,14 +14,11 @@
 #include "game/actors/Player.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostReport.h"
-#include "tools/mapgen/HeroMotion.h"
 
 namespace {
 
-using mapgen::HeroSim;
-using mapgen::HeroState;
-using mapgen::HeroStateKey;
-using mapgen::RunState;
+using heromodel::Frame;
+using heromodel::RunState;
 
 // How far ahead a plan looks, and how much of a verified plan must be left before looking again.
 constexpr int kHorizon = 90;
@@ -54,25 +51,10 @@ GameLayer* runningGame() {
     return game && game->getParent() && game->getHero() ? game : nullptr;
 }
 
-bool grounded(const HeroState& h) {
-    return h.state == RunState::Run || h.state == RunState::RunHand;
-}
-
-// The run controller and the model may round the hero's place on screen differently when it is right
-// at 210 points, so the catch-up of a frame may come one frame early or late: x may differ by that.
-bool sameState(const HeroState& a, const HeroState& b, float slack) {
-    return std::fabs(a.x - b.x) < kPredictionTolerance + slack &&
-           std::fabs(a.y - b.y) < kPredictionTolerance && a.state == b.state && a.jumpNum == b.jumpNum;
-}
-
-// A hero this close to its usual place on screen may or may not get a catch-up step from the run
-// controller, depending on how the sum of the layer's and the hero's x rounds. The model takes the
-// hero as in place, and a plan must also hold if the controller gives it one more catch-up step.
-constexpr float kAmbiguousLag = 0.05f;
-
-bool ambiguous(const HeroState& h) {
-    return std::fabs(h.lag) < kAmbiguousLag && h.state != RunState::Blocked &&
-           h.state != RunState::RunHandBlocked;
+bool sameState(const Frame& a, const Frame& b) {
+    return std::fabs(a.body.x - b.body.x) < kPredictionTolerance &&
+           std::fabs(a.body.y - b.body.y) < kPredictionTolerance && a.body.state == b.body.state &&
+           a.body.jumpNum == b.body.jumpNum;
 }
 
 }  // namespace
@@ -94,6 +76,7 @@ void Autoplay::beforeFrame() {
     Player* hero = game->getHero();
     if (hero->getIsDead()) return;
     ++frame_;
+    followOrigin(game);
     refreshTerrain(game);
     // Nothing to decide while the hero sprints or the scenery changes: jumps are ignored then.
     int scenery = game->getSceneryState();
@@ -101,8 +84,8 @@ void Autoplay::beforeFrame() {
         planFrame_ = -1;
         return;
     }
-    HeroState now = observe(game, hero);
-    catchUpSlack_ = hero->getXSpeed() * GameLayer::kCatchUpShare;
+    tuning_ = hero->getMotion().getTuning();
+    Frame now = observe(game, hero);
     if (!followsPrediction(now)) plan(now, hero->getXSpeed());
     long offset = frame_ - planFrame_;
     for (int press : plan_.jumps) {
@@ -116,15 +99,37 @@ void Autoplay::afterFrame() {
     GameLayer* game = runningGame();
     if (!game) return;
     Player* hero = game->getHero();
+    followOrigin(game);
     countChunks(game, hero);
     checkLoss(game, hero);
 }
 
+void Autoplay::followOrigin(const GameLayer* game) {
+    double origin = game->getOriginX();
+    if (game != originGame_) {
+        originGame_ = game;
+        originX_ = origin;
+        return;
+    }
+    if (origin == originX_) return;
+    auto dx = static_cast<float>(origin - originX_);
+    originX_ = origin;
+    for (Frame& f : predicted_) {
+        f.body.x -= dx;
+        f.layerX += dx;
+    }
+    for (float& end : chunkEnds_) end -= dx;
+    lastRearX_ -= dx;
+    knownEndX_ -= dx;
+    // The same rectangles now hold other numbers.
+    rectCount_ = 0;
+}
+
 // The terrain is read again only when the run controller's rectangles change.
 void Autoplay::refreshTerrain(GameLayer* game) {
-    tern::Array* objects = game->getCollObjs();
-    if (!objects) return;
-    size_t count = objects->count();
+    const CollisionList& list = game->getCollisionList();
+    const tern::Array* objects = list.getObjects();
+    size_t count = list.count();
     const void* first = count ? objects->objectAtIndex(0) : nullptr;
     const void* last = count ? objects->objectAtIndex(count - 1) : nullptr;
     if (game->getTerrain()) knownEndX_ = game->getTerrain()->getRearPosX();
@@ -132,93 +137,63 @@ void Autoplay::refreshTerrain(GameLayer* game) {
     rectCount_ = count;
     firstRect_ = first;
     lastRect_ = last;
-    rects_.clear();
-    for (size_t i = 0; i < count; ++i) {
-        auto* r = objects->at<tern::Dictionary>(i);
-        if (!r) break;
-        rects_.push_back(mapgen::SolidRect{r->floatValue("x"), r->floatValue("y"), r->floatValue("width"),
-                                           r->floatValue("height")});
-    }
+    rects_ = list.rects();
     planFrame_ = -1;
 }
 
-HeroState Autoplay::observe(const GameLayer* game, const Player* hero) const {
-    HeroState h;
-    h.x = hero->getPositionX();
-    h.y = hero->getPositionY();
-    h.ySpeed = hero->getYSpeed();
-    h.jumpNum = hero->getJumpNum();
-    h.state = static_cast<RunState>(hero->getRunState());
-    h.lag = GameLayer::kHeroScreenX - (game->getPositionX() + h.x);
+Frame Autoplay::observe(const GameLayer* game, const Player* hero) const {
+    Frame h;
+    h.body.x = hero->getPositionX();
+    h.body.y = hero->getPositionY();
+    h.body.ySpeed = hero->getYSpeed();
+    h.body.jumpNum = hero->getJumpNum();
+    h.body.state = static_cast<RunState>(hero->getRunState());
+    h.layerX = game->getPositionX();
     return h;
 }
 
 // A plan stands while the hero moves as it predicted and enough of it is left.
-bool Autoplay::followsPrediction(const HeroState& now) const {
+bool Autoplay::followsPrediction(const Frame& now) const {
     if (planFrame_ < 0) return false;
     long k = frame_ - planFrame_;
     long remaining = static_cast<long>(predicted_.size()) - k;
     if (k < 1 || remaining < kReplanMargin) return false;
-    return sameState(now, predicted_[static_cast<size_t>(k - 1)], catchUpSlack_);
+    return sameState(now, predicted_[static_cast<size_t>(k - 1)]);
 }
 
-Autoplay::Outcome Autoplay::simulate(const HeroState& start, const Plan& plan, float runStep,
-                                     int slipFrame) const {
-    HeroSim sim(rects_);
-    HeroState h = start;
+Autoplay::Outcome Autoplay::simulate(const Frame& start, const Plan& plan, float runStep) const {
+    Frame h = start;
     Outcome out;
     size_t next = 0;
     bool pastKnown = false;
     int lastGrounded = -1;
     for (int f = 0; f < kHorizon; ++f) {
-        if (f == slipFrame) {
-            h.x += catchUpSlack_;
-            h.lag -= catchUpSlack_;
-        } else if (std::fabs(h.lag) < kAmbiguousLag) {
-            h.lag = -kAmbiguousLag;
-        }
-        for (; next < plan.jumps.size() && plan.jumps[next] == f; ++next) HeroSim::jump(h);
-        sim.step(h, runStep);
+        for (; next < plan.jumps.size() && plan.jumps[next] == f; ++next) heromodel::jump(h, tuning_);
+        heromodel::step(h, rects_, tuning_, runStep);
         out.path.push_back(h);
         out.survived = f + 1;
         if (h.lost) break;
-        if (grounded(h)) lastGrounded = f;
-        if (h.x > knownEndX_ - kKnownEndMargin) {
+        if (h.body.grounded()) lastGrounded = f;
+        if (h.body.x > knownEndX_ - kKnownEndMargin) {
             pastKnown = true;
             break;
         }
     }
-    out.progress = h.x - h.lag;
+    out.progress = h.body.x - h.lag();
     out.safe = !h.lost && (pastKnown || endsWell(h, lastGrounded, runStep));
     return out;
 }
 
 // The end of a plan is safe when the hero stood on something late in it, or is in the air and lands
 // without another press, not too far behind its place on screen.
-bool Autoplay::endsWell(HeroState h, int lastGrounded, float runStep) const {
-    if (h.lag >= kMaxSafeLag) return false;
+bool Autoplay::endsWell(Frame h, int lastGrounded, float runStep) const {
+    if (h.lag() >= kMaxSafeLag) return false;
     if (lastGrounded >= kLateGround) return true;
-    HeroSim sim(rects_);
     for (int f = 0; f < kSettleFrames && !h.lost; ++f) {
-        sim.step(h, runStep);
-        if (grounded(h)) return h.lag < kMaxSafeLag;
+        heromodel::step(h, rects_, tuning_, runStep);
+        if (h.body.grounded()) return h.lag() < kMaxSafeLag;
     }
     return false;
-}
-
-// A plan is kept only if it also holds when the hero gets one more catch-up step wherever the model
-// has it come back to its place on screen.
-bool Autoplay::holdsWithSlack(const HeroState& now, const Outcome& base, const Plan& plan,
-                              float runStep) const {
-    bool wasAmbiguous = false;
-    for (size_t f = 0; f < base.path.size(); ++f) {
-        const HeroState& before = f == 0 ? now : base.path[f - 1];
-        bool isAmbiguous = ambiguous(before);
-        if (isAmbiguous && !wasAmbiguous && !simulate(now, plan, runStep, static_cast<int>(f)).safe)
-            return false;
-        wasAmbiguous = isAmbiguous;
-    }
-    return true;
 }
 
 bool Autoplay::better(const Outcome& a, const Outcome& b) const {
@@ -229,14 +204,12 @@ bool Autoplay::better(const Outcome& a, const Outcome& b) const {
 
 // No press if that is safe; else the earliest first press, with a second and then a third if needed.
 // When nothing is safe the plan that keeps the hero longest and furthest is taken.
-void Autoplay::plan(const HeroState& now, float runStep) {
+void Autoplay::plan(const Frame& now, float runStep) {
     ++searches_;
     Plan best;
     Outcome bestOutcome = simulate(now, best, runStep);
-    if (bestOutcome.safe) bestOutcome.safe = holdsWithSlack(now, bestOutcome, best, runStep);
     auto consider = [&](const Plan& p) {
         Outcome o = simulate(now, p, runStep);
-        if (o.safe) o.safe = holdsWithSlack(now, o, p, runStep);
         if (better(o, bestOutcome)) {
             best = p;
             bestOutcome = std::move(o);
@@ -264,7 +237,7 @@ void Autoplay::plan(const HeroState& now, float runStep) {
 namespace {
 
 struct SearchNode {
-    HeroState hero;
+    Frame hero;
     int parent;
     int pressFrame;  // -1 when the step had no press
     int lastGrounded;
@@ -275,26 +248,23 @@ struct SearchNode {
 // The last resort when no plan of up to three presses is safe: every press pattern, a press possible
 // every other frame, with states that behave alike merged, until one reaches the end of the horizon
 // safely.
-bool Autoplay::searchAllPresses(const HeroState& now, float runStep, Plan& out) const {
-    HeroSim sim(rects_);
+bool Autoplay::searchAllPresses(const Frame& now, float runStep, Plan& out) const {
     std::vector<SearchNode> nodes{{now, -1, -1, -1}};
     std::vector<int> frontier{0};
     for (int f = 0; f < kHorizon && !frontier.empty(); ++f) {
-        std::set<HeroStateKey> seen;
+        std::set<heromodel::FrameKey> seen;
         std::vector<int> next;
         for (int index : frontier) {
             for (bool press : {false, true}) {
-                if (press && (f % kPressGap != 0 || nodes[index].hero.jumpNum >= mapgen::kMaxJumps)) continue;
-                HeroState h = nodes[index].hero;
-                if (press) HeroSim::jump(h);
-                if (std::fabs(h.lag) < kAmbiguousLag) h.lag = -kAmbiguousLag;
-                sim.step(h, runStep);
-                if (h.lost || !seen.insert(fingerprintOf(h)).second) continue;
-                int grounded = (h.state == RunState::Run || h.state == RunState::RunHand)
-                                   ? f
-                                   : nodes[index].lastGrounded;
+                if (press && (f % kPressGap != 0 || nodes[index].hero.body.jumpNum >= heromodel::kMaxJumps))
+                    continue;
+                Frame h = nodes[index].hero;
+                if (press) heromodel::jump(h, tuning_);
+                heromodel::step(h, rects_, tuning_, runStep);
+                if (h.lost || !seen.insert(heromodel::keyOf(h)).second) continue;
+                int grounded = h.body.grounded() ? f : nodes[index].lastGrounded;
                 nodes.push_back({h, index, press ? f : -1, grounded});
-                bool done = h.x > knownEndX_ - kKnownEndMargin ||
+                bool done = h.body.x > knownEndX_ - kKnownEndMargin ||
                             (f == kHorizon - 1 && endsWell(h, grounded, runStep));
                 if (!done) {
                     next.push_back(static_cast<int>(nodes.size()) - 1);
@@ -341,9 +311,9 @@ void Autoplay::countChunks(const GameLayer* game, const Player* hero) {
 // safety floor), and the run goes on.
 void Autoplay::checkLoss(GameLayer* game, Player* hero) {
     if (hero->getIsDead()) return;
-    tern::Rect box = hero->getRoleHitBox();
-    bool behind = game->getPositionX() + hero->getPositionX() + box.size.width / 2 < 0;
-    bool fell = hero->getPositionY() + box.size.height / 2 < 0;
+    Frame h = observe(game, hero);
+    bool behind = heromodel::leftBehind(h.body, h.layerX);
+    bool fell = heromodel::fellOut(h.body);
     if (!behind && !fell) return;
     const char* cause = behind ? "behind" : "fall";
     ++deaths_[cause];

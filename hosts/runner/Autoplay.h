@@ -2,7 +2,7 @@
 // A player for soak runs, benchmarks and playability checks. It looks at the running run the way a
 // player does, at the terrain ahead and at where the hero is and what it does, and presses jump by
 // touching the jump half of the screen. Before each press it plays the next second and a half forward
-// on a model of the hero's movement and picks the presses that keep the hero in the run.
+// on the game's own hero model and picks the presses that keep the hero in the run.
 //
 // Losing the hero to a fall or to the scroll is counted by cause; the hero is then revived at its
 // usual place on screen and the run goes on, so that one bad spot does not end a soak run. Tutorial
@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/mapgen/HeroSim.h"
+#include "game/model/HeroModel.h"
 
 class GameLayer;
 class HostReport;
@@ -44,20 +44,17 @@ private:
         bool safe = false;
         int survived = 0;
         float progress = 0;
-        std::vector<mapgen::HeroState> path;  // predicted state after each frame
+        std::vector<heromodel::Frame> path;  // predicted state after each frame
     };
 
+    void followOrigin(const GameLayer* game);
     void refreshTerrain(GameLayer* game);
-    mapgen::HeroState observe(const GameLayer* game, const Player* hero) const;
-    bool followsPrediction(const mapgen::HeroState& now) const;
-    void plan(const mapgen::HeroState& now, float runStep);
-    // With a slip frame, the hero gets one catch-up ahead at the start of that frame.
-    Outcome simulate(const mapgen::HeroState& start, const Plan& plan, float runStep,
-                     int slipFrame = -1) const;
-    bool holdsWithSlack(const mapgen::HeroState& now, const Outcome& base, const Plan& plan,
-                        float runStep) const;
-    bool endsWell(mapgen::HeroState h, int lastGrounded, float runStep) const;
-    bool searchAllPresses(const mapgen::HeroState& now, float runStep, Plan& out) const;
+    heromodel::Frame observe(const GameLayer* game, const Player* hero) const;
+    bool followsPrediction(const heromodel::Frame& now) const;
+    void plan(const heromodel::Frame& now, float runStep);
+    Outcome simulate(const heromodel::Frame& start, const Plan& plan, float runStep) const;
+    bool endsWell(heromodel::Frame h, int lastGrounded, float runStep) const;
+    bool searchAllPresses(const heromodel::Frame& now, float runStep, Plan& out) const;
     bool better(const Outcome& a, const Outcome& b) const;
     void commit(const Plan& plan, Outcome outcome);
     void pressJump() const;
@@ -65,17 +62,21 @@ private:
     void checkLoss(GameLayer* game, Player* hero);
 
     bool enabled_ = false;
-    std::vector<mapgen::SolidRect> rects_;
+    // The run last seen (compared, never used) and its origin: when the run moves its world back, the
+    // autoplay's own x values move with it.
+    const GameLayer* originGame_ = nullptr;
+    double originX_ = 0;
+    heromodel::Rects rects_;
+    heromodel::Tuning tuning_;
     size_t rectCount_ = 0;
     const void* firstRect_ = nullptr;
     const void* lastRect_ = nullptr;
     float knownEndX_ = 0;
-    float catchUpSlack_ = 0;
 
     long frame_ = 0;       // frames seen in a run
     long planFrame_ = -1;  // frame at which the committed plan was made
     Plan plan_;
-    std::vector<mapgen::HeroState> predicted_;
+    std::vector<heromodel::Frame> predicted_;
 
     std::deque<float> chunkEnds_;
     float lastRearX_ = 0;

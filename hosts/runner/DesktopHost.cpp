@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "data/GameConfig.h"
@@ -21,6 +22,7 @@
 #include "hosts/runner/HostApplication.h"
 #include "hosts/runner/InputScript.h"
 #include "hosts/runner/LocalRankingServer.h"
+#include "hosts/runner/RunStart.h"
 #include "net/NetDataMgr.h"
 
 namespace {
@@ -32,7 +34,9 @@ constexpr int kActionKeyFinger = 2;
 class DesktopRun {
 public:
     DesktopRun(const HostOptions& options, const SceneRegistry& scenes)
-        : options_(options), scenes_(scenes) {}
+        : options_(options), scenes_(scenes) {
+        if (options.startX) runStart_.emplace(*options.startX);
+    }
     ~DesktopRun() {
         renderer_.reset();
         if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -112,6 +116,7 @@ private:
             Uint64 started = SDL_GetPerformanceCounter();
             pollEvents();
             for (const ScriptEvent& e : script_.eventsAt(frame)) FrameInput::apply(e);
+            if (runStart_) runStart_->beforeFrame();
             if (options_.autoplay) autoplay_.beforeFrame();
             director->mainLoop(clock.tick());
             if (options_.autoplay) autoplay_.afterFrame();
@@ -250,6 +255,7 @@ private:
     const HostOptions& options_;
     const SceneRegistry& scenes_;
     Autoplay autoplay_;
+    std::optional<RunStart> runStart_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<tern::SdlRenderer> renderer_;

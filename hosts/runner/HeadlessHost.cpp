@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "engine/core/Director.h"
 #include "engine/render/NullRenderer.h"
@@ -14,6 +15,7 @@
 #include "hosts/runner/HostReport.h"
 #include "hosts/runner/InputScript.h"
 #include "hosts/runner/RunScenes.h"
+#include "hosts/runner/RunStart.h"
 #include "hosts/runner/TreeDump.h"
 
 namespace {
@@ -24,6 +26,7 @@ class HeadlessRun {
 public:
     HeadlessRun(const HostOptions& options, const SceneRegistry& scenes)
         : options_(options), scenes_(scenes) {
+        if (options.startX) runStart_.emplace(*options.startX);
         report_.addContributor(reportRun);
     }
 
@@ -52,6 +55,7 @@ private:
             for (const ScriptEvent& e : events) FrameInput::apply(e);
             bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());
             director->setRenderer(shoot ? offscreen() : &nullRenderer_);
+            if (runStart_) runStart_->beforeFrame();
             if (options_.autoplay) autoplay_.beforeFrame();
             director->mainLoop(kStep);
             if (options_.autoplay) autoplay_.afterFrame();
@@ -104,6 +108,7 @@ private:
     const SceneRegistry& scenes_;
     HostReport report_;
     Autoplay autoplay_;
+    std::optional<RunStart> runStart_;
     InputScript script_;
     std::unique_ptr<tern::Application> app_;
     std::unique_ptr<tern::SdlRenderer> offscreen_;

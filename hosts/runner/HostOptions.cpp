@@ -1,5 +1,6 @@
 #include "hosts/runner/HostOptions.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,14 @@ bool parseLong(const char* text, long& out) {
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
     if (!text[0] || *end) return false;
+    out = value;
+    return true;
+}
+
+bool parseDouble(const char* text, double& out) {
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (!text[0] || *end || !std::isfinite(value)) return false;
     out = value;
     return true;
 }
@@ -30,7 +39,9 @@ const char* HostOptions::usage() {
            "  --scene NAME        start in a given scene (development and checks)\n"
            "  --autoplay          let the autoplay play a run (starts in the run scene unless --scene);\n"
            "                      its figures and the hero's losses by cause join the JSON line\n"
-           "  --size WxH          window size in pixels (default 800x480)\n";
+           "  --size WxH          window size in pixels (default 800x480)\n"
+           "  --start-x X         start every run with the hero at absolute x = X points, X >= 0\n"
+           "                      (development: long runs; the chunks still start at 1)\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, std::string& error) {
@@ -63,6 +74,14 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             } else {
                 seed = n;
             }
+        } else if (arg == "--start-x") {
+            double x = 0;
+            if (!value(v)) return false;
+            if (!parseDouble(v, x) || x < 0) {
+                error = "--start-x needs a number of points, 0 or more, got '" + std::string(v) + "'";
+                return false;
+            }
+            startX = x;
         } else if (arg == "--size") {
             if (!value(v)) return false;
             int used = 0;

@@ -6,16 +6,17 @@
 
 struct HostOptions {
     bool headless = false;
-    long frames = -1;          // stop after this many frames; -1 runs until the game ends
-    std::optional<long> seed;  // seeds the game's random generator instead of the clock
-    std::string script;        // timed input events
-    std::string dump;          // node tree written at the end
-    std::string screenshot;    // last frame written as PNG (headless)
-    std::string dataDir;       // where the game stores everything
-    std::string assets;        // asset pack folder
-    std::string scene;         // first scene, for development and checks
-    bool autoplay = false;     // the autoplay plays the run (starts in a run unless --scene)
-    int width = 800;           // window or frame size in pixels
+    long frames = -1;              // stop after this many frames; -1 runs until the game ends
+    std::optional<long> seed;      // seeds the game's random generator instead of the clock
+    std::string script;            // timed input events
+    std::string dump;              // node tree written at the end
+    std::string screenshot;        // last frame written as PNG (headless)
+    std::string dataDir;           // where the game stores everything
+    std::string assets;            // asset pack folder
+    std::string scene;             // first scene, for development and checks
+    bool autoplay = false;         // the autoplay plays the run (starts in a run unless --scene)
+    std::optional<double> startX;  // every run starts with the hero at this absolute x
+    int width = 800;               // window or frame size in pixels
     int height = 480;
 
     // Parses argv; on a bad option fills `error` and returns false. `--help` sets `help`.

@@ -40,7 +40,7 @@ void reportRun(nlohmann::json& line) {
         {"map_index", game->getMapIndex()},
         {"scenery_state", game->getSceneryState()},
         {"scenery_type", game->getGameScene()->getSceneryType()},
-        {"layer_x", game->getPositionX()},
+        {"layer_x", game->getPositionX() - game->getOriginX()},
         {"coll_objs", game->getCollObjs()->count()},
         {"items", game->getGameItems()->count()},
         {"enemies", game->getEnemyArr()->count()},
@@ -53,7 +53,7 @@ void reportRun(nlohmann::json& line) {
     };
     Player* hero = game->getHero();
     line["hero"] = {
-        {"x", hero->getPositionX()},      {"y", hero->getPositionY()}, {"run_state", hero->getRunState()},
+        {"x", game->getHeroAbsoluteX()},  {"y", hero->getPositionY()}, {"run_state", hero->getRunState()},
         {"jump_num", hero->getJumpNum()}, {"hp", hero->getRoleHP()},   {"score", hero->getTotalScore()},
     };
 }

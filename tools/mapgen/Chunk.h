@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "game/model/HeroModel.h"
+
 namespace mapgen {
+
+// The world's measures are the game's own.
+using heromodel::kChunkHeight;
+using heromodel::kChunkWidth;
 
 struct MapObject {
     float x = 0, y = 0, width = 0, height = 0;

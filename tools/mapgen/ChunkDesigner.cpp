@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "tools/mapgen/ChunkValidator.h"
-#include "tools/mapgen/HeroMotion.h"
 
 namespace mapgen {
 

@@ -4,11 +4,16 @@
 #include <set>
 #include <tuple>
 
-#include "tools/mapgen/HeroMotion.h"
-
 namespace mapgen {
 
 namespace {
+
+using heromodel::Frame;
+using heromodel::RunState;
+using heromodel::Scenery;
+
+// The balance table's speeds, as the game reads them.
+const heromodel::Tuning kTuning;
 
 // Jumps are tried every other frame: a player who can tap on any frame can do at least as well.
 constexpr int kJumpEveryFrames = 2;
@@ -23,8 +28,13 @@ bool drawsByStyle(int kind) {
     return kind == 1 || kind == 2 || kind == 5;
 }
 
-bool onSeamAtGoal(const HeroState& h) {
-    return h.x >= kGoalX && h.state == RunState::Run && std::fabs(h.feet() - kSeamTop) < 1.0f;
+bool onSeamAtGoal(const Frame& h) {
+    return h.body.x >= kGoalX && h.body.state == RunState::Run && std::fabs(h.body.feet() - kSeamTop) < 1.0f;
+}
+
+float stepAtLevel(int level) {
+    return heromodel::runStep(kTuning, level * heromodel::kSpeedUpDistance, false, Scenery::Normal,
+                              heromodel::kFrame);
 }
 
 bool coversSeam(const MapObject& r, float edgeX) {
@@ -33,53 +43,81 @@ bool coversSeam(const MapObject& r, float edgeX) {
 
 }  // namespace
 
-std::vector<SolidRect> solidsOf(const std::vector<MapObject>& objects) {
-    std::vector<SolidRect> out;
-    for (const MapObject& o : objects) out.push_back(SolidRect{o.x, o.y, o.width, o.height});
+heromodel::Rects solidsOf(const std::vector<MapObject>& objects) {
+    heromodel::Rects out;
+    for (const MapObject& o : objects) out.emplace_back(o.x, o.y, o.width, o.height);
     return out;
 }
 
 std::vector<float> ChunkValidator::runStepsFor(ChunkRole role) {
     switch (role) {
         case ChunkRole::Tutorial:
-            return {kBaseRunStep};
+            return {stepAtLevel(0)};
         case ChunkRole::Reward:
-            return {kRewardRunStep};
-        default: {
+            return {heromodel::runStep(kTuning, 0, false, Scenery::Reward, heromodel::kFrame)};
+        default:
             // Chunk data repeats every 145 chunks, so any chunk may be met at any speed of the run.
-            float mid = (1 + kMaxSpeedFactor) / 2;
-            return {kBaseRunStep, kBaseRunStep * mid, kBaseRunStep * kMaxSpeedFactor};
-        }
+            return {stepAtLevel(0), stepAtLevel(heromodel::kMaxSpeedLevel / 2),
+                    stepAtLevel(heromodel::kMaxSpeedLevel)};
     }
 }
 
-bool ChunkValidator::canCross(const std::vector<SolidRect>& rects, float runStep) {
-    HeroSim sim(rects);
-    HeroState start;
-    start.x = kStartX;
-    start.y = kSeamTop - kBoxBottom;
-    start.state = RunState::Run;
-    std::vector<HeroState> frontier{start};
+heromodel::Frame ChunkValidator::crossingStart() {
+    Frame start;
+    start.body.x = kStartX;
+    start.body.y = kSeamTop - heromodel::kBoxBottom;
+    start.body.state = RunState::Run;
+    start.layerX = heromodel::kHeroScreenX - kStartX;
+    return start;
+}
+
+bool ChunkValidator::canCross(const heromodel::Rects& rects, float runStep) {
+    return crossingPresses(rects, runStep).has_value();
+}
+
+namespace {
+
+struct SearchNode {
+    Frame hero;
+    int parent;
+    int pressFrame;  // -1 when the step had no press
+};
+
+std::vector<int> pressesTo(const std::vector<SearchNode>& nodes, int n) {
+    std::vector<int> presses;
+    for (; n > 0; n = nodes[n].parent)
+        if (nodes[n].pressFrame >= 0) presses.insert(presses.begin(), nodes[n].pressFrame);
+    return presses;
+}
+
+}  // namespace
+
+// Every press pattern, a press possible every other frame, with states that behave alike merged.
+std::optional<std::vector<int>> ChunkValidator::crossingPresses(const heromodel::Rects& rects,
+                                                                float runStep) {
+    std::vector<SearchNode> nodes{{crossingStart(), -1, -1}};
+    std::vector<int> frontier{0};
     int maxFrames = static_cast<int>(kChunkWidth / runStep * 2.5f);
     for (int frame = 0; frame < maxFrames && !frontier.empty(); ++frame) {
-        std::set<HeroStateKey> seen;
-        std::vector<HeroState> next;
-        auto advance = [&](HeroState h) {
-            sim.step(h, runStep);
-            if (h.lost || !seen.insert(fingerprintOf(h)).second) return false;
-            next.push_back(h);
-            return onSeamAtGoal(h);
-        };
-        for (const HeroState& h : frontier) {
-            if (advance(h)) return true;
-            if (frame % kJumpEveryFrames != 0 || h.jumpNum >= kMaxJumps) continue;
-            HeroState jumped = h;
-            HeroSim::jump(jumped);
-            if (advance(jumped)) return true;
+        std::set<heromodel::FrameKey> seen;
+        std::vector<int> next;
+        for (int index : frontier) {
+            for (bool press : {false, true}) {
+                Frame h = nodes[index].hero;
+                if (press && (frame % kJumpEveryFrames != 0 || h.body.jumpNum >= heromodel::kMaxJumps))
+                    continue;
+                if (press) heromodel::jump(h, kTuning);
+                heromodel::step(h, rects, kTuning, runStep);
+                if (h.lost || !seen.insert(heromodel::keyOf(h)).second) continue;
+                nodes.push_back({h, index, press ? frame : -1});
+                int n = static_cast<int>(nodes.size()) - 1;
+                if (onSeamAtGoal(h)) return pressesTo(nodes, n);
+                next.push_back(n);
+            }
         }
         frontier.swap(next);
     }
-    return false;
+    return std::nullopt;
 }
 
 void ChunkValidator::checkBounds(const Chunk& chunk, std::vector<std::string>& problems) {
@@ -118,12 +156,12 @@ void ChunkValidator::checkSeams(const Chunk& chunk, std::vector<std::string>& pr
 }
 
 void ChunkValidator::checkCrossing(const Chunk& chunk, std::vector<std::string>& problems) {
-    std::vector<SolidRect> ground = solidsOf(chunk.group("collision"));
-    std::vector<SolidRect> protectedGround = ground;
-    for (const SolidRect& r : solidsOf(chunk.group("collision1"))) protectedGround.push_back(r);
+    heromodel::Rects ground = solidsOf(chunk.group("collision"));
+    heromodel::Rects protectedGround = ground;
+    for (const tern::Rect& r : solidsOf(chunk.group("collision1"))) protectedGround.push_back(r);
     for (float step : runStepsFor(chunk.role)) {
         char speed[32];
-        std::snprintf(speed, sizeof speed, "%.0f", step / kFrame);
+        std::snprintf(speed, sizeof speed, "%.0f", step / heromodel::kFrame);
         if (!canCross(ground, step))
             problems.push_back(where(chunk) + "the hero cannot cross it at " + speed + " points per second");
         else if (!chunk.group("collision1").empty() && !canCross(protectedGround, step))

@@ -6,7 +6,6 @@
 
 #include "engine/tilemap/TMXMapInfo.h"
 #include "tools/assetgen/Image.h"
-#include "tools/mapgen/HeroMotion.h"
 
 namespace mapgen {
 

@@ -117,7 +117,7 @@ void HudLayer::buildSkillNode() {
     skillNode->addChild(skillMenu, 2);
 }
 
-void HudLayer::updateDist(float points) {
+void HudLayer::updateDist(double points) {
     distLabel->setString(numbered("%d", static_cast<int>(points / 60)));
 }
 

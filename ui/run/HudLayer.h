@@ -25,7 +25,7 @@ public:
     using tern::Layer::init;
     virtual bool init(GameScene* scene);
 
-    void updateDist(float points);
+    void updateDist(double points);
     void updateFight(int fight);
     void updateScore(int score);
     void showDistProg();
@@ -34,6 +34,7 @@ public:
     bool isDistProgVisible() const { return distProgVisible_; }
     // The bar's fill, in whole percent.
     int getDistProgPercent() const;
+    tern::LabelBMFont* getDistLabel() const { return distLabel; }
 
     int getRoleSkillState() const { return roleSkillState; }
     void resetRoleSkill();

@@ -8,13 +8,15 @@
 #include "engine/armature/Armature.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "game/model/HeroModel.h"
 #include "tests/game/run/RunTestEnv.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-const float kStep = 329.0f / 60.0f;
-const float kGravity = 8000.0f / 3.0f;
+using heromodel::kFrame;
+// The balance table's base run step and gravity, as the hero model reads them.
+const float kStep = heromodel::Tuning().runStep;
+const float kGravity = heromodel::Tuning().gravity;
 // Standing on the course's ground (top 100): the feet are 45 below the position.
 constexpr float kGroundY = 145;
 
@@ -39,12 +41,12 @@ protected:
             tern::FileUtils::getInstance()->getStringFromFile(RUNNER_TEST_FIXTURES "/hero/maps/course.tmx");
         tern::TMXTiledMap* map = tern::TMXTiledMap::createWithXML(tmx, RUNNER_TEST_FIXTURES "/hero/maps");
         ASSERT_NE(map, nullptr);
-        game_->getCollObjs()->removeAllObjects();
+        game_->removeAllCollObjs();
         for (tern::Ref* object : *map->objectGroupNamed("collision")->getObjects())
             game_->addCollObjs(static_cast<tern::Dictionary*>(object));
     }
     void useRects(std::initializer_list<tern::Rect> rects) {
-        game_->getCollObjs()->removeAllObjects();
+        game_->removeAllCollObjs();
         for (const tern::Rect& r : rects) {
             auto* d = tern::Dictionary::create();
             d->setObject(std::to_string(r.origin.x), "x");

@@ -59,7 +59,7 @@ protected:
     // The list entry that the chunk added last was built from, or -1 when the last rectangle is no
     // marker of a chunk starting at x0.
     static int entryBuiltAt(GameLayer* game, float x0) {
-        tern::Array* rects = game->getCollObjs();
+        const tern::Array* rects = game->getCollObjs();
         if (rects->empty()) return -1;
         auto* last = rects->at<tern::Dictionary>(rects->count() - 1);
         if (last->floatValue("width") != 1) return -1;

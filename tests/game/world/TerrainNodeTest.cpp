@@ -253,9 +253,9 @@ TEST_F(TerrainNodeTest, RecycledCrateForgetsTheRiseItWasMaking) {
 }
 
 TEST_F(TerrainNodeTest, SafetyFloorIsClippedToTheScreenAndTheProtectionEnd) {
-    terrain->getProtectRects()->addObject(rectOf(1000, 0, 2000, 80, 11));
-    terrain->getProtectRects()->addObject(rectOf(3000, 0, 200, 80, 11));  // beyond the protection
-    terrain->getProtectRects()->addObject(rectOf(200, 0, 900, 80, 11));   // ends before the screen
+    terrain->addProtectRect(rectOf(1000, 0, 2000, 80, 11));
+    terrain->addProtectRect(rectOf(3000, 0, 200, 80, 11));  // beyond the protection
+    terrain->addProtectRect(rectOf(200, 0, 900, 80, 11));   // ends before the screen
     host->layer->setPositionX(-1200);
     terrain->updateProtect(2500);
     ASSERT_EQ(host->collObjs->count(), 1u);

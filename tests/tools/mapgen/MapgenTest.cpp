@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string>
 
+#include "game/model/HeroModel.h"
 #include "tools/mapgen/ChunkDesigner.h"
 #include "tools/mapgen/ChunkValidator.h"
-#include "tools/mapgen/HeroMotion.h"
 #include "tools/mapgen/TmxFormat.h"
 
 using namespace mapgen;
@@ -19,6 +19,15 @@ std::string readFixture(const std::string& name) {
     text << in.rdbuf();
     return text.str();
 }
+
+// The hero's steps per frame at the start of a run, at double speed and in the reward map.
+const heromodel::Tuning kTuning;
+const float kBaseRunStep =
+    heromodel::runStep(kTuning, 0, false, heromodel::Scenery::Normal, heromodel::kFrame);
+const float kFastRunStep =
+    heromodel::runStep(kTuning, 1e6, false, heromodel::Scenery::Normal, heromodel::kFrame);
+const float kRewardRunStep =
+    heromodel::runStep(kTuning, 0, false, heromodel::Scenery::Reward, heromodel::kFrame);
 
 bool mentions(const std::vector<std::string>& problems, const std::string& part) {
     for (const std::string& p : problems)
@@ -52,12 +61,11 @@ TEST(ChunkValidatorTest, GapsAreReachableOnlyWithinTheHeroesJumps) {
         float step;
         bool crossable;
     } cases[] = {
-        {160, kBaseRunStep, true},     {460, kBaseRunStep, true},   {560, kBaseRunStep, false},
-        {560, kBaseRunStep * 2, true}, {900, kRewardRunStep, true}, {1100, kRewardRunStep, false},
+        {160, kBaseRunStep, true}, {460, kBaseRunStep, true},   {560, kBaseRunStep, false},
+        {560, kFastRunStep, true}, {900, kRewardRunStep, true}, {1100, kRewardRunStep, false},
     };
     for (const auto& c : cases) {
-        std::vector<SolidRect> rects{{0, 0, 400, kSeamTop},
-                                     {400 + c.gap, 0, kChunkWidth - 400 - c.gap, kSeamTop}};
+        heromodel::Rects rects{{0, 0, 400, kSeamTop}, {400 + c.gap, 0, kChunkWidth - 400 - c.gap, kSeamTop}};
         EXPECT_EQ(ChunkValidator::canCross(rects, c.step), c.crossable) << c.gap << " at " << c.step;
     }
 }
@@ -65,7 +73,7 @@ TEST(ChunkValidatorTest, GapsAreReachableOnlyWithinTheHeroesJumps) {
 TEST(ChunkValidatorTest, WallsAndCeilingsFollowTheJumpHeight) {
     const struct {
         const char* what;
-        std::vector<SolidRect> extra;
+        heromodel::Rects extra;
         bool crossable;
     } cases[] = {
         {"a step of 100 is jumped", {{600, 0, 300, kSeamTop + 100}}, true},
@@ -74,8 +82,8 @@ TEST(ChunkValidatorTest, WallsAndCeilingsFollowTheJumpHeight) {
         {"a ceiling over a wide gap is clung to", {{300, kSeamTop + 160, 700, 40}}, true},
     };
     for (const auto& c : cases) {
-        std::vector<SolidRect> rects{{0, 0, 400, kSeamTop}, {900, 0, kChunkWidth - 900, kSeamTop}};
-        if (std::string(c.what).find("ceiling") == std::string::npos) rects[0].width = 600;
+        heromodel::Rects rects{{0, 0, 400, kSeamTop}, {900, 0, kChunkWidth - 900, kSeamTop}};
+        if (std::string(c.what).find("ceiling") == std::string::npos) rects[0].size.width = 600;
         rects.insert(rects.end(), c.extra.begin(), c.extra.end());
         EXPECT_EQ(ChunkValidator::canCross(rects, kBaseRunStep), c.crossable) << c.what;
     }

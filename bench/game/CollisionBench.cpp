@@ -1,0 +1,136 @@
+// The hero's collision pass in a steady frame of a real run on the generated asset pack: the terrain
+// probes of a running and of a falling hero, the shadow's search for the terrain below, and the
+// terrain's look at its reserve floors. Each benchmark counts the heap allocations (operator new of
+// this binary) and the dictionary lookups a frame makes; a steady frame must make neither.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "data/GameConfig.h"
+#include "data/ToolsUtil.h"
+#include "data/UserDataManager.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/files/FileUtils.h"
+#include "game/GameLayer.h"
+#include "game/GameScene.h"
+#include "game/LoadLayer.h"
+#include "game/actors/Player.h"
+#include "platform/InventoryService.h"
+
+namespace {
+
+unsigned long allocations = 0;
+
+}  // namespace
+
+// Out of line, so that the compiler does not pair the malloc and free it would see inside them.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// Frames played before measuring, so that several chunks have streamed in and out.
+constexpr int kWarmUpFrames = 900;
+
+// A normal run on the generated pack, played until it is well under way.
+GameLayer* runningGame() {
+    static GameLayer* game = [] {
+        tern::setLogLevel(tern::LogLevel::Error);
+        tern::View::sharedView()->setFrameSize(800, 480);
+        tern::View::sharedView()->setDesignResolutionSize(800, 480, tern::ResolutionPolicy::ExactFit);
+        std::filesystem::path data = std::filesystem::temp_directory_path() / "collision-bench";
+        std::filesystem::create_directories(data);
+        tern::FileUtils::getInstance()->setAssetRoot(RUNNER_ASSET_PACK);
+        tern::FileUtils::getInstance()->setWritablePath(data.string());
+        InventoryService::getInstance()->initializeAt("collision-bench", (data / "inventory.db").string());
+        UserDataManager::sharedUserDataManager()->loadUserData();
+        GameConfig::loadGameConfig();
+        ToolsUtil::setFixedRandomSeed(1);
+        GameScene* scene = GameScene::createRunScene(false);
+        tern::Director::getInstance()->runWithScene(scene);
+        for (int i = 0; i < LoadLayer::kStepCount + kWarmUpFrames; ++i)
+            tern::Director::getInstance()->mainLoop(kFrame);
+        return scene->getGameLayer();
+    }();
+    return game;
+}
+
+// The middle of the widest rectangle on screen, standing on it.
+tern::Point standingPlace(GameLayer* game) {
+    float left = -game->getPositionX();
+    tern::Rect best;
+    for (const tern::Rect& r : game->getCollisionList().rects()) {
+        float from = std::max(r.getMinX(), left), to = std::min(r.getMaxX(), left + 800);
+        if (to - from > best.size.width) best = tern::Rect(from, r.getMinY(), to - from, r.size.height);
+    }
+    return tern::Point(best.getMidX(), best.getMaxY() - heromodel::kBoxBottom);
+}
+
+// One frame of the pass from the same place each time, so that every frame is the same steady frame.
+void collisionPass(benchmark::State& state, int runState, float height) {
+    GameLayer* game = runningGame();
+    if (!game || !game->getHero()) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    Player* hero = game->getHero();
+    tern::Point at = standingPlace(game);
+    float x = at.x;
+    float y = height > 0 ? height : at.y;
+    hero->setPosition(x, y);
+    hero->setRunState(runState);
+    TerrainNode* terrain = game->getTerrain();
+    // Counted inside each frame only: the benchmark library allocates between batches of frames.
+    unsigned long frameAllocations = 0, frameLookups = 0;
+    for (auto _ : state) {
+        unsigned long allocationsBefore = allocations;
+        unsigned long lookupsBefore = tern::Dictionary::lookupCount();
+        hero->setPosition(x, y);
+        hero->playerLogic();
+        hero->shadowLogic();
+        terrain->updateProtect(0);
+        frameLookups += tern::Dictionary::lookupCount() - lookupsBefore;
+        frameAllocations += allocations - allocationsBefore;
+        benchmark::DoNotOptimize(hero->getPositionY());
+    }
+    double frames = static_cast<double>(state.iterations());
+    state.counters["rects"] = static_cast<double>(game->getCollisionList().count());
+    state.counters["allocs_per_frame"] = static_cast<double>(frameAllocations) / frames;
+    state.counters["dict_lookups_per_frame"] = static_cast<double>(frameLookups) / frames;
+    if (hero->getRunState() != runState) state.SkipWithError("the hero left the measured state");
+    if (frameAllocations != 0) state.SkipWithError("a steady frame allocated");
+    if (frameLookups != 0) state.SkipWithError("a steady frame read a dictionary");
+}
+
+void BM_CollisionPassRunning(benchmark::State& state) {
+    collisionPass(state, Player::Run, 0);
+}
+BENCHMARK(BM_CollisionPassRunning);
+
+// High in the air: the probes find nothing and the shadow looks through every rectangle.
+void BM_CollisionPassFalling(benchmark::State& state) {
+    collisionPass(state, Player::JumpDown, 460);
+}
+BENCHMARK(BM_CollisionPassFalling);
+
+}  // namespace
