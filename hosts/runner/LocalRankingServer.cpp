@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "hosts/runner/InstallLayout.h"
 
 extern char** environ;
 
@@ -24,14 +25,7 @@ LocalRankingServer::~LocalRankingServer() {
 }
 
 std::string LocalRankingServer::binaryBesideRunner() {
-    std::vector<char> path(4096);
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (length <= 0) return std::string();
-    std::string exe(path.data(), static_cast<size_t>(length));
-    const size_t hostsDir = exe.rfind('/');
-    const size_t buildDir = hostsDir == std::string::npos ? std::string::npos : exe.rfind('/', hostsDir - 1);
-    if (buildDir == std::string::npos) return std::string();
-    return exe.substr(0, buildDir) + "/server/ranking-server";
+    return InstallLayout::ofRunningProgram().rankingServer();
 }
 
 bool LocalRankingServer::parseLocalUrl(const std::string& url, std::string& host, int& port) {
