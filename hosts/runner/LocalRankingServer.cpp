@@ -15,8 +15,6 @@
 #include "engine/base/Log.h"
 #include "hosts/runner/InstallLayout.h"
 
-extern char** environ;
-
 LocalRankingServer::LocalRankingServer(std::string binary, std::string database)
     : binary_(std::move(binary)), database_(std::move(database)) {}
 
@@ -79,6 +77,7 @@ bool LocalRankingServer::start(const std::string& host, int port) {
     std::vector<std::string> arguments = {binary_, "--listen", host + ":" + std::to_string(port), "--db",
                                           database_};
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     if (::posix_spawn(&pid_, binary_.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {

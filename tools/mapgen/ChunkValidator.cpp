@@ -35,6 +35,7 @@ bool coversSeam(const MapObject& r, float edgeX) {
 
 std::vector<SolidRect> solidsOf(const std::vector<MapObject>& objects) {
     std::vector<SolidRect> out;
+    out.reserve(objects.size());
     for (const MapObject& o : objects) out.push_back(SolidRect{o.x, o.y, o.width, o.height});
     return out;
 }
