@@ -61,9 +61,10 @@ done
 run_runner "$work/prefix/bin/runner"
 
 step "building the sample against the installed package"
-cmake -S scripts/embed-sample -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/prefix" \
-    -DCMAKE_BUILD_TYPE=Release >"$work/consumer.log" 2>&1 &&
-    cmake --build "$work/consumer" -j "$jobs" >>"$work/consumer.log" 2>&1 ||
-    { cat "$work/consumer.log" >&2; fail "the installed package cannot be used"; }
+if ! { cmake -S scripts/embed-sample -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/prefix" \
+    -DCMAKE_BUILD_TYPE=Release && cmake --build "$work/consumer" -j "$jobs"; } >"$work/consumer.log" 2>&1; then
+    cat "$work/consumer.log" >&2
+    fail "the installed package cannot be used"
+fi
 "$work/consumer/bin/embed_sample" || fail "the sample linked against the installed game library failed"
 step "ok"

@@ -41,6 +41,7 @@ while read -r file; do
     n=$((n + 1))
     printf '%s\t%s\n' "$file" "$work/$n.log"
 done <"$work/files" >"$work/jobs"
+# shellcheck disable=SC2016 # the inner shell expands its own arguments
 tr '\t' '\n' <"$work/jobs" | tr '\n' '\0' |
     xargs -0 -r -n 2 -P "$jobs" sh -c 'clang-tidy -p "$0" --quiet "$1" >"$2" 2>&1 || echo "$1" >>"$2.failed"' "$build"
 
