@@ -16,23 +16,17 @@
 #include "hosts/runner/DesktopHost.h"
 #include "hosts/runner/HeadlessHost.h"
 #include "hosts/runner/HostOptions.h"
+#include "hosts/runner/InstallLayout.h"
 #include "hosts/runner/SceneRegistry.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The generated pack sits beside the hosts in the build tree: <build>/hosts/runner -> <build>/assets.
-std::string defaultAssetRoot() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return "assets";
-    return (exe.parent_path().parent_path() / "assets").string();
-}
-
 void configureFiles(const HostOptions& options) {
     tern::FileUtils* files = tern::FileUtils::getInstance();
-    std::string assets = options.assets.empty() ? defaultAssetRoot() : options.assets;
+    std::string assets =
+        options.assets.empty() ? InstallLayout::ofRunningProgram().assetPack() : options.assets;
     if (!fs::is_directory(assets))
         tern::log(tern::LogLevel::Warning, "asset pack not found at %s", assets.c_str());
     files->setAssetRoot(assets);

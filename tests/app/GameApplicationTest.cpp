@@ -16,7 +16,6 @@
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/TempDir.h"
 
-extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 extern "C" void Java_com_tern_lib_TernRenderer_nativeInit(JNIEnv* env, jclass clazz, jint width, jint height);
 
 namespace {
