@@ -1,14 +1,22 @@
-// Parsing one map chunk as the run's loading does: 1600 points wide, a tile layer and about 60 objects.
+// Parsing map chunks as the run's loading does: a synthetic chunk (a tile layer and about 60 objects), and
+// the 145 chunks of the generated asset pack, each read from its file and built into a tile map.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "data/ToolsUtil.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/sprites/TextureCache.h"
 #include "engine/tilemap/TMXTiledMap.h"
 
 namespace {
+
+constexpr int kGeneratedChunks = 145;
 
 std::string chunkText() {
     const int width = 50, height = 15;  // 32-point tiles: 1600 × 480
@@ -48,5 +56,40 @@ void ParseChunk(benchmark::State& state) {
     tern::Director::destroyInstance();
 }
 BENCHMARK(ParseChunk)->Unit(benchmark::kMicrosecond);
+
+// The asset pack the build generates: $RUNNER_ASSETS, or the build tree's assets beside bench/.
+std::string generatedAssets() {
+    if (const char* folder = std::getenv("RUNNER_ASSETS")) return folder;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    return (exe.parent_path().parent_path() / "assets").string();
+}
+
+// One iteration loads every chunk the way the loading layer does, file read included; the tile set's
+// texture stays in the texture cache as it does during a run, nothing of the maps is kept.
+void ParseGeneratedChunks(benchmark::State& state) {
+    tern::setLogLevel(tern::LogLevel::Error);
+    tern::FileUtils::getInstance()->setAssetRoot(generatedAssets());
+    std::string names[kGeneratedChunks];
+    for (int k = 0; k < kGeneratedChunks; ++k) names[k] = "maps/map1-1-" + std::to_string(k + 1) + ".tmx";
+    if (!tern::FileUtils::getInstance()->isFileExist(names[0])) {
+        state.SkipWithError("no generated chunks: build the asset pack or set RUNNER_ASSETS");
+        return;
+    }
+    for (auto _ : state) {
+        for (const std::string& name : names) {
+            std::string xml = tern::FileUtils::getInstance()->getStringFromFile(name);
+            tern::TMXTiledMap* map = ToolsUtil::initTileMap(xml, "maps");
+            if (!map) state.SkipWithError(("a generated chunk does not parse: " + name).c_str());
+            benchmark::DoNotOptimize(map);
+        }
+        tern::AutoreleasePool::shared().drain();
+    }
+    state.counters["per_chunk"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGeneratedChunks,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    tern::TextureCache::destroyInstance();
+    tern::Director::destroyInstance();
+}
+BENCHMARK(ParseGeneratedChunks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
