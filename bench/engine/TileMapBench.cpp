@@ -23,7 +23,8 @@ std::string chunkText() {
     std::string tmx =
         "<?xml version=\"1.0\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" width=\"50\" "
         "height=\"15\" tilewidth=\"32\" tileheight=\"32\">\n"
-        " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"32\" tileheight=\"32\"/>\n"
+        " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"32\" tileheight=\"32\">\n"
+        "  <image source=\"chunk-tiles.png\" width=\"128\" height=\"32\"/>\n </tileset>\n"
         " <layer name=\"base\" width=\"50\" height=\"15\"><data encoding=\"csv\">\n";
     for (int i = 0; i < width * height; ++i)
         tmx += (i ? "," : "") + std::to_string(i % 3 == 0 ? 0 : 1 + i % 4);
@@ -44,19 +45,6 @@ std::string chunkText() {
     return tmx + "</map>\n";
 }
 
-void ParseChunk(benchmark::State& state) {
-    tern::setLogLevel(tern::LogLevel::Error);
-    std::string text = chunkText();
-    for (auto _ : state) {
-        tern::TMXTiledMap* map = tern::TMXTiledMap::createWithXML(text, "maps");
-        benchmark::DoNotOptimize(map);
-        tern::AutoreleasePool::shared().drain();  // as at the end of a frame
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    tern::Director::destroyInstance();
-}
-BENCHMARK(ParseChunk)->Unit(benchmark::kMicrosecond);
-
 // The asset pack the build generates: $RUNNER_ASSETS, or the build tree's assets beside bench/.
 std::string generatedAssets() {
     if (const char* folder = std::getenv("RUNNER_ASSETS")) return folder;
@@ -64,8 +52,25 @@ std::string generatedAssets() {
     return (exe.parent_path().parent_path() / "assets").string();
 }
 
-// One iteration loads every chunk the way the loading layer does, file read included; the tile set's
-// texture stays in the texture cache as it does during a run, nothing of the maps is kept.
+void ParseChunk(benchmark::State& state) {
+    tern::setLogLevel(tern::LogLevel::Error);
+    tern::FileUtils::getInstance()->setAssetRoot(generatedAssets());
+    std::string text = chunkText();
+    for (auto _ : state) {
+        tern::TMXTiledMap* map = tern::TMXTiledMap::createWithXML(text, "maps");
+        benchmark::DoNotOptimize(map);
+        tern::AutoreleasePool::shared().drain();  // as at the end of a frame
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    tern::TextureCache::destroyInstance();
+    tern::Director::destroyInstance();
+}
+BENCHMARK(ParseChunk)->Unit(benchmark::kMicrosecond);
+
+// One iteration loads every chunk the way the loading layer does, one a frame: the file read, the map
+// built and kept in the run's list, the frame's autorelease pool drained. The iteration ends by letting
+// the list go, so that nothing of one iteration's maps is left to the next; the tile set's texture stays
+// in the texture cache, as it does during a run.
 void ParseGeneratedChunks(benchmark::State& state) {
     tern::setLogLevel(tern::LogLevel::Error);
     tern::FileUtils::getInstance()->setAssetRoot(generatedAssets());
@@ -76,13 +81,18 @@ void ParseGeneratedChunks(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        tern::RefPtr<tern::Array> maps = tern::Array::create();
         for (const std::string& name : names) {
             std::string xml = tern::FileUtils::getInstance()->getStringFromFile(name);
             tern::TMXTiledMap* map = ToolsUtil::initTileMap(xml, "maps");
-            if (!map) state.SkipWithError(("a generated chunk does not parse: " + name).c_str());
-            benchmark::DoNotOptimize(map);
+            if (!map) {
+                state.SkipWithError(("a generated chunk does not parse: " + name).c_str());
+                break;
+            }
+            maps->addObject(map);
+            tern::AutoreleasePool::shared().drain();  // the end of the loading frame
         }
-        tern::AutoreleasePool::shared().drain();
+        maps = nullptr;
     }
     state.counters["per_chunk"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kGeneratedChunks,
