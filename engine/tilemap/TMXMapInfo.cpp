@@ -665,7 +665,7 @@ uint32_t TMXTilesetInfo::columns() const {
 
 Rect TMXTilesetInfo::rectForGid(uint32_t gid) const {
     uint32_t id = gid & kTMXGidMask;
-    if (tileSize.width <= 0 || tileSize.height <= 0 || id < firstGid) return Rect();
+    if (!(tileSize.width > 0) || !(tileSize.height > 0) || id < firstGid) return Rect();  // NaN fails too
     uint32_t local = id - firstGid;
     uint32_t perRow = columns();
     float x = margin + static_cast<float>(local % perRow) * (tileSize.width + spacing);
