@@ -37,14 +37,35 @@ std::string quoted(const char* text) {
 }
 
 std::string number(float value) {
+    // Whole numbers below 100000 print the same in fixed notation, which the shortest form picks for
+    // them; they are most of what a map holds and need no float formatting. Minus zero keeps its sign.
+    bool minusZero = value == 0 && std::signbit(value);
+    if (value > -100000 && value < 100000 && value == static_cast<float>(static_cast<int>(value)) &&
+        !minusZero)
+        return std::to_string(static_cast<int>(value));
     char text[32];
     auto written = std::to_chars(text, text + sizeof(text), value);
     return std::string(text, written.ptr);
 }
 
+// Whole numbers only: no sign, no fraction, at most 32 bits.
+bool parseUnsigned(const char*& p, uint32_t& out) {
+    if (*p < '0' || *p > '9') return false;
+    uint64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + static_cast<uint64_t>(*p - '0');
+        if (value > 0xFFFFFFFFu) return false;
+    }
+    out = static_cast<uint32_t>(value);
+    return true;
+}
+
 // from_chars first: it is several times faster than strtof and rounds the same way; strtof still reads
 // what it does not (leading blanks or '+', hexadecimal, "inf").
 float floatOf(const char* text, float fallback = 0) {
+    const char* p = text;
+    uint32_t whole = 0;
+    if (parseUnsigned(p, whole) && !*p && whole < (1u << 24)) return static_cast<float>(whole);  // exact
     float value = 0;
     auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
     if (error == std::errc() && *end == '\0') return value;
@@ -64,18 +85,6 @@ float boundedAttribute(xml_node e, const char* name, float least, const std::str
     if (!std::isfinite(value) || value < least || value > kLargestPixels)
         throw ParseError{owner + ": " + name + " " + quoted(text) + " is out of range"};
     return value;
-}
-
-// Whole numbers only: no sign, no fraction, at most 32 bits.
-bool parseUnsigned(const char*& p, uint32_t& out) {
-    if (*p < '0' || *p > '9') return false;
-    uint64_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + static_cast<uint64_t>(*p - '0');
-        if (value > 0xFFFFFFFFu) return false;
-    }
-    out = static_cast<uint32_t>(value);
-    return true;
 }
 
 uint32_t unsignedAttribute(xml_node e, const char* name, uint32_t fallback, const char* what) {
@@ -167,19 +176,27 @@ std::vector<uint32_t> gidsFromBytes(const std::vector<uint8_t>& bytes) {
     return gids;
 }
 
+// Written for the common text, mostly one-digit ids between commas: digits first, separators next.
 std::vector<uint32_t> gidsFromCsv(const char* p, size_t count) {
-    std::vector<uint32_t> gids;
-    gids.reserve(count);
+    std::vector<uint32_t> gids(count);
+    size_t n = 0;
     for (;;) {
-        while (*p == ',' || isSpace(*p)) ++p;
-        if (!*p) break;
-        if (*p == '-') throw ParseError{"negative tile id in CSV tile data"};
-        uint32_t gid = 0;
-        if (!parseUnsigned(p, gid) || (*p && *p != ',' && !isSpace(*p)))
-            throw ParseError{"bad number in CSV tile data"};
-        if (gids.size() == count) throw ParseError{"tile data does not fill the layer"};
-        gids.push_back(gid);
+        char c = *p;
+        if (c >= '0' && c <= '9') {
+            uint32_t gid = 0;
+            if (!parseUnsigned(p, gid) || (*p && *p != ',' && !isSpace(*p)))
+                throw ParseError{"bad number in CSV tile data"};
+            if (n == count) throw ParseError{"tile data does not fill the layer"};
+            gids[n++] = gid;
+        } else if (c == ',' || isSpace(c)) {
+            ++p;
+        } else if (!c) {
+            break;
+        } else {
+            throw ParseError{c == '-' ? "negative tile id in CSV tile data" : "bad number in CSV tile data"};
+        }
     }
+    gids.resize(n);
     return gids;
 }
 
@@ -464,11 +481,12 @@ private:
     }
 
     void checkTiles(const TMXLayerInfo& layer) const {
-        const TMXTilesetInfo* last = nullptr;
+        // The ids [first, end) of the tile set found last: neighbouring tiles mostly share it.
+        uint32_t first = 0, end = 0;
         for (uint32_t gid : layer.gids) {
             uint32_t id = gid & kTMXGidMask;
-            if (id == 0 || (last && last->holds(id))) continue;
-            last = tilesetHolding(id);
+            if (id - first < end - first || id == 0) continue;
+            const TMXTilesetInfo* last = tilesetHolding(id);
             if (!last)
                 throw ParseError{"tile id " + std::to_string(id) + " in layer " + quoted(layer.name.c_str()) +
                                  " is beyond the tile sets"};
@@ -476,6 +494,8 @@ private:
                 throw ParseError{"layer " + quoted(layer.name.c_str()) + " draws tiles of " +
                                  quoted(last->name.c_str()) +
                                  ", a tile set without one image, which is not supported"};
+            first = last->firstGid;
+            end = last->firstGid + last->tileCount;
         }
     }
 
@@ -509,11 +529,14 @@ private:
             for (auto it = fields.begin(); it != fields.end(); ++it) at.note(it);
         }
         if (!at.typed && at.kind) fields.emplace("type", at.kind);
-        Shape shape = readShape(e);
+        // Most objects are bare rectangles, with no child to look through for a shape or properties.
+        bool bare = !e.first_child();
+        Shape shape;
+        if (!bare) shape = readShape(e);
         place(fields, at, shape.kind || !base ? shape : base->shape, frame);
         if (base)
             for (const auto& [key, value] : base->properties) fields.insert_or_assign(key, value);
-        readProperties(e, fields);
+        if (!bare) readProperties(e, fields);
         return object;
     }
 
