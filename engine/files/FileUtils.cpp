@@ -81,14 +81,18 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
     }
     size_t expected = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
     std::string text(expected + 1, '\0');  // one byte more, so that the end is seen without a regrowth
+    // A regular file gives less than was asked for only at its end.
+    bool regular = S_ISREG(st.st_mode);
     size_t used = 0;
     for (;;) {
         if (used == text.size()) text.resize(text.size() * 2);
-        ssize_t n = ::read(fd, &text[used], text.size() - used);
+        size_t asked = text.size() - used;
+        ssize_t n = ::read(fd, &text[used], asked);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) used = 0;
         if (n <= 0) break;
         used += static_cast<size_t>(n);
+        if (regular && static_cast<size_t>(n) < asked) break;
     }
     ::close(fd);
     text.resize(used);

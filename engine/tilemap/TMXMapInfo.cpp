@@ -32,6 +32,15 @@ bool isSpace(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
+// A text equal to a word known when compiling; stops at the first difference, so it never reads past
+// the end of the shorter one.
+template <size_t N>
+bool is(const char* text, const char (&word)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (text[i] != word[i]) return false;
+    return true;
+}
+
 std::string quoted(const char* text) {
     return std::string("\"") + text + "\"";
 }
@@ -103,7 +112,7 @@ void readProperties(xml_node owner, TMXProperties& out, const std::string& prefi
         const char* name = p.attribute("name").value();
         if (!*name) continue;
         std::string key = prefix + name;
-        if (std::strcmp(p.attribute("type").value(), "class") == 0) {
+        if (is(p.attribute("type").value(), "class")) {
             readProperties(p, out, key + ".");
             continue;
         }
@@ -209,11 +218,11 @@ std::vector<uint32_t> readTileData(xml_node data, size_t count) {
     std::vector<uint32_t> gids;
     if (!*encoding) {
         for (xml_node t : data.children("tile")) gids.push_back(unsignedAttribute(t, "gid", 0, "tile id"));
-    } else if (std::strcmp(encoding, "csv") == 0) {
+    } else if (is(encoding, "csv")) {
         gids = gidsFromCsv(text, count);
-    } else if (std::strcmp(encoding, "base64") == 0) {
+    } else if (is(encoding, "base64")) {
         std::vector<uint8_t> bytes = decodeBase64(text);
-        if (std::strcmp(compression, "zlib") == 0 || std::strcmp(compression, "gzip") == 0) {
+        if (is(compression, "zlib") || is(compression, "gzip")) {
             bytes = inflate(bytes, count * 4);
         } else if (*compression) {
             throw ParseError{std::string("unsupported tile compression ") + compression};
@@ -265,12 +274,12 @@ Shape readShape(xml_node object) {
     Shape shape;
     for (xml_node child : object.children()) {
         const char* name = child.name();
-        if (std::strcmp(name, "ellipse") == 0 || std::strcmp(name, "point") == 0) {
+        if (is(name, "ellipse") || is(name, "point")) {
             shape.kind = name;
-        } else if (std::strcmp(name, "polygon") == 0 || std::strcmp(name, "polyline") == 0) {
+        } else if (is(name, "polygon") || is(name, "polyline")) {
             shape.kind = name;
             shape.points = upwardPoints(child.attribute("points").value());
-        } else if (std::strcmp(name, "text") == 0) {
+        } else if (is(name, "text")) {
             shape.kind = name;
             shape.text = child.child_value();
         }
@@ -310,7 +319,7 @@ public:
 
     TMXMapInfo read(xml_node map) {
         const char* orientation = map.attribute("orientation").value();
-        if (*orientation && std::strcmp(orientation, "orthogonal") != 0)
+        if (*orientation && !is(orientation, "orthogonal"))
             throw ParseError{std::string("unsupported orientation ") + orientation};
         if (floatAttribute(map, "infinite") != 0)
             throw ParseError{
@@ -448,13 +457,13 @@ private:
     void readLayers(xml_node parent, const Frame& frame) {
         for (xml_node e : parent.children()) {
             const char* name = e.name();
-            if (std::strcmp(name, "layer") == 0) {
+            if (is(name, "layer")) {
                 info_.layers.push_back(readLayer(e, frame.inside(e)));
-            } else if (std::strcmp(name, "objectgroup") == 0) {
+            } else if (is(name, "objectgroup")) {
                 info_.objectGroups.push_back(readObjectGroup(e, frame.inside(e)));
-            } else if (std::strcmp(name, "group") == 0) {
+            } else if (is(name, "group")) {
                 readLayers(e, frame.inside(e));
-            } else if (std::strcmp(name, "imagelayer") == 0) {
+            } else if (is(name, "imagelayer")) {
                 throw ParseError{"image layers are not supported (layer " +
                                  quoted(e.attribute("name").value()) + ")"};
             }
@@ -476,11 +485,12 @@ private:
         xml_node data = e.child("data");
         if (!data) throw ParseError{"layer without data"};
         layer.gids = readTileData(data, static_cast<size_t>(width) * height);
-        checkTiles(layer);
+        findTilesets(layer);
         return layer;
     }
 
-    void checkTiles(const TMXLayerInfo& layer) const {
+    // Checks that every tile has a tile set that can draw it, and lists those tile sets.
+    void findTilesets(TMXLayerInfo& layer) const {
         // The ids [first, end) of the tile set found last: neighbouring tiles mostly share it.
         uint32_t first = 0, end = 0;
         for (uint32_t gid : layer.gids) {
@@ -496,6 +506,9 @@ private:
                                  ", a tile set without one image, which is not supported"};
             first = last->firstGid;
             end = last->firstGid + last->tileCount;
+            auto index = static_cast<size_t>(last - info_.tilesets.data());
+            if (std::find(layer.tilesets.begin(), layer.tilesets.end(), index) == layer.tilesets.end())
+                layer.tilesets.push_back(index);
         }
     }
 
@@ -569,22 +582,22 @@ private:
                     }
                     break;
                 case 'w':
-                    if (std::strcmp(name, "width") == 0) width = value;
+                    if (is(name, "width")) width = value;
                     break;
                 case 'h':
-                    if (std::strcmp(name, "height") == 0) height = value;
+                    if (is(name, "height")) height = value;
                     break;
                 case 'g':
-                    if (std::strcmp(name, "gid") == 0) gid = value;
+                    if (is(name, "gid")) gid = value;
                     break;
                 case 't':
-                    if (std::strcmp(name, "type") == 0)
+                    if (is(name, "type"))
                         typed = true;
-                    else if (std::strcmp(name, "template") == 0)
+                    else if (is(name, "template"))
                         templateFile = value;
                     break;
                 case 'c':
-                    if (std::strcmp(name, "class") == 0) kind = value;
+                    if (is(name, "class")) kind = value;
                     break;
             }
         }
@@ -616,7 +629,7 @@ private:
         if (!shape.kind) return;
         fields["shape"] = shape.kind;
         if (!shape.points.empty()) fields["points"] = shape.points;
-        if (std::strcmp(shape.kind, "text") == 0) fields["text"] = shape.text;
+        if (is(shape.kind, "text")) fields["text"] = shape.text;
     }
 
     // A tile object: its gid split into tile and flips; gives the tile set of its tile.

@@ -53,8 +53,9 @@ struct TMXLayerInfo {
     int height = 0;
     bool visible = true;
     uint8_t opacity = 255;
-    Point offset;                // in points, y upwards: the layer's and its enclosing groups' offsets
-    std::vector<uint32_t> gids;  // row-major, top row first; flip flags kept in the top bits
+    Point offset;                  // in points, y upwards: the layer's and its enclosing groups' offsets
+    std::vector<uint32_t> gids;    // row-major, top row first; flip flags kept in the top bits
+    std::vector<size_t> tilesets;  // the map's tile sets its tiles come from, in the order of first use
     TMXProperties properties;
 };
 

@@ -88,17 +88,8 @@ TMXLayer* TMXLayer::create(TMXLayerInfo&& layer, Tilesets tilesets,
 
 // The textures of the tile sets the layer draws from, in the order of their first tiles.
 void TMXLayer::takeTextures(const std::function<Texture*(size_t tileset)>& textureFor) {
-    const std::vector<TMXTilesetInfo>& tilesets = *tilesets_;
-    textureSlots_.assign(tilesets.size(), kNoTexture);
-    std::vector<bool> seen(tilesets.size(), false);
-    uint32_t last = 0;
-    for (uint32_t gid : info_.gids) {
-        uint32_t id = gid & kTMXGidMask;
-        if (id == 0 || id == last) continue;
-        last = id;
-        size_t set = tilesetIndexFor(id, tilesets);
-        if (seen[set]) continue;
-        seen[set] = true;
+    textureSlots_.assign(tilesets_->size(), kNoTexture);
+    for (size_t set : info_.tilesets) {
         Texture* texture = textureFor(set);
         if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) continue;
         textureSlots_[set] = textures_.size();
