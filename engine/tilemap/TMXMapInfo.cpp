@@ -306,7 +306,10 @@ struct Frame {
         Frame f = *this;
         f.offsetX += floatAttribute(e, "offsetx");
         f.offsetY += floatAttribute(e, "offsety");
-        f.opacity *= std::clamp(floatAttribute(e, "opacity", 1), 0.0f, 1.0f);
+        if (!std::isfinite(f.offsetX) || !std::isfinite(f.offsetY))
+            throw ParseError{"layer " + quoted(e.attribute("name").value()) + " has an offset out of range"};
+        float opacity = floatAttribute(e, "opacity", 1);
+        f.opacity *= opacity > 0 ? std::min(opacity, 1.0f) : 0;  // a NaN reads as transparent
         f.visible = f.visible && floatAttribute(e, "visible", 1) != 0;
         return f;
     }
@@ -403,9 +406,10 @@ private:
                 capacity = std::max(capacity, unsignedAttribute(tile, "id", 0, "tile id") + 1);
         }
         ts.tileCount = unsignedAttribute(e, "tilecount", capacity, "tile count");
-        if (ts.tileCount > capacity || ts.tileCount > kTMXGidMask - firstGid)
+        if (ts.tileCount > capacity)
             throw ParseError{owner + " claims " + std::to_string(ts.tileCount) + " tiles but holds " +
                              std::to_string(capacity)};
+        if (ts.tileCount > kTMXGidMask - firstGid) throw ParseError{owner + " runs past the largest tile id"};
         return ts;
     }
 
@@ -672,6 +676,8 @@ private:
         uint32_t gid = 0;
         if (!parseUnsigned(p, gid) || *p) throw ParseError{"bad object gid " + quoted(gidText.c_str())};
         xml_node tileset = root.child("tileset");
+        if (!tileset)
+            throw ParseError{"template " + quoted(file.c_str()) + " shows a tile but names no tile set"};
         uint32_t first = unsignedAttribute(tileset, "firstgid", 1, "first gid");
         std::string source = resolve(file, tileset.attribute("source").value());
         uint32_t id = gid & kTMXGidMask;

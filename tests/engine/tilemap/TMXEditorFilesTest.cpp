@@ -65,6 +65,7 @@ TEST_F(TMXEditorFilesTest, UnsupportedOrBrokenFeaturesRefuseTheMapWithOneLine) {
         {"missing-tileset.tmx", "cannot read \"gone.tsx\""},
         {"absolute-tileset.tmx", "bad file reference \"/etc/hostname\""},
         {"climbing-tileset.tmx", "leaves the asset folder"},
+        {"offset-overflow.tmx", "layer \"far\" has an offset out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
