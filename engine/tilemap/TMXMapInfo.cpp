@@ -239,7 +239,7 @@ std::vector<uint32_t> readTileData(xml_node data, size_t count) {
 
 // What an object is drawn as, when not a rectangle or a tile.
 struct Shape {
-    const char* kind = nullptr;
+    const char* kind = nullptr;  // a literal
     std::string points;
     std::string text;
 };
@@ -270,17 +270,20 @@ std::string upwardPoints(const char* points) {
     return out;
 }
 
+// The kinds are literals, not the element's names: a template's shape outlives its document.
 Shape readShape(xml_node object) {
     Shape shape;
     for (xml_node child : object.children()) {
         const char* name = child.name();
-        if (is(name, "ellipse") || is(name, "point")) {
-            shape.kind = name;
+        if (is(name, "ellipse")) {
+            shape.kind = "ellipse";
+        } else if (is(name, "point")) {
+            shape.kind = "point";
         } else if (is(name, "polygon") || is(name, "polyline")) {
-            shape.kind = name;
+            shape.kind = is(name, "polygon") ? "polygon" : "polyline";
             shape.points = upwardPoints(child.attribute("points").value());
         } else if (is(name, "text")) {
-            shape.kind = name;
+            shape.kind = "text";
             shape.text = child.child_value();
         }
     }
