@@ -213,6 +213,10 @@ TEST_F(TMXEditorFilesTest, ObjectsGiveTheirFieldsInTheEnginesFrame) {
         {"things", "hill", "shape", "polygon"},
         {"things", "hill", "y", "8"},
         {"things", "hill", "points", "0,0 8,8 16,0"},
+        // Numbers come back in their shortest form, as the game has always read them.
+        {"things", "ledge", "x", "2.5"},
+        {"things", "ledge", "y", "36.25"},
+        {"things", "far", "y", "1e+06"},
         // The editor's newer "class" stands in for "type".
         {"things", "coin", "type", "pickup"},
         // Inside a group, the group's offsets add to the layer's.
