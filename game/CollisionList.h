@@ -25,7 +25,7 @@ public:
     size_t count() const { return rects_.size(); }
     bool empty() const { return rects_.empty(); }
     const tern::Array* getObjects() const { return objects_.get(); }
-    tern::Dictionary* objectAt(size_t index) const { return objects_->at<tern::Dictionary>(index); }
+    const tern::Dictionary* objectAt(size_t index) const { return objects_->at<tern::Dictionary>(index); }
     const heromodel::Rects& rects() const { return rects_; }
 
 private:

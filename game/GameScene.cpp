@@ -97,42 +97,27 @@ GameScene::~GameScene() {
 void GameScene::loadOtherLayer() {
     releasePendingLayers();
     m_HudLayer = HudLayer::nodeWithTheGame(this);
-    if (m_HudLayer) m_HudLayer->retain();
+    if (m_HudLayer) pendingLayers_.emplace_back(m_HudLayer);
     m_EffectLayer = EffectLayer::nodeWithTheGame(this);
-    if (m_EffectLayer) m_EffectLayer->retain();
+    if (m_EffectLayer) pendingLayers_.emplace_back(m_EffectLayer);
     m_GameLayer = GameLayer::nodeWithTheGame(this);
-    if (m_GameLayer) m_GameLayer->retain();
-    layersPending_ = true;
+    if (m_GameLayer) pendingLayers_.emplace_back(m_GameLayer);
 }
 
 void GameScene::startGame() {
-    if (!layersPending_) return;
-    layersPending_ = false;
-    if (m_HudLayer) {
-        addChild(m_HudLayer, kHudZ, m_HudLayer->getTag());
-        m_HudLayer->release();
-    }
-    if (m_EffectLayer) {
-        addChild(m_EffectLayer, kEffectZ);
-        m_EffectLayer->release();
-    }
-    if (m_GameLayer) {
-        addChild(m_GameLayer, kGameZ);
-        m_GameLayer->release();
-    }
+    if (pendingLayers_.empty()) return;
+    if (m_HudLayer) addChild(m_HudLayer, kHudZ, m_HudLayer->getTag());
+    if (m_EffectLayer) addChild(m_EffectLayer, kEffectZ);
+    if (m_GameLayer) addChild(m_GameLayer, kGameZ);
+    pendingLayers_.clear();
 }
 
 // A scene left during loading still holds the layers it built and never showed; cleaning them up
 // drops what their menus and actions hold on them, so that they can go.
 void GameScene::releasePendingLayers() {
-    if (!layersPending_) return;
-    layersPending_ = false;
-    for (tern::Node* layer : {static_cast<tern::Node*>(m_HudLayer), static_cast<tern::Node*>(m_EffectLayer),
-                              static_cast<tern::Node*>(m_GameLayer)}) {
-        if (!layer) continue;
-        layer->cleanup();
-        layer->release();
-    }
+    if (pendingLayers_.empty()) return;
+    for (const tern::RefPtr<tern::Node>& layer : pendingLayers_) layer->cleanup();
+    pendingLayers_.clear();
     m_HudLayer = nullptr;
     m_EffectLayer = nullptr;
     m_GameLayer = nullptr;

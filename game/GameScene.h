@@ -62,6 +62,6 @@ private:
     bool IsGuide = false;
     int RoleId = 0;
     int RoleLv = 1;
-    // The layers built but not yet on stage hold an extra reference each.
-    bool layersPending_ = false;
+    // The layers built but not yet on stage, held until they are.
+    std::vector<tern::RefPtr<tern::Node>> pendingLayers_;
 };

@@ -55,17 +55,14 @@ bool ItemBase::initWithTheGame(GameLayer* layer, tern::SpriteBatchNode* batch, i
 
 tern::Sprite* ItemBase::addToBatch() {
     tern::Sprite* sprite = tern::Sprite::createWithTexture(ItemBatch->getTexture());
-    sprite->retain();
     ItemBatch->addChild(sprite);
     return sprite;
 }
 
+// The sprites live in the shared batch, not under the item.
 ItemBase::~ItemBase() {
-    for (tern::Sprite* sprite : {wingSprite, ItemSprite}) {
-        if (!sprite) continue;
-        sprite->removeFromParent();
-        sprite->release();
-    }
+    for (tern::Sprite* sprite : {wingSprite.get(), ItemSprite.get()})
+        if (sprite) sprite->removeFromParent();
 }
 
 void ItemBase::setItemType(int type) {

@@ -34,7 +34,7 @@ public:
     void setItemHitBox(const tern::Rect& box) { ItemHitBox = box; }
     tern::SpriteBatchNode* getItemBatch() const { return ItemBatch; }
     void setItemBatch(tern::SpriteBatchNode* batch) { ItemBatch = batch; }
-    tern::Sprite* getItemSprite() const { return ItemSprite; }
+    tern::Sprite* getItemSprite() const { return ItemSprite.get(); }
     bool getIsFly() const { return IsFly; }
 
     void activeInGame(bool active);
@@ -52,7 +52,7 @@ private:
     tern::Rect ItemHitBox;
     tern::SpriteBatchNode* ItemBatch = nullptr;
     GameLayer* gameLayer = nullptr;
-    tern::Sprite* wingSprite = nullptr;
-    tern::Sprite* ItemSprite = nullptr;
+    tern::RefPtr<tern::Sprite> wingSprite;
+    tern::RefPtr<tern::Sprite> ItemSprite;
     bool IsFly = false;
 };

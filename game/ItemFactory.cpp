@@ -8,7 +8,12 @@
 
 namespace {
 
-ItemFactory* g_factory = nullptr;
+// The run's factory; held here between getInstance and deleteInstance.
+tern::RefPtr<ItemFactory>& theFactory() {
+    static tern::RefPtr<ItemFactory> factory;
+    return factory;
+}
+
 constexpr int kItemZ = 5;
 constexpr int kBatchCapacity = 100;
 constexpr int kGroundItems = 100;
@@ -19,21 +24,21 @@ constexpr int kFirstFlyType = 1001;
 
 }  // namespace
 
-ItemFactory::ItemFactory() : groundPool_(tern::Array::create()), flyPool_(tern::Array::create()) {}
+bool ItemFactory::init() {
+    return groundPool_ && flyPool_;
+}
 
 ItemFactory* ItemFactory::getInstance() {
-    if (!g_factory) g_factory = new ItemFactory();
-    return g_factory;
+    if (!theFactory()) theFactory() = tern::createObject<ItemFactory>();
+    return theFactory().get();
 }
 
 bool ItemFactory::hasInstance() {
-    return g_factory != nullptr;
+    return static_cast<bool>(theFactory());
 }
 
 void ItemFactory::deleteInstance() {
-    if (!g_factory) return;
-    g_factory->release();
-    g_factory = nullptr;
+    theFactory() = nullptr;
 }
 
 void ItemFactory::initFactory(GameLayer* layer) {

@@ -30,12 +30,13 @@ public:
     void setGameLayer(GameLayer* layer) { m_GameLayer = layer; }
     size_t getFreeCount(bool flying) const { return poolOf(flying)->count(); }
 
+    bool init();
+
 private:
-    ItemFactory();
     tern::Array* poolOf(bool flying) const { return flying ? flyPool_.get() : groundPool_.get(); }
 
-    tern::RefPtr<tern::Array> groundPool_;
-    tern::RefPtr<tern::Array> flyPool_;
+    tern::RefPtr<tern::Array> groundPool_ = tern::Array::create();
+    tern::RefPtr<tern::Array> flyPool_ = tern::Array::create();
     tern::SpriteBatchNode* ItemBatchNode = nullptr;
     GameLayer* m_GameLayer = nullptr;
 };

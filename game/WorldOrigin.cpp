@@ -5,11 +5,16 @@
 #include "engine/sprites/SpriteBatchNode.h"
 #include "game/GameLayer.h"
 #include "game/actors/Player.h"
+#include "game/actors/RoleBase.h"
 
 namespace {
 
 void moveLeft(tern::Node* node, float dx) {
-    node->setPosition(tern::Point(node->getPositionX() - dx, node->getPositionY()));
+    if (auto* role = dynamic_cast<RoleBase*>(node)) {
+        role->shiftWorldX(dx);
+    } else {
+        node->setPosition(tern::Point(node->getPositionX() - dx, node->getPositionY()));
+    }
 }
 
 }  // namespace

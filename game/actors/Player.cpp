@@ -66,13 +66,9 @@ tern::Sprite* frameSprite(const std::string& frame) {
 }  // namespace
 
 Player* Player::nodeWithTheGame(GameLayer* layer) {
-    Player* hero = tern::createObject<Player>();
-    if (!hero) return nullptr;
-    if (!hero->initWithTheGame(layer)) {
-        // The autoreleased object goes with the frame's pool; nothing may point to it meanwhile.
-        return nullptr;
-    }
-    m_pInstance = hero;
+    Player* hero =
+        tern::createObjectWith<Player>([&](Player& p) { return p.init() && p.initWithTheGame(layer); });
+    if (hero) m_pInstance = hero;
     return hero;
 }
 

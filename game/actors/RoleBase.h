@@ -29,6 +29,9 @@ public:
     virtual void playAnimHurt() {}
     virtual void playAnimDead() {}
     virtual void getRemoved() { removeFromParent(); }
+    // The run moves its world back by dx points (see WorldOrigin): an actor that keeps world x values
+    // of its own (a start place, a target) moves them too.
+    virtual void shiftWorldX(float dx) { setPositionX(getPositionX() - dx); }
     virtual void onAnimationEvent(tern::Armature* /*armature*/, tern::MovementEventType /*type*/,
                                   const std::string& /*movementName*/) {}
     virtual void onFrameEvent(tern::Bone* /*bone*/, const std::string& /*eventName*/) {}

@@ -8,13 +8,8 @@
 using namespace tern;
 
 ShakeAction* ShakeAction::createWithStrength(float duration, float strengthX, float strengthY) {
-    auto* action = new ShakeAction();
-    if (!action->initWithDuration(duration, strengthX, strengthY)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return createObjectWith<ShakeAction>(
+        [&](ShakeAction& action) { return action.initWithDuration(duration, strengthX, strengthY); });
 }
 
 bool ShakeAction::initWithDuration(float duration, float strengthX, float strengthY) {

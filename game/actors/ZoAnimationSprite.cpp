@@ -6,24 +6,16 @@
 using namespace tern;
 
 ZoAnimationSprite* ZoAnimationSprite::createWithPlist(const std::string& plistFile) {
-    auto* sprite = new ZoAnimationSprite();
-    if (!sprite->init() || !sprite->addFrames(plistFile)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createObjectWith<ZoAnimationSprite>(
+        [&](ZoAnimationSprite& sprite) { return sprite.init() && sprite.addFrames(plistFile); });
 }
 
 ZoAnimationSprite* ZoAnimationSprite::createWithFrames(Array* frames) {
-    auto* sprite = new ZoAnimationSprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->addFrames(frames);
-    sprite->autorelease();
-    return sprite;
+    return createObjectWith<ZoAnimationSprite>([&](ZoAnimationSprite& sprite) {
+        if (!sprite.init()) return false;
+        sprite.addFrames(frames);
+        return true;
+    });
 }
 
 bool ZoAnimationSprite::addFrames(const std::string& plistFile) {

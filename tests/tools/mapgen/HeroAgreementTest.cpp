@@ -37,6 +37,10 @@ struct AgreementCase {
     int set, index;
 };
 
+void PrintTo(const AgreementCase& c, std::ostream* out) {
+    *out << c.what << " (chunk " << c.set << "-" << c.index << ")";
+}
+
 class HeroAgreement : public RunTestEnv, public ::testing::WithParamInterface<AgreementCase> {
 protected:
     // A run whose every chunk is the given chunk file.
