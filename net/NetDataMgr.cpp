@@ -11,7 +11,7 @@
 
 namespace {
 
-NetDataMgr* s_pNetDataMgr = nullptr;
+tern::RefPtr<NetDataMgr> s_pNetDataMgr;
 
 constexpr int kGameId = 1;
 constexpr int kVersion = 1;
@@ -35,17 +35,13 @@ std::string jsonQuoted(const std::string& text) {
 
 }  // namespace
 
-NetDataMgr* makeNetDataMgr() {
-    return new NetDataMgr();
-}
-
 NetDataMgr* NetDataMgr::getInstance() {
-    if (!s_pNetDataMgr) s_pNetDataMgr = makeNetDataMgr();
-    return s_pNetDataMgr;
+    // Nothing to read yet: the ranking server's address is looked up on first use.
+    if (!s_pNetDataMgr) s_pNetDataMgr = tern::createObjectWith<NetDataMgr>([](NetDataMgr&) { return true; });
+    return s_pNetDataMgr.get();
 }
 
 void NetDataMgr::destroyInstance() {
-    if (s_pNetDataMgr) s_pNetDataMgr->release();
     s_pNetDataMgr = nullptr;
 }
 

@@ -102,8 +102,8 @@ public:
     const RankBoard* getSettleFortuneTop() const { return boardOf(settleRank.top, kRankNodeFortune); }
 
 private:
+    friend class tern::ObjectFactory;
     NetDataMgr() = default;
-    friend NetDataMgr* makeNetDataMgr();
 
     // The reply body as a JSON object, or an invalid value (with a log line).
     static tern::Json replyObject(tern::HttpResponse* reply);

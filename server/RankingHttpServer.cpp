@@ -57,9 +57,10 @@ void RankingHttpServer::installRoutes() {
                                                                        : "bad request";
         send(rs, RankingService::error(400, why));
     });
-    http_->set_exception_handler([](const httplib::Request&, httplib::Response& rs, std::exception_ptr) {
-        send(rs, RankingService::error(500, "internal error"));
-    });
+    http_->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& rs, const std::exception_ptr&) {
+            send(rs, RankingService::error(500, "internal error"));
+        });
     http_->set_logger([](const httplib::Request& rq, const httplib::Response& rs) {
         std::fprintf(stderr, "ranking-server: %s %s %d %zu\n", rq.method.c_str(), rq.path.c_str(), rs.status,
                      rs.body.size());

@@ -38,14 +38,17 @@ const TMXTilesetInfo* tilesetFor(const TMXLayerInfo& layer, const std::vector<TM
 // --- TMXObjectGroup ---
 
 TMXObjectGroup* TMXObjectGroup::create(TMXObjectGroupInfo&& info) {
-    auto* group = new TMXObjectGroup();
-    group->name_ = std::move(info.name);
-    group->properties_ = std::move(info.properties);
-    group->objects_ = Array::create();
+    return createObjectWith<TMXObjectGroup>(
+        [&](TMXObjectGroup& group) { return group.init(std::move(info)); });
+}
+
+bool TMXObjectGroup::init(TMXObjectGroupInfo&& info) {
+    name_ = std::move(info.name);
+    properties_ = std::move(info.properties);
+    objects_ = Array::create();
     for (TMXObjectInfo& object : info.objects)
-        group->objects_->addObject(Dictionary::create(std::move(object.fields)));
-    group->autorelease();
-    return group;
+        objects_->addObject(Dictionary::create(std::move(object.fields)));
+    return true;
 }
 
 Dictionary* TMXObjectGroup::objectNamed(const std::string& name) const {
@@ -64,22 +67,24 @@ std::string TMXObjectGroup::propertyNamed(const std::string& name) const {
 
 TMXLayer* TMXLayer::create(TMXLayerInfo&& layer, const TMXTilesetInfo* tileset, Texture* texture,
                            Size tileSize) {
-    auto* node = new TMXLayer();
-    node->info_ = std::move(layer);
+    return createObjectWith<TMXLayer>(
+        [&](TMXLayer& node) { return node.init(std::move(layer), tileset, texture, tileSize); });
+}
+
+bool TMXLayer::init(TMXLayerInfo&& layer, const TMXTilesetInfo* tileset, Texture* texture, Size tileSize) {
+    info_ = std::move(layer);
     if (tileset) {
-        node->tileset_ = *tileset;
-        node->hasTileset_ = true;
+        tileset_ = *tileset;
+        hasTileset_ = true;
     }
-    node->tileSize_ = tileSize;
-    node->texture_ = texture;
-    const TMXLayerInfo& info = node->info_;
-    node->setContentSize(Size(static_cast<float>(info.width) * tileSize.width,
-                              static_cast<float>(info.height) * tileSize.height));
-    node->setVisible(info.visible);
-    node->setOpacity(info.opacity);
-    node->buildQuads();
-    node->autorelease();
-    return node;
+    tileSize_ = tileSize;
+    texture_ = texture;
+    setContentSize(Size(static_cast<float>(info_.width) * tileSize.width,
+                        static_cast<float>(info_.height) * tileSize.height));
+    setVisible(info_.visible);
+    setOpacity(info_.opacity);
+    buildQuads();
+    return true;
 }
 
 void TMXLayer::buildQuads() {
@@ -140,10 +145,8 @@ void TMXLayer::describe(NodeDescription& description) const {
 TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmx, const std::string& resourcePath) {
     std::optional<TMXMapInfo> info = TMXMapInfo::parse(tmx);
     if (!info) return nullptr;
-    auto* map = new TMXTiledMap();
-    map->build(std::move(*info), resourcePath);
-    map->autorelease();
-    return map;
+    return createObjectWith<TMXTiledMap>(
+        [&](TMXTiledMap& map) { return map.build(std::move(*info), resourcePath); });
 }
 
 bool TMXTiledMap::build(TMXMapInfo info, const std::string& resourcePath) {

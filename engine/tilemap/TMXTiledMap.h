@@ -26,7 +26,9 @@ public:
     std::string propertyNamed(const std::string& name) const;
 
 private:
+    friend class ObjectFactory;
     TMXObjectGroup() = default;
+    bool init(TMXObjectGroupInfo&& info);
 
     std::string name_;
     TMXProperties properties_;
@@ -52,7 +54,9 @@ public:
     void describe(NodeDescription& description) const override;
 
 private:
+    friend class ObjectFactory;
     TMXLayer() = default;
+    bool init(TMXLayerInfo&& layer, const TMXTilesetInfo* tileset, Texture* texture, Size tileSize);
     void buildQuads();
 
     TMXLayerInfo info_;
@@ -82,6 +86,7 @@ public:
     void describe(NodeDescription& description) const override;
 
 private:
+    friend class ObjectFactory;
     TMXTiledMap() = default;
     bool build(TMXMapInfo info, const std::string& resourcePath);
 
