@@ -9,13 +9,7 @@
 
 using tern::Rect;
 
-const _EnemyParam g_EnemyInfo[kEnemyCount] = {
-    {0, 1, 50, Rect(-20, -50, 40, 100), Rect(-100, -50, 100, 100), Rect(-150, -50, 150, 100), "wuren"},
-    {1, 1, 50, Rect(-20, -50, 40, 100), Rect(-800, -50, 800, 100), Rect(-800, -50, 800, 100), "muren"},
-    {2, 1, 50, Rect(-20, -50, 40, 100), Rect(-100, -50, 100, 100), Rect(-150, -50, 150, 100), "yanren"},
-    {3, 1, 50, Rect(-20, -50, 40, 100), Rect(-800, -50, 800, 100), Rect(-800, -50, 800, 100), "osku"},
-    {4, 15, 50, Rect(0, 0, 0, 0), Rect(-720, -5, 720, 108), Rect(0, 0, 0, 0), "boss"},
-};
+// g_EnemyInfo is defined with the enemy rules (game/model/EnemyModel.cpp).
 
 const _RandomItem g_randomItemInfo[kRandomItemCount] = {
     {0, 1, 14, 400, "random_desc_0", "random_1.png"}, {1, 3, 5, 200, "random_desc_1", "random_11.png"},

@@ -3,6 +3,7 @@
 #include "data/GameUtils.h"
 #include "engine/armature/Armature.h"
 #include "game/actors/Player.h"
+#include "game/model/EnemyModel.h"
 
 CloseEnemy* CloseEnemy::nodeWithTheGame(GameLayer* layer, const _EnemyParam* row) {
     return tern::createObjectWith<CloseEnemy>(
@@ -13,7 +14,7 @@ CloseEnemy* CloseEnemy::nodeWithTheGame(GameLayer* layer, const _EnemyParam* row
 bool CloseEnemy::initWithTheGame(GameLayer* layer, const _EnemyParam* row) {
     if (!EnemyBase::initWithTheGame(layer, row)) return false;
     armature->getAnimation()->connectFrameEvent(this);
-    attRange = roleAttBox.size.width;
+    attRange = enemymodel::ownRange(*row, true);
     initPerfectRect();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "engine/sprites/Sprite.h"
 #include "game/GameLayer.h"
 #include "game/actors/Player.h"
+#include "game/model/EnemyModel.h"
 #include "ui/widgets/ZoClipSprite.h"
 
 namespace {
@@ -60,25 +61,22 @@ float EnemyBase::distanceToHero(const Player& player) const {
     return getPositionX() - player.getPositionX();
 }
 
-// The window is perfectWidth wide and centred between the distance at which the sword starts to reach
-// the enemy (swordReach) and the one at which the enemy's own reach ends (ownReach), so that a perfect
-// hit is a well-timed one and never one taken from inside the enemy's reach.
 void EnemyBase::initPerfectRect() {
     const Player* player = hero();
     if (!player || !enemyParam) return;
-    swordReach = roleHitBox.size.width * 0.5f + player->getRoleAttBox().size.width;
-    ownReach = attRange + player->getRoleHitBox().size.width * 0.5f;
-    float width = enemyParam->perfectWidth;
-    float height = roleAttBox.size.height;
-    float x0 = (swordReach - ownReach - width) * 0.5f - swordReach;
-    perfectRect = tern::Rect(x0, -height / 2, width, height);
+    enemymodel::Reach reach =
+        enemymodel::reachOf(roleHitBox, attRange, player->getRoleAttBox(), player->getRoleHitBox());
+    swordReach = reach.sword;
+    ownReach = reach.own;
+    perfectRect = enemymodel::perfectWindow(reach, enemyParam->perfectWidth, roleAttBox.size.height);
 }
 
-// Only a hero still in front of the enemy sets it off, whatever the boxes say.
 bool EnemyBase::isEnterAttRange() {
     const Player* player = hero();
-    if (!player || player->getPositionX() >= getPositionX()) return false;
-    return GameUtils::isNodeIntersectsRect(player, player->getRoleHitBox(), this, rangeBox);
+    if (!player) return false;
+    return enemymodel::triggers(player->getPositionX(), getPositionX(),
+                                GameUtils::getActualRect(player, player->getRoleHitBox()),
+                                GameUtils::getActualRect(this, rangeBox));
 }
 
 void EnemyBase::updateCD(float dt) {
@@ -185,7 +183,8 @@ void EnemyBase::onAnimationEvent(tern::Armature*, tern::MovementEventType type, 
 void EnemyBase::drawPerfectProcess() {
     const Player* player = hero();
     float d = player ? distanceToHero(*player) : 0;
-    if (!player || isDead || !(d > ownReach && d < swordReach)) {
+    enemymodel::Reach reach{swordReach, ownReach};
+    if (!player || isDead || !enemymodel::barShown(d, reach)) {
         setPerfectBarVisible(false);
         return;
     }
@@ -198,8 +197,7 @@ void EnemyBase::drawPerfectProcess() {
     float markWidth = perfectBar->getContentSize().width;
     if (markWidth > 0) perfectBar->setScaleX(perfectRect.size.width * k / markWidth);
     playerBar->setPosition(o);
-    // The share of the bar's width left to the right of the hero's point on it.
-    playerBar->setPercent(static_cast<int>(100 * (d - ownReach) / (swordReach - ownReach)));
+    playerBar->setPercent(enemymodel::barPercent(d, reach));
     setPerfectBarVisible(true);
 }
 

@@ -5,6 +5,7 @@
 #include "game/GameLayer.h"
 #include "game/actors/EnemyBullet.h"
 #include "game/actors/Player.h"
+#include "game/model/EnemyModel.h"
 
 RemoteEnemy* RemoteEnemy::nodeWithTheGame(GameLayer* layer, const _EnemyParam* row) {
     return tern::createObjectWith<RemoteEnemy>(
@@ -14,7 +15,7 @@ RemoteEnemy* RemoteEnemy::nodeWithTheGame(GameLayer* layer, const _EnemyParam* r
 // The shot does the reaching: the perfect window only has to keep clear of the enemy's body.
 bool RemoteEnemy::initWithTheGame(GameLayer* layer, const _EnemyParam* row) {
     if (!EnemyBase::initWithTheGame(layer, row)) return false;
-    attRange = roleHitBox.size.width;
+    attRange = enemymodel::ownRange(*row, false);
     initPerfectRect();
     return true;
 }
@@ -35,7 +36,7 @@ void RemoteEnemy::updateCD(float) {
     const Player* player = hero();
     if (!player || player->getPositionX() >= getPositionX()) return;
     xDistToPlayer = distanceToHero(*player);
-    if (roleAttBox.size.width > 0) curTimes = static_cast<int>(xDistToPlayer / roleAttBox.size.width);
+    if (roleAttBox.size.width > 0) curTimes = enemymodel::reachLengths(xDistToPlayer, roleAttBox.size.width);
 }
 
 bool RemoteEnemy::isEnterAttRange() {

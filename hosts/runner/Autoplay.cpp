@@ -11,7 +11,9 @@
 #include "engine/core/Director.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/actors/EnemyBase.h"
 #include "game/actors/Player.h"
+#include "game/model/AttackModel.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostReport.h"
 
@@ -49,6 +51,10 @@ GameLayer* runningGame() {
     if (!scene || scene->getIsGuide()) return nullptr;
     GameLayer* game = scene->getGameLayer();
     return game && game->getParent() && game->getHero() ? game : nullptr;
+}
+
+tern::Rect placed(const tern::Rect& box, const tern::Point& at) {
+    return tern::Rect(at.x + box.getMinX(), at.y + box.getMinY(), box.size.width, box.size.height);
 }
 
 bool sameState(const Frame& a, const Frame& b) {
@@ -92,6 +98,31 @@ void Autoplay::beforeFrame() {
         if (press != offset) continue;
         pressJump();
         ++jumps_;
+    }
+    fight(game, hero);
+}
+
+// The sword goes where the run would send it: the latest enemy in reach, the boss aside. The autoplay
+// waits for that enemy to be inside its perfect window, the stretch its bar marks, and swings then; an
+// enemy the hero has come too near for a perfect hit still gets a plain one rather than none.
+void Autoplay::fight(GameLayer* game, const Player* hero) {
+    if (hero->getAttCD() != 0 || hero->getSpecialEffect(Player::Sprint).active) return;
+    tern::Array* enemies = game->getEnemyArr();
+    tern::Rect sword = placed(hero->getRoleAttBox(), hero->getPosition());
+    for (size_t i = enemies->count(); i-- > 0;) {
+        auto* enemy = dynamic_cast<EnemyBase*>(enemies->objectAtIndex(i));
+        if (!enemy) break;
+        if (enemy->getEnemyId() == EnemyBase::kBossId) continue;
+        const tern::Rect& perfect = enemy->getPerfectRect();
+        attackmodel::Hit hit = attackmodel::hitOf(sword, placed(enemy->getRoleHitBox(), enemy->getPosition()),
+                                                  hero->getPositionX(), enemy->getPositionX(), perfect);
+        if (hit == attackmodel::kNoHit) continue;
+        bool tooNear = enemy->getPositionX() - hero->getPositionX() <= std::fabs(perfect.getMaxX());
+        if (hit == attackmodel::kPerfectHit || tooNear) {
+            pressAttack();
+            ++swings_;
+        }
+        return;
     }
 }
 
@@ -293,6 +324,12 @@ void Autoplay::pressJump() const {
     FrameInput::tap(at);
 }
 
+// And on the other half, the attack button's.
+void Autoplay::pressAttack() const {
+    tern::Point at(GameConfig::isJumpLeft() ? 600.0f : 200.0f, 240.0f);
+    FrameInput::tap(at);
+}
+
 // A chunk counts as passed once the hero is beyond its right end.
 void Autoplay::countChunks(const GameLayer* game, const Player* hero) {
     TerrainNode* terrain = game->getTerrain();
@@ -328,7 +365,8 @@ void Autoplay::report(nlohmann::json& line) const {
     nlohmann::json figures = {{"chunks_passed", chunksPassed_},
                               {"jumps", jumps_},
                               {"plans", searches_},
-                              {"full_searches", fullSearches_}};
+                              {"full_searches", fullSearches_},
+                              {"swings", swings_}};
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
     line["autoplay"] = figures;

@@ -2,7 +2,9 @@
 // A player for soak runs, benchmarks and playability checks. It looks at the running run the way a
 // player does, at the terrain ahead and at where the hero is and what it does, and presses jump by
 // touching the jump half of the screen. Before each press it plays the next second and a half forward
-// on the game's own hero model and picks the presses that keep the hero in the run.
+// on the game's own hero model and picks the presses that keep the hero in the run. It fights by
+// touching the attack half: it swings when the enemy the sword would meet stands inside the perfect
+// window its bar shows, judged by the game's own attack rules.
 //
 // Losing the hero to a fall or to the scroll is counted by cause; the hero is then revived at its
 // usual place on screen and the run goes on, so that one bad spot does not end a soak run. Tutorial
@@ -57,7 +59,9 @@ private:
     bool searchAllPresses(const heromodel::Frame& now, float runStep, Plan& out) const;
     bool better(const Outcome& a, const Outcome& b) const;
     void commit(const Plan& plan, Outcome outcome);
+    void fight(GameLayer* game, const Player* hero);
     void pressJump() const;
+    void pressAttack() const;
     void countChunks(const GameLayer* game, const Player* hero);
     void checkLoss(GameLayer* game, Player* hero);
 
@@ -84,6 +88,7 @@ private:
     long jumps_ = 0;
     long searches_ = 0;
     long fullSearches_ = 0;
+    long swings_ = 0;
     long firstLossChunk_ = -1;
     std::map<std::string, long> deaths_{{"fall", 0}, {"behind", 0}};
 };

@@ -18,6 +18,17 @@ constexpr float kSlabThickness = 40.0f;
 constexpr float kCeilingClearance = 160.0f;
 constexpr float kItemSize = 30.0f;
 constexpr int kMaxAttempts = 24;
+// Enemies: their rectangles, the height of a cloud above the ground, the shortest ground they stand on
+// and how near its ends, how far before an enemy the ground is kept clear for the run-up, and where in a
+// chunk the first may stand.
+constexpr float kEnemyWidth = 60;
+constexpr float kEnemyHeight = 90;
+constexpr float kCloudRise = 150;
+constexpr float kEnemyGround = 192;
+constexpr float kEnemyMargin = 40;
+constexpr float kEnemyApproach = 240;
+constexpr float kFirstEnemyX = 400;
+constexpr int kEnemiesPerSegment = 2;
 
 int styleFor(bool leftOpen, bool rightOpen) {
     // Open sides run on into the next chunk, so they get no end piece.
@@ -187,9 +198,9 @@ void ChunkDesigner::addPickups() {
     }
 }
 
-bool ChunkDesigner::freeSpot(const Segment& s, float width, float& x) {
+bool ChunkDesigner::freeSpot(const Segment& s, float width, float& x, float margin, float from) {
     for (int tries = 0; tries < 6; ++tries) {
-        float lo = s.x0 + 120, hi = s.x1 - 120 - width;
+        float lo = std::max(s.x0 + margin, from), hi = s.x1 - margin - width;
         if (hi < lo) return false;
         x = grid(static_cast<int>(lo), static_cast<int>(hi));
         x = std::max(x, lo);
@@ -200,17 +211,22 @@ bool ChunkDesigner::freeSpot(const Segment& s, float width, float& x) {
     return false;
 }
 
+// Most plain chunks hold a fight: a few enemies on stretches of ground long enough to run up to them,
+// apart from each other and clear of the chunk's start, where the last chunk's enemies may still stand.
+// Whether each can be beaten on the way is the validator's to say.
 void ChunkDesigner::addEnemies() {
     if (chunk_.role != ChunkRole::Plain) return;
     int count = 1 + static_cast<int>(difficulty_ * 3);
     for (const Segment& s : segments_) {
         float x;
-        if (count <= 0 || s.x0 < 400 || s.x1 - s.x0 < 320 || !freeSpot(s, 60, x)) continue;
-        bool sky = difficulty_ > 0.5f && chance(0.3f);
-        float y = sky ? s.top + 150 : s.top;
-        chunk_.add("enemy").push_back({x, y, 60, 90, sky ? 4 : pick(0, 3), ""});
-        occupy(x - 40, x + 100);
-        --count;
+        for (int onSegment = 0; onSegment < kEnemiesPerSegment && count > 0; ++onSegment) {
+            if (s.x1 - s.x0 < kEnemyGround || !freeSpot(s, kEnemyWidth, x, kEnemyMargin, kFirstEnemyX)) break;
+            bool sky = difficulty_ > 0.5f && chance(0.3f);
+            float y = sky ? s.top + kCloudRise : s.top;
+            chunk_.add("enemy").push_back({x, y, kEnemyWidth, kEnemyHeight, sky ? 4 : pick(0, 3), ""});
+            occupy(x - kEnemyApproach, x + kEnemyWidth + kEnemyApproach / 2);
+            --count;
+        }
     }
 }
 

@@ -50,8 +50,9 @@ private:
     void addSetting();
     void addTutorialMarkers();
 
-    // A free spot on a segment away from its ends, crates and hazards; false when none.
-    bool freeSpot(const Segment& s, float width, float& x);
+    // A free spot on a segment, `margin` away from its ends, away from crates and hazards, and not left
+    // of `from` (in the chunk); false when none.
+    bool freeSpot(const Segment& s, float width, float& x, float margin = 120, float from = 0);
     void occupy(float x0, float x1) { used_.push_back({x0, x1}); }
     void item(float cx, float cy, int type);
 

@@ -1,8 +1,13 @@
 #include "tools/mapgen/ChunkValidator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <tuple>
+
+#include "game/model/AttackModel.h"
+#include "game/model/EnemyModel.h"
 
 namespace mapgen {
 
@@ -18,6 +23,8 @@ const heromodel::Tuning kTuning;
 // Jumps are tried every other frame: a player who can tap on any frame can do at least as well.
 constexpr int kJumpEveryFrames = 2;
 constexpr float kStartX = 30.0f;
+// A swing is allowed again once its cooldown has run out; the last frame is counted whole.
+const int kSwingFrames = static_cast<int>(std::ceil(attackmodel::kCooldown / heromodel::kFrame)) + 1;
 constexpr float kGoalX = kChunkWidth - 10.0f;
 
 std::string where(const Chunk& chunk) {
@@ -78,47 +85,149 @@ bool ChunkValidator::canCross(const heromodel::Rects& rects, float runStep) {
 
 namespace {
 
-struct SearchNode {
-    Frame hero;
-    int parent;
-    int pressFrame;  // -1 when the step had no press
+// What a fight has come to on the way: the foes beaten (a bit each) and the frames until the next swing.
+struct Fight {
+    uint32_t beaten = 0;
+    int cooldown = 0;
 };
 
-std::vector<int> pressesTo(const std::vector<SearchNode>& nodes, int n) {
-    std::vector<int> presses;
-    for (; n > 0; n = nodes[n].parent)
-        if (nodes[n].pressFrame >= 0) presses.insert(presses.begin(), nodes[n].pressFrame);
-    return presses;
+struct SearchNode {
+    Frame hero;
+    Fight fight;
+    int parent;
+    int pressFrame;  // -1 when the step had no jump press
+    int swingFrame;  // -1 when the step had no swing
+};
+
+Crossing pressesTo(const std::vector<SearchNode>& nodes, int n) {
+    Crossing out;
+    for (; n > 0; n = nodes[n].parent) {
+        if (nodes[n].pressFrame >= 0) out.jumps.insert(out.jumps.begin(), nodes[n].pressFrame);
+        if (nodes[n].swingFrame >= 0) out.swings.insert(out.swings.begin(), nodes[n].swingFrame);
+    }
+    return out;
+}
+
+bool beaten(const Fight& fight, size_t foe) {
+    return (fight.beaten >> foe & 1u) != 0;
+}
+
+tern::Rect placed(const tern::Rect& box, float x, float y) {
+    return tern::Rect(x + box.getMinX(), y + box.getMinY(), box.size.width, box.size.height);
+}
+
+// The foe a swing now would strike, as the run picks it: the latest one in reach; -1 for none.
+int swingTarget(const Frame& h, const std::vector<Foe>& foes, const Fight& fight, attackmodel::Hit& hit) {
+    tern::Rect sword = placed(attackmodel::kSwordBox, h.body.x, h.body.y);
+    for (size_t i = foes.size(); i-- > 0;) {
+        if (beaten(fight, i)) continue;
+        const Foe& f = foes[i];
+        hit = attackmodel::hitOf(sword, placed(f.body, f.x, f.y), h.body.x, f.x, f.perfect);
+        if (hit != attackmodel::kNoHit) return static_cast<int>(i);
+    }
+    hit = attackmodel::kNoHit;
+    return -1;
+}
+
+// The sword swings whenever it would land a perfect hit: waiting could only let the foe out of the
+// window. Returns whether it swung.
+bool fightStep(const Frame& h, const std::vector<Foe>& foes, Fight& fight) {
+    bool swung = false;
+    if (fight.cooldown == 0) {
+        attackmodel::Hit hit = attackmodel::kNoHit;
+        int target = swingTarget(h, foes, fight, hit);
+        if (target >= 0 && hit == attackmodel::kPerfectHit) {
+            fight.beaten |= 1u << target;
+            fight.cooldown = kSwingFrames;
+            swung = true;
+        }
+    }
+    if (fight.cooldown > 0) --fight.cooldown;
+    return swung;
+}
+
+// A foe still standing when the hero is nearer than its window can no longer be beaten perfectly.
+bool foeLeftStanding(const Frame& h, const std::vector<Foe>& foes, const Fight& fight) {
+    for (size_t i = 0; i < foes.size(); ++i)
+        if (!beaten(fight, i) && foes[i].x - h.body.x <= std::fabs(foes[i].perfect.getMaxX())) return true;
+    return false;
 }
 
 }  // namespace
 
-// Every press pattern, a press possible every other frame, with states that behave alike merged.
 std::optional<std::vector<int>> ChunkValidator::crossingPresses(const heromodel::Rects& rects,
                                                                 float runStep) {
-    std::vector<SearchNode> nodes{{crossingStart(), -1, -1}};
+    std::optional<Crossing> crossing = crossingWithFoes(rects, {}, runStep);
+    if (!crossing) return std::nullopt;
+    return crossing->jumps;
+}
+
+// Every jump press pattern, a press possible every other frame, with states that behave alike merged;
+// the sword swings by itself at each chance of a perfect hit.
+std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects& rects,
+                                                         const std::vector<Foe>& foes, float runStep) {
+    using Key = std::tuple<heromodel::FrameKey, uint32_t, int>;
+    std::vector<SearchNode> nodes{{crossingStart(), {}, -1, -1, -1}};
     std::vector<int> frontier{0};
+    uint32_t everyFoe = foes.size() >= 32 ? ~0u : (1u << foes.size()) - 1;
     int maxFrames = static_cast<int>(kChunkWidth / runStep * 2.5f);
     for (int frame = 0; frame < maxFrames && !frontier.empty(); ++frame) {
-        std::set<heromodel::FrameKey> seen;
+        std::set<Key> seen;
         std::vector<int> next;
         for (int index : frontier) {
             for (bool press : {false, true}) {
                 Frame h = nodes[index].hero;
                 if (press && (frame % kJumpEveryFrames != 0 || h.body.jumpNum >= heromodel::kMaxJumps))
                     continue;
+                Fight fight = nodes[index].fight;
+                bool swung = fightStep(h, foes, fight);
                 if (press) heromodel::jump(h, kTuning);
                 heromodel::step(h, rects, kTuning, runStep);
-                if (h.lost || !seen.insert(heromodel::keyOf(h)).second) continue;
-                nodes.push_back({h, index, press ? frame : -1});
+                if (h.lost || foeLeftStanding(h, foes, fight)) continue;
+                if (!seen.insert({heromodel::keyOf(h), fight.beaten, fight.cooldown}).second) continue;
+                nodes.push_back({h, fight, index, press ? frame : -1, swung ? frame : -1});
                 int n = static_cast<int>(nodes.size()) - 1;
-                if (onSeamAtGoal(h)) return pressesTo(nodes, n);
+                if (onSeamAtGoal(h) && fight.beaten == everyFoe) return pressesTo(nodes, n);
                 next.push_back(n);
             }
         }
         frontier.swap(next);
     }
     return std::nullopt;
+}
+
+namespace {
+
+// The distinct foes an enemy object may become; none for a type that makes no enemy.
+std::vector<Foe> foesFor(const MapObject& o) {
+    std::vector<Foe> out;
+    const tern::Rect heroBody = heromodel::hitBox(heromodel::Body());
+    for (int id : enemymodel::rowsForType(o.type)) {
+        const _EnemyParam* row = enemymodel::row(id);
+        if (!row) continue;
+        Foe foe{o.x + o.width / 2, o.y + o.height / 2, row->hitBox,
+                enemymodel::perfectWindowOf(*row, attackmodel::kSwordBox, heroBody)};
+        if (std::find(out.begin(), out.end(), foe) == out.end()) out.push_back(foe);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<Foe>> ChunkValidator::foeSetsOf(const Chunk& chunk) {
+    std::vector<std::vector<Foe>> sets{{}};
+    for (const MapObject& o : chunk.group("enemy")) {
+        std::vector<Foe> choices = foesFor(o);
+        std::vector<std::vector<Foe>> grown;
+        for (const std::vector<Foe>& set : sets) {
+            for (const Foe& foe : choices) {
+                grown.push_back(set);
+                grown.back().push_back(foe);
+            }
+        }
+        if (!grown.empty()) sets.swap(grown);
+    }
+    return sets;
 }
 
 void ChunkValidator::checkBounds(const Chunk& chunk, std::vector<std::string>& problems) {
@@ -143,6 +252,9 @@ void ChunkValidator::checkTypes(const Chunk& chunk, std::vector<std::string>& pr
                                    group + "\" is not a kind 1-5 with a drawing style");
         }
     }
+    for (const MapObject& o : chunk.group("enemy"))
+        if (enemymodel::rowsForType(o.type).empty())
+            problems.push_back(where(chunk) + "enemy type " + std::to_string(o.type) + " makes no enemy");
 }
 
 void ChunkValidator::checkSeams(const Chunk& chunk, std::vector<std::string>& problems) {
@@ -160,14 +272,30 @@ void ChunkValidator::checkCrossing(const Chunk& chunk, std::vector<std::string>&
     heromodel::Rects ground = solidsOf(chunk.group("collision"));
     heromodel::Rects protectedGround = ground;
     for (const tern::Rect& r : solidsOf(chunk.group("collision1"))) protectedGround.push_back(r);
+    bool floors = !chunk.group("collision1").empty();
+    std::vector<std::vector<Foe>> foeSets = foeSetsOf(chunk);
     for (float step : runStepsFor(chunk.role)) {
         char speed[32];
         std::snprintf(speed, sizeof speed, "%.0f", step / heromodel::kFrame);
-        if (!canCross(ground, step))
+        if (!canCross(ground, step)) {
             problems.push_back(where(chunk) + "the hero cannot cross it at " + speed + " points per second");
-        else if (!chunk.group("collision1").empty() && !canCross(protectedGround, step))
+            continue;
+        }
+        if (floors && !canCross(protectedGround, step)) {
             problems.push_back(where(chunk) + "the safety floors make it impassable at " + speed +
                                " points per second");
+            continue;
+        }
+        for (const std::vector<Foe>& foes : foeSets) {
+            if (foes.empty()) continue;
+            bool fought = crossingWithFoes(ground, foes, step).has_value() &&
+                          (!floors || crossingWithFoes(protectedGround, foes, step).has_value());
+            if (fought) continue;
+            problems.push_back(where(chunk) +
+                               "an enemy cannot be beaten with a perfect hit on the way across at " + speed +
+                               " points per second");
+            break;
+        }
     }
 }
 

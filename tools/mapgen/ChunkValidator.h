@@ -2,17 +2,39 @@
 // The geometry rules every chunk must keep, checked before a chunk is written; the build fails on any
 // problem. The rules: the "collision" group exists; every object lies inside the chunk; terrain types
 // are kind x 10 + style with kinds 1 to 5 (styles 1 to 4 where the style draws); the ground at both
-// edges is at the seam height; and the hero, moving by its own rules, can run from the left edge to the
-// right edge at every speed it may have there, with and without the safety floors.
+// edges is at the seam height; every enemy object makes an enemy; and the hero, moving and fighting by
+// the game's own rules, can run from the left edge to the right edge at every speed it may have there,
+// with and without the safety floors, beating every enemy of the chunk on the way with a perfect sword
+// hit (so none is left standing where it cannot be reached, or reached only from inside its own reach),
+// whichever row of the enemy table each enemy turns out to be.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "game/model/HeroModel.h"
 #include "tools/mapgen/Chunk.h"
 
 namespace mapgen {
+
+// One enemy of a chunk as a fight sees it, in chunk coordinates: where it stands, its body and the
+// window (relative to it) in which a sword hit is perfect.
+struct Foe {
+    float x = 0, y = 0;
+    tern::Rect body;
+    tern::Rect perfect;
+
+    bool operator==(const Foe& o) const {
+        return x == o.x && y == o.y && body == o.body && perfect == o.perfect;
+    }
+};
+
+// The presses of a crossing, in frames from its start (ascending): jumps, and swings of the sword.
+struct Crossing {
+    std::vector<int> jumps;
+    std::vector<int> swings;
+};
 
 class ChunkValidator {
 public:
@@ -28,6 +50,13 @@ public:
     // The frames (from the start, ascending) at which to press jump for such a crossing; nothing when
     // the chunk cannot be crossed.
     static std::optional<std::vector<int>> crossingPresses(const heromodel::Rects& rects, float runStep);
+    // A crossing that beats every foe (in list order, as the run adds them) with a perfect sword hit
+    // before the hero comes nearer than the foe's window; nothing when there is none.
+    static std::optional<Crossing> crossingWithFoes(const heromodel::Rects& rects,
+                                                    const std::vector<Foe>& foes, float runStep);
+    // Every way the chunk's enemies may turn out, one list of foes each (rows alike in their boxes
+    // count once).
+    static std::vector<std::vector<Foe>> foeSetsOf(const Chunk& chunk);
     // Where a crossing starts: on the seam ground near the left edge, in the hero's place on screen.
     static heromodel::Frame crossingStart();
     // The run steps the hero may have over a chunk of this role.
