@@ -10,6 +10,7 @@
 #include "platform/InventoryService.h"
 #include "platform/StoreConfig.h"
 #include "platform/StoreEventHandler.h"
+#include "ui/run/RunSettlement.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     InventoryService::getInstance()->getEventDispatcher().addEventHandler(eventHandler.get());
     configureDirector();
     UserDataManager::sharedUserDataManager()->loadUserData();
+    RunSettlement::recoverPending();
     GameConfig::loadGameConfig();
     grantFirstHero();
     tern::Scene* first = createFirstScene();

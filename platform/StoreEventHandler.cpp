@@ -8,6 +8,8 @@
 #include "platform/AnalyticsBridge.h"
 #include "platform/InventoryService.h"
 #include "platform/PlatformBridge.h"
+#include "ui/run/HudLayer.h"
+#include "ui/screens/PurchaseLayer.h"
 
 namespace {
 
@@ -40,19 +42,21 @@ void StoreEventHandler::onItemPurchased(const std::string& itemId) {
     closePurchaseDialog();
 }
 
-void StoreEventHandler::buyItem(const std::string& itemId) {
+bool StoreEventHandler::buyItem(const std::string& itemId) {
     AnalyticsBridge::addCustomEvent("buy_good", itemId);
     try {
         InventoryService::getInstance()->buy(itemId);
+        return true;
     } catch (const VirtualItemNotFoundException& e) {
         tern::log(tern::LogLevel::Warning, "store: %s", e.what());
     } catch (const InsufficientFundsException& e) {
-        tern::log(tern::LogLevel::Info, "store: %s", e.what());
+        tern::log(tern::LogLevel::Warning, "store: %s", e.what());
     }
+    return false;
 }
 
-void StoreEventHandler::confirmRevive(tern::Node*) {
-    tern::log(tern::LogLevel::Debug, "store: revive bought (the HUD's confirmation is not wired yet)");
+void StoreEventHandler::confirmRevive(tern::Node* hud) {
+    if (auto* runHud = dynamic_cast<HudLayer*>(hud)) runHud->menuOnReliveConfirm();
 }
 
 void StoreEventHandler::notifyHubItemPurchased(tern::Scene*, const std::string& itemId) {
@@ -60,6 +64,5 @@ void StoreEventHandler::notifyHubItemPurchased(tern::Scene*, const std::string& 
 }
 
 void StoreEventHandler::closePurchaseDialog() {
-    tern::log(tern::LogLevel::Debug,
-              "store: purchase complete (closing the purchase dialog is not wired yet)");
+    if (PurchaseLayer* dialog = PurchaseLayer::getCurPurchaseLayer()) dialog->onPurchaseOk("");
 }

@@ -22,16 +22,17 @@ public:
     void onGoodBalanceChanged(const std::string& itemId, int balance, int amountAdded) override;
     void onItemPurchased(const std::string& itemId) override;
 
-    // Reports the purchase request to analytics, then buys; an unknown item or short funds end the
-    // request quietly (buy buttons check the balance before they get here).
-    static void buyItem(const std::string& itemId);
+    // Reports the purchase request to analytics, then buys. False when the inventory refused it (an
+    // unknown item or short funds; buy buttons check the balance before they get here): nothing
+    // changed, the refusal is logged and the caller closes what waits for the purchase.
+    static bool buyItem(const std::string& itemId);
 
 protected:
-    // Extension points for the screens that react to purchases. Each is reached only when its
-    // condition holds; the screens' work fills them in:
+    // The screens that react to purchases. Each is reached only when its condition holds:
     // the HUD of the running run scene (tag 1, its child tag 2) learns that the revive was bought;
     virtual void confirmRevive(tern::Node* hud);
-    // the running hub scene (tag 2) refreshes its balances and rows for the bought item;
+    // the running hub scene (tag 2) refreshes its balances and rows for the bought item (the hub's
+    // own work fills this in);
     virtual void notifyHubItemPurchased(tern::Scene* hub, const std::string& itemId);
     // the open purchase dialog, if any, closes.
     virtual void closePurchaseDialog();

@@ -21,6 +21,7 @@
 #include "game/GameScene.h"
 #include "game/actors/Player.h"
 #include "platform/InventoryService.h"
+#include "ui/widgets/ZoMenuDown.h"
 
 namespace {
 
@@ -37,7 +38,6 @@ const char* const kSkillGood = "itemid_good_skill_0";
 const tern::Point kFingerOffset(-28, 28);
 const char* const kNumberFont = "fonts/number2.fnt";
 const char* const kWhiteFont = "fonts/arial_white.fnt";
-constexpr int kFirstTutorialDiamonds = 40;
 
 tern::Sprite* frameSprite(const std::string& frame) {
     tern::Sprite* sprite = tern::Sprite::createWithSpriteFrameName(frame);
@@ -75,6 +75,7 @@ HudLayer* HudLayer::nodeWithTheGame(GameScene* scene) {
 bool HudLayer::init(GameScene* scene) {
     if (!tern::Layer::init()) return false;
     gameScene = scene;
+    screens.setScene(scene);
     jumpLeft = GameConfig::isJumpLeft();
     setTouchEnabled(true);
     setKeypadEnabled(true);
@@ -120,11 +121,12 @@ void HudLayer::buildMenuBar() {
         btnAttack->setVisible(false);
         btnJump->setVisible(false);
     }
-    tern::Menu* buttons = tern::Menu::create(btnAttack, btnJump);
+    btnSprint = sprintOffer.build(this, gameScene);
+    // These fire as the finger comes down, as the screen halves do.
+    ZoMenuDown* buttons = ZoMenuDown::create(btnAttack, btnJump, btnSprint);
     buttons->setPosition(0, 0);
     addChild(buttons, 1);
-    // The pause button opens the pause menu once that menu is part of the game.
-    btnPause = makeButton("btn_pause.png", nullptr);
+    btnPause = makeButton("btn_pause.png", &HudLayer::menuOnPause);
     btnPause->setPosition(763, 446);
     tern::Menu* pauseMenu = tern::Menu::create(btnPause);
     pauseMenu->setPosition(0, 0);
@@ -326,28 +328,20 @@ void HudLayer::showTips(int kind) {
     tip->runAction(tern::Sequence::create(tern::Blink::create(2.0f, 4), tern::RemoveSelf::create()));
 }
 
-// The purchase dialog that sells the revive is not part of the game yet; declining is the way on.
 void HudLayer::popReliveDialog() {
-    menuOnReliveCancel();
+    screens.popReliveDialog();
 }
 
-// Until the result screen settles the run, the run ends by returning to the scene below.
 void HudLayer::menuOnReliveCancel() {
-    leaveRun();
+    screens.menuOnReliveCancel();
 }
 
-// The first finished tutorial earns diamonds once; the profile remembers it.
 void HudLayer::popGuideFinishDialog() {
-    UserDataManager* profile = UserDataManager::sharedUserDataManager();
-    if (profile->getIsFirst())
-        InventoryService::getInstance()->giveItem(kItemIdDiamond, kFirstTutorialDiamonds);
-    profile->setIsFirst(false);
-    profile->saveUserData();
-    leaveRun();
+    screens.popGuideFinishDialog();
 }
 
-void HudLayer::leaveRun() {
-    tern::Director::getInstance()->popScene();
+void HudLayer::menuOnPause(tern::Ref*) {
+    screens.menuOnPause();
 }
 
 void HudLayer::menuOnJump(tern::Ref*) {

@@ -8,10 +8,13 @@
 
 #include "engine/armature/ArmatureReceivers.h"
 #include "engine/scene/Layer.h"
+#include "ui/run/HudScreens.h"
+#include "ui/run/HudSprintOffer.h"
 
 namespace tern {
 class Armature;
 class LabelBMFont;
+class MenuItem;
 class MenuItemSprite;
 class ProgressTimer;
 class Sprite;
@@ -71,10 +74,18 @@ public:
     virtual void hideGuideText();
     void showTips(int kind);
 
-    // The way on after a death: the revive offer the first time, the end of the run otherwise.
+    // The way on after a death: the revive offer the first time, the result screen otherwise.
     virtual void popReliveDialog();
+    // The revive was bought: the hero comes back after a countdown.
+    void menuOnReliveConfirm() { screens.menuOnReliveConfirm(); }
     virtual void menuOnReliveCancel();
     virtual void popGuideFinishDialog();
+    // The pause menu's continue: the run resumes after a countdown.
+    void startResumeCountDown() { screens.startResumeCountDown(); }
+    void menuOnPause(tern::Ref* sender);
+    void keyBackClicked() override { screens.keyBackClicked(); }
+    bool isSprintOffered() const { return sprintOffer.isShown(); }
+    tern::MenuItem* getBtnSprint() const { return btnSprint; }
 
     void menuOnJump(tern::Ref* sender);
     void menuOnAttackNormal(tern::Ref* sender);
@@ -108,7 +119,6 @@ private:
     bool isGuide() const;
     tern::MenuItemSprite* makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*));
     tern::LabelBMFont* addLabel(const std::string& font, const tern::Point& position);
-    void leaveRun();
 
     GameScene* gameScene = nullptr;
     bool jumpLeft = true;
@@ -116,6 +126,7 @@ private:
     tern::MenuItemSprite* btnAttack = nullptr;
     tern::MenuItemSprite* btnSkill = nullptr;
     tern::MenuItemSprite* btnPause = nullptr;
+    tern::MenuItem* btnSprint = nullptr;
     tern::LabelBMFont* scoreLabel = nullptr;
     tern::LabelBMFont* distLabel = nullptr;
     tern::LabelBMFont* fightLabel = nullptr;
@@ -134,4 +145,6 @@ private:
     tern::Sprite* guideFinger = nullptr;
     tern::Sprite* guideText = nullptr;
     int jumpBtnDisplay = 0;
+    HudScreens screens{*this};
+    HudSprintOffer sprintOffer;
 };
