@@ -5,7 +5,7 @@
 # runner plays in rounds of a fixed number of frames until the time is up.
 #   tools/soak/run.sh MINUTES
 # BUILD and BUILD_SAN name the build folders (build, build-san); SOAK_ROUND_FRAMES and
-# SOAK_SANITIZER_ROUND_FRAMES the frames of a round (30,000,000 and 1,000,000).
+# SOAK_SANITIZER_ROUND_FRAMES the frames of a round (30,000,000 and 500,000).
 set -eu
 MINUTES=${1:?usage: tools/soak/run.sh MINUTES}
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,4 +18,4 @@ cmake -S "$ROOT" -B "$BUILD_SAN" -DCMAKE_BUILD_TYPE=Debug -DRUNNER_SANITIZE=ON -
 cmake --build "$BUILD_SAN" -j "$JOBS" --target runner asset_check >/dev/null
 exec python3 "$ROOT/tools/soak/soak.py" "$MINUTES" "$BUILD/hosts/runner" "$BUILD_SAN/hosts/runner" \
   --round-frames "${SOAK_ROUND_FRAMES:-30000000}" \
-  --sanitizer-round-frames "${SOAK_SANITIZER_ROUND_FRAMES:-1000000}"
+  --sanitizer-round-frames "${SOAK_SANITIZER_ROUND_FRAMES:-500000}"

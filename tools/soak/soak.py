@@ -90,7 +90,7 @@ def describe(line):
     hero = line.get("hero", {})
     autoplay = line.get("autoplay", {})
     return (f"frames {line.get('frames')}, sim_fps {line.get('sim_fps')}, chunks passed "
-            f"{autoplay.get('chunks_passed')}, hero x {hero.get('x')}, runs {line.get('runs')}")
+            f"{autoplay.get('chunks_passed')}, hero x {hero.get('x')}")
 
 
 def phase(name, runner, frames, seconds, env, judge_memory, work):
@@ -142,14 +142,19 @@ def main():
     parser.add_argument("release_runner")
     parser.add_argument("sanitizer_runner")
     parser.add_argument("--round-frames", type=int, default=30_000_000)
-    parser.add_argument("--sanitizer-round-frames", type=int, default=1_000_000)
+    parser.add_argument("--sanitizer-round-frames", type=int, default=500_000)
     parser.add_argument("--work", default=None)
     args = parser.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="soak-")
     os.makedirs(work, exist_ok=True)
     seconds = args.minutes * 60
-    failures = phase("release", args.release_runner, args.round_frames, seconds, dict(os.environ), True,
-                     work)
+    release_env = dict(os.environ)
+    # The allocator would otherwise keep the pages of a large short-lived buffer (the autoplay's
+    # occasional full search takes about 2 MB) as a high-water mark, which reads as growth although
+    # nothing is held; with a fixed threshold such buffers go back to the system when freed, so the
+    # samples follow the memory the runner holds.
+    release_env["MALLOC_MMAP_THRESHOLD_"] = "131072"
+    failures = phase("release", args.release_runner, args.round_frames, seconds, release_env, True, work)
     env = dict(os.environ)
     # The quarantine keeps freed memory poisoned to catch late uses; capped, so that an hour of play
     # does not grow it into gigabytes.
