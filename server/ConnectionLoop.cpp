@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <thread>
 
 namespace ranking {
 
@@ -71,17 +72,26 @@ void sendOnce(int fd, const std::string& text) {
 
 }  // namespace
 
-struct ConnectionLoop::Connection {
-    enum class State { Reading, Serving, Writing, Draining };
+struct ConnectionLoop::Lane {
+    int epollFd = -1;
+    int wakeFd = -1;
+    std::unordered_map<int, std::unique_ptr<Connection>> connections;
+    // Set while accepting is paused because the process ran out of file descriptors.
+    bool acceptPaused = false;
+    Clock::time_point acceptPausedUntil;
+};
 
+struct ConnectionLoop::Connection {
+    enum class State { Reading, Writing, Draining };
+
+    Lane* lane = nullptr;
     int fd = -1;
     SocketEndpoints endpoints;
     State state = State::Reading;
-    uint32_t watched = 0;  // events the epoll set watches; 0 when the socket is not in it
+    uint32_t watched = 0;  // events the lane's epoll set watches
     std::string input;     // received and not yet answered
     std::string output;    // reply not yet sent
     size_t outputSent = 0;
-    size_t requestLength = 0;  // of the request a request thread is answering
     bool closeAfterReply = false;
     bool waitingForFirstByte = false;
     bool continueSent = false;
@@ -91,20 +101,39 @@ struct ConnectionLoop::Connection {
     Clock::time_point deadline;
 };
 
+namespace {
+
+void listenOn(int epollFd, int listenFd) {
+    epoll_event event{};
+    // Each new connection wakes one lane only.
+    event.events = EPOLLIN | EPOLLEXCLUSIVE;
+    event.data.fd = listenFd;
+    ::epoll_ctl(epollFd, EPOLL_CTL_ADD, listenFd, &event);
+}
+
+}  // namespace
+
 ConnectionLoop::ConnectionLoop(const HttpLimits& limits, RequestHandler handler, RefusalBody refusalBody)
     : limits_(limits), framer_(limits), handler_(std::move(handler)), refusalBody_(std::move(refusalBody)) {
-    epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
-    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = wakeFd_;
-    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &event);
+    for (size_t i = 0; i < std::max<size_t>(1, limits_.requestThreads); ++i) {
+        auto lane = std::make_unique<Lane>();
+        lane->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+        lane->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = lane->wakeFd;
+        ::epoll_ctl(lane->epollFd, EPOLL_CTL_ADD, lane->wakeFd, &event);
+        lanes_.push_back(std::move(lane));
+    }
 }
 
 ConnectionLoop::~ConnectionLoop() {
-    closeAll();
-    for (int fd : {listenFd_, wakeFd_, epollFd_})
-        if (fd >= 0) ::close(fd);
+    for (auto& lane : lanes_) {
+        for (auto& [fd, c] : lane->connections) ::close(fd);
+        for (int fd : {lane->wakeFd, lane->epollFd})
+            if (fd >= 0) ::close(fd);
+    }
+    if (listenFd_ >= 0) ::close(listenFd_);
 }
 
 bool ConnectionLoop::bind(const std::string& host, int port) {
@@ -132,61 +161,66 @@ bool ConnectionLoop::bind(const std::string& host, int port) {
     ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&bound), &length);
     std::string address;
     describe(bound, address, port_);
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = listenFd_;
-    return ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &event) == 0;
+    for (auto& lane : lanes_) listenOn(lane->epollFd, listenFd_);
+    return true;
 }
 
 bool ConnectionLoop::run() {
-    if (listenFd_ < 0 || epollFd_ < 0 || wakeFd_ < 0) return false;
-    threads_ = std::make_unique<httplib::ThreadPool>(limits_.requestThreads);
-    bool ok = true;
-    epoll_event events[64];
-    Clock::time_point nextSweep = Clock::now();
-    while (!stopping_) {
-        const int n = ::epoll_wait(epollFd_, events, 64, kSweepMillis);
-        if (n < 0 && errno != EINTR) {
-            std::perror("ranking-server: epoll_wait");
-            ok = false;
-            break;
-        }
-        for (int i = 0; i < n; ++i) {
-            const int fd = events[i].data.fd;
-            if (fd == listenFd_) {
-                acceptAll();
-            } else if (fd == wakeFd_) {
-                uint64_t count = 0;
-                [[maybe_unused]] const ssize_t got = ::read(wakeFd_, &count, sizeof count);
-                takeReturned();
-            } else if (auto it = connections_.find(fd); it != connections_.end()) {
-                onEvent(*it->second, events[i].events);
-            }
-        }
-        const Clock::time_point now = Clock::now();
-        if (now >= nextSweep) {
-            sweep(now);
-            nextSweep = now + std::chrono::milliseconds(kSweepMillis);
-        }
+    if (listenFd_ < 0) return false;
+    std::vector<std::thread> others;
+    std::atomic<bool> failed{false};
+    for (size_t i = 1; i < lanes_.size(); ++i)
+        others.emplace_back([this, &failed, i] {
+            if (!runLane(*lanes_[i])) failed = true;
+        });
+    if (!runLane(*lanes_[0])) failed = true;
+    // A lane that failed stops the others.
+    stop();
+    for (std::thread& t : others) t.join();
+    for (auto& lane : lanes_) {
+        while (!lane->connections.empty()) close(*lane->connections.begin()->second);
     }
-    // Requests being answered finish; their replies are not sent.
-    threads_->shutdown();
-    threads_.reset();
-    returned_.clear();
-    closeAll();
-    return ok;
+    return !failed;
 }
 
 void ConnectionLoop::stop() {
     stopping_ = true;
     const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+    for (auto& lane : lanes_) {
+        [[maybe_unused]] const ssize_t written = ::write(lane->wakeFd, &one, sizeof one);
+    }
+}
+
+bool ConnectionLoop::runLane(Lane& lane) {
+    epoll_event events[64];
+    Clock::time_point nextSweep = Clock::now();
+    while (!stopping_) {
+        const int n = ::epoll_wait(lane.epollFd, events, 64, kSweepMillis);
+        if (n < 0 && errno != EINTR) {
+            std::perror("ranking-server: epoll_wait");
+            return false;
+        }
+        for (int i = 0; i < n && !stopping_; ++i) {
+            const int fd = events[i].data.fd;
+            if (fd == listenFd_) {
+                acceptAll(lane);
+            } else if (auto it = lane.connections.find(fd); it != lane.connections.end()) {
+                onEvent(*it->second, events[i].events);
+            }
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= nextSweep) {
+            sweep(lane, now);
+            nextSweep = now + std::chrono::milliseconds(kSweepMillis);
+        }
+    }
+    return true;
 }
 
 // --- Admission ---
 
-void ConnectionLoop::acceptAll() {
-    while (!acceptPaused_) {
+void ConnectionLoop::acceptAll(Lane& lane) {
+    while (!lane.acceptPaused) {
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
         const int fd =
@@ -194,16 +228,17 @@ void ConnectionLoop::acceptAll() {
         if (fd < 0) {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 std::fprintf(stderr, "ranking-server: out of file descriptors, pausing accepts\n");
-                ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
-                acceptPaused_ = true;
-                acceptPausedUntil_ = Clock::now() + kAcceptPause;
+                ::epoll_ctl(lane.epollFd, EPOLL_CTL_DEL, listenFd_, nullptr);
+                lane.acceptPaused = true;
+                lane.acceptPausedUntil = Clock::now() + kAcceptPause;
             }
             return;
         }
         auto c = std::make_unique<Connection>();
+        c->lane = &lane;
         c->fd = fd;
         describe(peer, c->endpoints.remoteAddress, c->endpoints.remotePort);
-        if (!admit(fd, c->endpoints.remoteAddress)) {
+        if (!admit(lane, fd, c->endpoints.remoteAddress)) {
             ::close(fd);
             continue;
         }
@@ -216,33 +251,42 @@ void ConnectionLoop::acceptAll() {
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         c->waitBegan = Clock::now();
         c->deadline = c->waitBegan + limits_.requestDeadline;
-        ++perAddress_[c->endpoints.remoteAddress];
         Connection& added = *c;
-        connections_.emplace(fd, std::move(c));
+        lane.connections.emplace(fd, std::move(c));
         watch(added, EPOLLIN);
     }
 }
 
-// Whether a new connection from the address may open; when not, it has been told why and the caller
-// closes it.
-bool ConnectionLoop::admit(int fd, const std::string& address) {
-    const auto it = perAddress_.find(address);
+// Counts a new connection from the address in when it may open; otherwise it has been told why and
+// the caller closes it.
+bool ConnectionLoop::admit(Lane& lane, int fd, const std::string& address) {
     const char* why = nullptr;
-    if (it != perAddress_.end() && it->second >= limits_.maxConnectionsPerAddress)
-        why = "too many connections from this address";
-    else if (connections_.size() >= limits_.maxConnections && !evictSlowest())
-        why = "too many connections";
-    if (!why) return true;
-    logRefusal(503, why);
-    sendOnce(fd, refusal(503, why));
-    return false;
+    bool full = false;
+    {
+        std::lock_guard<std::mutex> lock(admissionMutex_);
+        const auto it = perAddress_.find(address);
+        if (it != perAddress_.end() && it->second >= limits_.maxConnectionsPerAddress)
+            why = "too many connections from this address";
+        full = open_ >= limits_.maxConnections;
+    }
+    // Outside the lock: closing a connection takes it.
+    if (!why && full && !evictSlowest(lane)) why = "too many connections";
+    if (why) {
+        logRefusal(503, why);
+        sendOnce(fd, refusal(503, why));
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(admissionMutex_);
+    ++open_;
+    ++perAddress_[address];
+    return true;
 }
 
-// Closes the connection that has waited longest for a request it has not finished sending; false
-// when every connection is busy with a whole request.
-bool ConnectionLoop::evictSlowest() {
+// Closes the lane's connection that has waited longest for a request it has not finished sending;
+// false when none is waiting for one.
+bool ConnectionLoop::evictSlowest(Lane& lane) {
     Connection* slowest = nullptr;
-    for (auto& [fd, c] : connections_)
+    for (auto& [fd, c] : lane.connections)
         if (c->state == Connection::State::Reading && (!slowest || c->waitBegan < slowest->waitBegan))
             slowest = c.get();
     if (!slowest) return false;
@@ -259,11 +303,10 @@ void ConnectionLoop::onEvent(Connection& c, uint32_t events) {
             return readInput(c);
         case Connection::State::Writing:
             if (events & (EPOLLERR | EPOLLHUP)) return close(c);
-            return flush(c);
+            if (send(c) == Sent::All && afterReply(c)) advance(c);
+            return;
         case Connection::State::Draining:
             return drain(c);
-        case Connection::State::Serving:
-            return;
     }
 }
 
@@ -285,97 +328,82 @@ void ConnectionLoop::readInput(Connection& c) {
     advance(c);
 }
 
+// Answers the requests that have arrived whole, one after the other, as long as the client takes
+// the replies.
 void ConnectionLoop::advance(Connection& c) {
-    if (c.waitingForFirstByte && !c.input.empty()) {
-        c.waitingForFirstByte = false;
-        c.waitBegan = Clock::now();
-        c.deadline = c.waitBegan + limits_.requestDeadline;
+    for (;;) {
+        if (c.waitingForFirstByte && !c.input.empty()) {
+            c.waitingForFirstByte = false;
+            c.waitBegan = Clock::now();
+            c.deadline = c.waitBegan + limits_.requestDeadline;
+        }
+        if (!prepareReply(c)) return watch(c, EPOLLIN);
+        c.state = Connection::State::Writing;
+        c.deadline = Clock::now() + limits_.replyDeadline;
+        if (send(c) != Sent::All || !afterReply(c)) return;
     }
+}
+
+// Frames the next request and, when it is whole or refused, puts its reply in the output; false
+// while it is still arriving.
+bool ConnectionLoop::prepareReply(Connection& c) {
     const Framing framing = framer_.frame(c.input);
     switch (framing.kind) {
-        case Framing::Kind::Complete:
-            return dispatch(c, framing.length, framing.closeAfter);
-        case Framing::Kind::Refused:
-            return refuse(c, framing.status, framing.reason);
         case Framing::Kind::Incomplete:
             if (framing.expectsContinue && !c.continueSent) {
                 c.continueSent = true;
                 sendOnce(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
             }
-            return watch(c, EPOLLIN);
+            return false;
+        case Framing::Kind::Refused:
+            logRefusal(framing.status, framing.reason);
+            c.input.clear();
+            c.output = refusal(framing.status, framing.reason);
+            c.closeAfterReply = true;
+            return true;
+        case Framing::Kind::Complete:
+            c.closeAfterReply = framing.closeAfter || ++c.served >= limits_.requestsPerConnection;
+            if (!handler_(std::string_view(c.input.data(), framing.length), c.endpoints, c.closeAfterReply,
+                          c.output))
+                c.closeAfterReply = true;
+            c.input.erase(0, framing.length);
+            return true;
     }
+    return false;
 }
 
-void ConnectionLoop::dispatch(Connection& c, size_t length, bool closeAfter) {
-    watch(c, 0);
-    c.state = Connection::State::Serving;
-    c.requestLength = length;
-    c.closeAfterReply = closeAfter || ++c.served >= limits_.requestsPerConnection;
-    Connection* serving = &c;
-    threads_->enqueue([this, serving] {
-        const std::string_view request(serving->input.data(), serving->requestLength);
-        const bool keepOpen =
-            handler_(request, serving->endpoints, serving->closeAfterReply, serving->output);
-        if (!keepOpen) serving->closeAfterReply = true;
-        {
-            std::lock_guard<std::mutex> lock(returnedMutex_);
-            returned_.push_back(serving);
-        }
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
-    });
-}
-
-void ConnectionLoop::takeReturned() {
-    std::vector<Connection*> answered;
-    {
-        std::lock_guard<std::mutex> lock(returnedMutex_);
-        answered.swap(returned_);
-    }
-    for (Connection* c : answered) {
-        c->input.erase(0, c->requestLength);
-        c->state = Connection::State::Writing;
-        c->outputSent = 0;
-        c->deadline = Clock::now() + limits_.replyDeadline;
-        flush(*c);
-    }
-}
-
-void ConnectionLoop::flush(Connection& c) {
+ConnectionLoop::Sent ConnectionLoop::send(Connection& c) {
     while (c.outputSent < c.output.size()) {
         const ssize_t n =
             ::send(c.fd, c.output.data() + c.outputSent, c.output.size() - c.outputSent, MSG_NOSIGNAL);
         if (n > 0) {
             c.outputSent += static_cast<size_t>(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            return watch(c, EPOLLOUT);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return close(c);
+            watch(c, EPOLLOUT);
+            return Sent::Waiting;
+        } else if (!(n < 0 && errno == EINTR)) {
+            close(c);
+            return Sent::Closed;
         }
     }
     c.output.clear();
     c.outputSent = 0;
-    if (c.closeAfterReply) return startDraining(c);
+    return Sent::All;
+}
+
+// After a reply went out: true when the connection waits for its next request, false when it is
+// being closed.
+bool ConnectionLoop::afterReply(Connection& c) {
+    if (c.closeAfterReply) {
+        startDraining(c);
+        return false;
+    }
     c.state = Connection::State::Reading;
     c.continueSent = false;
     c.waitingForFirstByte = true;
     c.waitBegan = Clock::now();
     c.deadline = c.waitBegan + limits_.keepAliveIdle;
-    // The next request may have arrived with this one.
-    advance(c);
-}
-
-void ConnectionLoop::refuse(Connection& c, int status, const char* why) {
-    logRefusal(status, why);
-    c.input.clear();
-    c.output = refusal(status, why);
-    c.outputSent = 0;
-    c.closeAfterReply = true;
-    c.state = Connection::State::Writing;
-    c.deadline = Clock::now() + limits_.replyDeadline;
-    flush(c);
+    return true;
 }
 
 void ConnectionLoop::startDraining(Connection& c) {
@@ -404,23 +432,27 @@ void ConnectionLoop::drain(Connection& c) {
     close(c);
 }
 
-void ConnectionLoop::sweep(Clock::time_point now) {
-    if (acceptPaused_ && now >= acceptPausedUntil_) {
-        acceptPaused_ = false;
-        epoll_event event{};
-        event.events = EPOLLIN;
-        event.data.fd = listenFd_;
-        ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &event);
+void ConnectionLoop::sweep(Lane& lane, Clock::time_point now) {
+    if (lane.acceptPaused && now >= lane.acceptPausedUntil) {
+        lane.acceptPaused = false;
+        listenOn(lane.epollFd, listenFd_);
     }
     std::vector<Connection*> late;
-    for (auto& [fd, c] : connections_)
-        if (c->state != Connection::State::Serving && now >= c->deadline) late.push_back(c.get());
+    for (auto& [fd, c] : lane.connections)
+        if (now >= c->deadline) late.push_back(c.get());
     for (Connection* c : late) {
         // A request begun and not finished is told so; an idle connection just closes.
-        if (c->state == Connection::State::Reading && !c->input.empty())
-            refuse(*c, 408, "the request did not arrive in time");
-        else
+        if (c->state != Connection::State::Reading || c->input.empty()) {
             close(*c);
+            continue;
+        }
+        logRefusal(408, "the request did not arrive in time");
+        c->input.clear();
+        c->output = refusal(408, "the request did not arrive in time");
+        c->closeAfterReply = true;
+        c->state = Connection::State::Writing;
+        c->deadline = now + limits_.replyDeadline;
+        if (send(*c) == Sent::All) afterReply(*c);
     }
 }
 
@@ -431,27 +463,22 @@ void ConnectionLoop::watch(Connection& c, uint32_t events) {
     epoll_event event{};
     event.events = events;
     event.data.fd = c.fd;
-    // A socket that is watched for nothing leaves the set, since hang-ups would still be reported.
-    if (events == 0)
-        ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, c.fd, nullptr);
-    else
-        ::epoll_ctl(epollFd_, c.watched == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, c.fd, &event);
+    ::epoll_ctl(c.lane->epollFd, c.watched == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, c.fd, &event);
     c.watched = events;
 }
 
 void ConnectionLoop::close(Connection& c) {
     const int fd = c.fd;
-    if (c.watched) ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
-    const auto count = perAddress_.find(c.endpoints.remoteAddress);
-    if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
+    Lane& lane = *c.lane;
+    ::epoll_ctl(lane.epollFd, EPOLL_CTL_DEL, fd, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(admissionMutex_);
+        --open_;
+        const auto count = perAddress_.find(c.endpoints.remoteAddress);
+        if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
+    }
     ::close(fd);
-    connections_.erase(fd);
-}
-
-void ConnectionLoop::closeAll() {
-    for (auto& [fd, c] : connections_) ::close(fd);
-    connections_.clear();
-    perAddress_.clear();
+    lane.connections.erase(fd);
 }
 
 std::string ConnectionLoop::refusal(int status, const std::string& why) const {

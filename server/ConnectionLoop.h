@@ -1,9 +1,9 @@
 #pragma once
-// The ranking server's sockets. One thread accepts connections, reads every request whole (bounded
-// by the HttpLimits) and writes the replies, without ever blocking on a client; only whole requests
-// go to the request threads. A slow or hostile client therefore holds a socket and at most one
-// request's worth of bytes, never a request thread, and one client address holds only its share of
-// the connection table.
+// The ranking server's sockets. A few request threads ("lanes") each wait on their own set of
+// connections: a lane accepts, reads every request whole (bounded by the HttpLimits) without ever
+// blocking on a client, answers it and writes the reply as far as the client takes it. A slow or
+// hostile client therefore holds a socket and at most one request's worth of bytes, never a thread,
+// and one client address holds only its share of the connection table.
 
 #include <atomic>
 #include <chrono>
@@ -23,8 +23,8 @@ namespace ranking {
 
 class ConnectionLoop {
 public:
-    // Runs on a request thread: answers one whole request by appending the reply to `reply`; false
-    // when the connection is to be closed after it. `lastOnConnection` asks for a closing reply.
+    // Answers one whole request by appending the reply to `reply`; false when the connection is to be
+    // closed after it. `lastOnConnection` asks for a closing reply. Runs on every lane at once.
     using RequestHandler = std::function<bool(std::string_view request, const SocketEndpoints& endpoints,
                                               bool lastOnConnection, std::string& reply)>;
     // The body of the loop's own refusals (a request too long or too slow, too many connections).
@@ -46,23 +46,24 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     struct Connection;
+    struct Lane;
+    enum class Sent { All, Waiting, Closed };
 
-    void acceptAll();
-    bool admit(int fd, const std::string& address);
-    bool evictSlowest();
+    bool runLane(Lane& lane);
+    void acceptAll(Lane& lane);
+    bool admit(Lane& lane, int fd, const std::string& address);
+    bool evictSlowest(Lane& lane);
     void onEvent(Connection& c, uint32_t events);
     void readInput(Connection& c);
     void advance(Connection& c);
-    void dispatch(Connection& c, size_t length, bool closeAfter);
-    void takeReturned();
-    void flush(Connection& c);
+    bool prepareReply(Connection& c);
+    Sent send(Connection& c);
+    bool afterReply(Connection& c);
     void startDraining(Connection& c);
     void drain(Connection& c);
-    void refuse(Connection& c, int status, const char* why);
-    void sweep(Clock::time_point now);
+    void sweep(Lane& lane, Clock::time_point now);
     void watch(Connection& c, uint32_t events);
     void close(Connection& c);
-    void closeAll();
     std::string refusal(int status, const std::string& why) const;
 
     HttpLimits limits_;
@@ -70,20 +71,14 @@ private:
     RequestHandler handler_;
     RefusalBody refusalBody_;
     int listenFd_ = -1;
-    int epollFd_ = -1;
-    int wakeFd_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
-    // Set while accepting is paused because the process ran out of file descriptors.
-    Clock::time_point acceptPausedUntil_{};
-    bool acceptPaused_ = false;
-
-    std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+    std::vector<std::unique_ptr<Lane>> lanes_;
+    // Connections open, in all and by client address; shared by the lanes. Two lanes admitting at once
+    // may pass the bounds by one connection each.
+    std::mutex admissionMutex_;
+    size_t open_ = 0;
     std::unordered_map<std::string, size_t> perAddress_;
-    std::unique_ptr<httplib::ThreadPool> threads_;
-    // Connections whose request a request thread has answered, waiting for the loop to send the reply.
-    std::mutex returnedMutex_;
-    std::vector<Connection*> returned_;
 };
 
 }  // namespace ranking

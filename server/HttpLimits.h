@@ -23,11 +23,12 @@ struct HttpLimits {
     // A client that does not take its reply within this is dropped.
     std::chrono::milliseconds replyDeadline{10000};
     // Open connections at once. When the table is full, the connection that has waited longest for an
-    // unfinished request makes room for a new one.
+    // unfinished request, among those of the thread taking the new one, makes room for it.
     size_t maxConnections = 1024;
     // Open connections of one client address; further ones get a 503 at once.
     size_t maxConnectionsPerAddress = 64;
-    // Threads that run whole requests; they never wait for a client.
+    // Threads that read, answer and write requests, each for its own share of the connections; none
+    // ever waits for one client.
     size_t requestThreads = 16;
     // Requests served on one connection before it is closed; reconnecting costs more than a request.
     size_t requestsPerConnection = 1000;

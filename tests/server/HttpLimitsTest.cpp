@@ -95,10 +95,13 @@ protected:
     }
     int port() const { return server_->port(); }
 
-    // A request that has begun and will not be finished.
+    // A connection the server has taken (its first request was answered) with a second request begun
+    // that will not be finished.
     std::unique_ptr<RawConnection> slowClient(const char* source) {
         auto client = std::make_unique<RawConnection>(port(), source);
         EXPECT_TRUE(client->connected());
+        client->send(std::string(kQuery) + "\r\n");
+        EXPECT_EQ(client->readReply().status, 200);
         client->send(kQuery);
         return client;
     }
@@ -165,9 +168,11 @@ TEST_F(HttpLimitsTest, AnEndlessRequestLineIsNotReadWhole) {
 
 TEST_F(HttpLimitsTest, SlowClientsOfOneAddressHoldOnlyTheirShare) {
     HttpLimits limits;
-    limits.requestThreads = 1;
+    // The share of an address is counted over every thread's connections.
+    limits.requestThreads = 4;
     limits.maxConnectionsPerAddress = 3;
     limits.requestDeadline = std::chrono::minutes(5);
+    limits.keepAliveIdle = std::chrono::minutes(5);
     start(limits);
     std::vector<std::unique_ptr<RawConnection>> held;
     for (int i = 0; i < 3; ++i) held.push_back(slowClient("127.0.0.2"));
@@ -187,17 +192,14 @@ TEST_F(HttpLimitsTest, SlowClientsOfOneAddressHoldOnlyTheirShare) {
 
 TEST_F(HttpLimitsTest, AFullTableDropsTheConnectionThatWaitedLongest) {
     HttpLimits limits;
+    // One thread, so that every connection is a candidate to make room.
+    limits.requestThreads = 1;
     limits.maxConnections = 3;
     limits.requestDeadline = std::chrono::minutes(5);
+    limits.keepAliveIdle = std::chrono::minutes(5);
     start(limits);
     std::vector<std::unique_ptr<RawConnection>> slow;
-    const char* sources[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
-    for (const char* source : sources) {
-        slow.push_back(slowClient(source));
-        // The server must have taken it before the next one, so that the order is known.
-        ASSERT_TRUE(slow.back()->stillOpen());
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    for (const char* source : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) slow.push_back(slowClient(source));
     EXPECT_EQ(normalRequest().status, 200);
     EXPECT_TRUE(slow[0]->endedBy());
     EXPECT_TRUE(slow[1]->stillOpen());
@@ -209,11 +211,12 @@ TEST_F(HttpLimitsTest, RequestsThatDoNotArriveInTimeAreDropped) {
     limits.requestDeadline = std::chrono::milliseconds(200);
     limits.keepAliveIdle = std::chrono::milliseconds(200);
     start(limits);
-    auto begun = slowClient("127.0.0.1");
-    const testsupport::RawReply late = begun->readReply();
+    RawConnection begun(port());
+    begun.send(kQuery);
+    const testsupport::RawReply late = begun.readReply();
     EXPECT_EQ(late.status, 408);
     EXPECT_FALSE(errorOf(late).empty());
-    EXPECT_TRUE(begun->endedBy());
+    EXPECT_TRUE(begun.endedBy());
 
     RawConnection silent(port());
     EXPECT_EQ(silent.readReply().status, 0);
