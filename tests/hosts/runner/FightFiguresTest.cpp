@@ -6,14 +6,18 @@
 
 #include "game/actors/EnemyBullet.h"
 #include "game/actors/PlayerBullet.h"
-#include "hosts/runner/HostReport.h"
+#include "hosts/runner/RunScenes.h"
 #include "tests/game/combat/CombatTestEnv.h"
 
 namespace {
 
 class FightFigures : public CombatTestEnv {
 protected:
-    nlohmann::json line() const { return HostReport::shared().build(1, 60); }
+    static nlohmann::json line() {
+        nlohmann::json out;
+        reportRun(out);
+        return out;
+    }
 };
 
 TEST_F(FightFigures, TheLineCarriesTheHerosFightAndTheRunsEnemiesAndProjectiles) {
