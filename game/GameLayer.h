@@ -83,6 +83,8 @@ public:
 
     // Object population of a chunk, and the clean-up of what has scrolled past.
     void addItems(tern::TMXTiledMap* map) { populator.addItems(map); }
+    void addEnemies(tern::TMXTiledMap* map) { populator.addEnemies(map); }
+    int getSpawnedEnemies() const { return populator.getSpawnedEnemies(); }
     void addGuideItems(tern::TMXTiledMap* map) { populator.addGuideItems(map); }
     void addCollObjs(tern::Dictionary* rect) override { collision.add(rect); }
     void addProtectMap() { streamer.addProtectMap(); }

@@ -14,12 +14,16 @@
 #include "game/GameScene.h"
 #include "game/ItemBase.h"
 #include "game/ItemFactory.h"
+#include "game/actors/CloseEnemy.h"
 #include "game/actors/Player.h"
+#include "game/actors/RemoteEnemy.h"
 #include "game/actors/RoleBase.h"
 
 namespace {
 
 constexpr int kRandomPowerUp = 31;
+constexpr int kCloudEnemy = 4;
+constexpr int kCloudEnemyRow = 2;
 constexpr int kMarkerZ = 2;
 constexpr int kEndMarkerZ = 5;
 constexpr int kFlyBonusSmall = 4;
@@ -89,6 +93,37 @@ void MapPopulator::addItems(tern::TMXTiledMap* map) {
     }
 }
 
+void MapPopulator::addEnemies(tern::TMXTiledMap* map) {
+    tern::TMXObjectGroup* group = map->objectGroupNamed("enemy");
+    if (!group) return;
+    for (tern::Ref* entry : *group->getObjects()) {
+        auto* object = static_cast<tern::Dictionary*>(entry);
+        addEnemy(object->intValue("type"), objectCentre(map, object));
+    }
+}
+
+void MapPopulator::addEnemy(int type, const tern::Point& at) {
+    EnemyBase* enemy = nullptr;
+    if (type == 0 || type == 2) {
+        enemy = CloseEnemy::nodeWithTheGame(&layer_,
+                                            ParamManager::getEnemyBase(2 * ToolsUtil::getRandomInt(0, 1)));
+    } else if (type == 1 || type == 3) {
+        int row = 2 * ToolsUtil::getRandomInt(0, 1) + 1;
+        enemy = RemoteEnemy::nodeWithTheGame(&layer_, ParamManager::getEnemyBase(row));
+    } else if (type == kCloudEnemy) {
+        enemy = CloseEnemy::nodeWithTheGame(&layer_, ParamManager::getEnemyBase(kCloudEnemyRow));
+        if (enemy) {
+            enemy->setIsInSky(true);
+            enemy->playAnimNormal();
+        }
+    }
+    if (!enemy) return;
+    enemy->setPosition(at);
+    layer_.addChild(enemy, GameLayer::kEnemyZ);
+    layer_.getEnemyArr()->addObject(enemy);
+    ++spawnedEnemies_;
+}
+
 void MapPopulator::addGuideItems(tern::TMXTiledMap* map) {
     tern::TMXObjectGroup* group = map->objectGroupNamed("guide");
     if (!group) return;
@@ -148,6 +183,7 @@ void MapPopulator::removeUselessItems() {
     }
 }
 
+// An enemy exactly on the screen's left edge stays.
 void MapPopulator::removeUselessEnemies() {
     tern::Array* enemies = layer_.getEnemyArr();
     for (size_t i = enemies->count(); i-- > 0;) {

@@ -126,6 +126,7 @@ void MapStreamer::buildChunk(int n, float x0) {
     EffectLayer* effects = layer_.getEffectLayer();
     if (mist && mist->intValue("type") == 1 && effects) effects->showMist(kMistSeconds);
     layer_.addItems(map);
+    layer_.addEnemies(map);
     if (layer_.getGameScene()->getIsGuide()) layer_.addGuideItems(map);
 }
 

@@ -88,7 +88,7 @@ bool Player::initWithTheGame(GameLayer* layer) {
     loadArmature();
     createEffects();
     roleHitBox = heromodel::hitBox(heromodel::Body());
-    roleAttBox = tern::Rect(0, -45, 200, 100);
+    roleAttBox = attackmodel::kSwordBox;
     raiseStartingShield();
     setPosition(kStartX, kStartY);
     setRunState(JumpDown);
@@ -170,18 +170,15 @@ void Player::raiseStartingShield() {
     inventory->takeItem(kProtectGood, 1);
 }
 
-// Attacks, pickups, enemy contact and the death check join these steps as they are built.
+// Pickups, enemy contact and the death check join these steps as they are built.
 void Player::update(float dt) {
-    updateAttCD(dt);
+    attack.updateCooldown(dt);
     motion.updateXSpeed(dt);
     motion.playerLogic();
     shadow.update();
+    attack.checkSprint();
     powerUps.update(dt);
-}
-
-void Player::updateAttCD(float dt) {
-    if (attCD == 0) return;
-    attCD = std::max(0.0f, attCD - dt);
+    attack.checkMissed();
 }
 
 void Player::onJumpEvent() {
@@ -253,7 +250,7 @@ void Player::doResetRoleSkill() {
 void Player::doRelive() {
     playerDead = false;
     isPlayAtt = false;
-    attCD = 0;
+    attack.restart();
     roleHP = maxHP;
     motion.restart();
     powerUps.clear();
@@ -261,6 +258,42 @@ void Player::doRelive() {
     setPosition(kStartX - gameLayer->getPositionX(), kStartY);
     setRunState(JumpDown);
     gameLayer->addProtectMap();
+}
+
+void Player::changeRoleMP(int delta) {
+    if (delta >= 1) {
+        if (isAnger) return;
+        roleMP += delta;
+        if (roleMP >= maxMP) {
+            roleMP = maxMP;
+            isAnger = true;
+            if (hudLayer) hudLayer->showMpBarAnim();
+        }
+        if (hudLayer) hudLayer->updateMP(roleMP * 100 / maxMP);
+    } else if (delta <= -1) {
+        if (!isAnger) return;
+        roleMP += delta;
+        if (roleMP >= 1) return;
+        roleMP = 0;
+        isAnger = false;
+        playAnimAngerEnd();
+        if (hudLayer) hudLayer->hideMpBarAnim();
+    }
+}
+
+void Player::playAnimAttack() {
+    static const char* const swings[] = {"attack-1", "attack-2", "attack-3"};
+    playMovement(swings[ToolsUtil::getRandomInt(0, 2)]);
+}
+
+void Player::playAnimAngerStart() {
+    if (!angerEffect) return;
+    angerEffect->setVisible(true);
+    angerEffect->getAnimation()->play("roundfire");
+}
+
+void Player::playAnimAngerEnd() {
+    if (angerEffect) angerEffect->setVisible(false);
 }
 
 void Player::playMovement(const char* name) {

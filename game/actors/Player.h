@@ -1,11 +1,13 @@
 #pragma once
 // The hero of a run: one per run, created by the run controller and found through getInstance(). It
 // runs to the right by itself, faster the further it gets, jumps at most twice before landing, clings
-// to ceilings and collides with the terrain's rectangles; power-ups run as timed effects. Its jobs live
-// in collaborators it owns and forwards to: the movement (HeroMotion), the timed effects and power-ups
+// to ceilings and collides with the terrain's rectangles; power-ups run as timed effects; it fights with
+// its sword, darts and, on full mana, an automatic attack. Its jobs live in collaborators it owns and
+// forwards to: the movement (HeroMotion), the fighting (HeroAttack), the timed effects and power-ups
 // (HeroPowerUps) and the ground shadow (HeroShadow).
 
 #include "engine/base/Ref.h"
+#include "game/actors/HeroAttack.h"
 #include "game/actors/HeroMotion.h"
 #include "game/actors/HeroPowerUps.h"
 #include "game/actors/HeroShadow.h"
@@ -14,6 +16,7 @@
 namespace tern {
 class Sprite;
 }  // namespace tern
+class EnemyBase;
 
 class Player : public RoleBase {
 public:
@@ -47,18 +50,18 @@ public:
     virtual void setPlayerLevel(int level) { playerLevel = level; }
     virtual bool getIsAnger() const { return isAnger; }
     virtual void setIsAnger(bool anger) { isAnger = anger; }
-    virtual int getComboCount() const { return comboCount; }
-    virtual void setComboCount(int count) { comboCount = count; }
-    virtual int getMaxComboCount() const { return maxComboCount; }
-    virtual void setMaxComboCount(int count) { maxComboCount = count; }
-    virtual int getTotalScore() const { return totalScore; }
-    virtual void setTotalScore(int score) { totalScore = score; }
+    virtual int getComboCount() const { return attack.getCombo(); }
+    virtual void setComboCount(int count) { attack.setCombo(count); }
+    virtual int getMaxComboCount() const { return attack.getMaxCombo(); }
+    virtual void setMaxComboCount(int count) { attack.setMaxCombo(count); }
+    virtual int getTotalScore() const { return attack.getScore(); }
+    virtual void setTotalScore(int score) { attack.setScore(score); }
     virtual int getKilledBoss() const { return killedBoss; }
     virtual void setKilledBoss(int count) { killedBoss = count; }
     virtual int getRoleId() const { return roleId; }
     virtual void setRoleId(int id) { roleId = id; }
-    virtual int getDartCount() const { return dartCount; }
-    virtual void setDartCount(int count) { dartCount = count; }
+    virtual int getDartCount() const { return attack.getDarts(); }
+    virtual void setDartCount(int count) { attack.setDarts(count); }
     virtual bool getIsPlayAtt() const { return isPlayAtt; }
     virtual void setIsPlayAtt(bool playing) { isPlayAtt = playing; }
     virtual int getFight() const { return fight; }
@@ -68,7 +71,9 @@ public:
     int getMaxHP() const { return maxHP; }
     int getMaxMP() const { return maxMP; }
     float getYStep() const { return motion.getYStep(); }
-    float getAttCD() const { return attCD; }
+    float getAttCD() const { return attack.getCooldown(); }
+    float getAutoAttTime() const { return attack.getAutoTime(); }
+    const HeroAttack::Tally& getAttackTally() const { return attack.getTally(); }
     const TimedEffect& getSpecialEffect(int slot) const { return powerUps.get(slot); }
     HudLayer* getHudLayer() const { return hudLayer; }
     HeroMotion& getMotion() { return motion; }
@@ -79,7 +84,31 @@ public:
 
     // The HUD's jump control.
     void onJumpEvent();
-    void updateAttCD(float dt);
+    // The HUD's attack control: a swing unless dead, sprinting or still cooling down from the last.
+    void onAttackEvent() { attack.press(); }
+    void doAttack() override { attack.swing(); }
+    void updateAttCD(float dt) { attack.updateCooldown(dt); }
+    void checkAttWithEnemy() { attack.checkEnemies(); }
+    // 0 no hit, 1 a general hit, 2 a perfect hit.
+    int isAttWithEnemy(const EnemyBase* enemy) const { return enemy ? attack.hitTest(*enemy) : 0; }
+    void checkAttWithBullets() { attack.checkBullets(); }
+    void playAnimPlayerAtt(int kind, const tern::Point& point) { attack.playAttack(kind, point); }
+    void playAnimScore(int base, int multiplier) { attack.showScore(base, multiplier); }
+    // Kind 1 is the boss's death; otherwise perfect is 1 for a perfect kill and 0 for a general one.
+    void doKillEnemy(int kind, int perfect) { attack.kill(kind, perfect); }
+    void changeAttCombo(int delta) { attack.changeCombo(delta); }
+    void checkAttCombo() { attack.checkMissed(); }
+    void changeRoleDartCount(int delta) { attack.changeDarts(delta); }
+    void checkSprintAttWithEnemy() { attack.checkSprint(); }
+    bool isSprintAttWithEnemy(const EnemyBase* enemy) const { return enemy && attack.inSprintReach(*enemy); }
+    // The HUD's skill button: shots every 0.4 s for the skill's time, then the mana is spent.
+    void startAutoAttEnemy() { attack.startAuto(); }
+    void autoAttEnemy(float dt) { attack.autoTick(dt); }
+    void stopAutoAttEnemy() { attack.stopAuto(); }
+    // Counts an enemy killed by a blow of the hero (the boss is not counted).
+    void countKill(const RoleBase* enemy, attackmodel::KillMeans means) { attack.countKill(enemy, means); }
+    // Mana rises until full, which starts the anger; it is drained only while in anger.
+    void changeRoleMP(int delta);
     void updateXSpeed(float dt) { motion.updateXSpeed(dt); }
     void playerLogic() { motion.playerLogic(); }
     void runLogic() { motion.runLogic(); }
@@ -104,6 +133,11 @@ public:
     void doRelive();
 
     void playAnimNormal() override { playMovement("walk"); }
+    // One of the three swings, at random.
+    void playAnimAttack() override;
+    void playAnimPerfectAttack() { playMovement("prefect-attack"); }
+    void playAnimAngerStart();
+    void playAnimAngerEnd();
     void playAnimProtect();
     void playAnimJump();
     void playAnimSecondJump();
@@ -131,22 +165,18 @@ private:
     void playMovement(const char* name);
 
     HeroMotion motion{*this};
+    HeroAttack attack{*this};
     HeroPowerUps powerUps{*this};
     HeroShadow shadow{*this};
     int playerLevel = 1;
     bool isAnger = false;
-    int comboCount = 0;
-    int maxComboCount = 0;
-    int totalScore = 0;
     int killedBoss = 0;
     int roleId = 0;
-    int dartCount = 0;
     bool playerDead = false;
     bool isPlayAtt = false;
     int fight = 0;
     int maxHP = 0;
     int maxMP = 200;
-    float attCD = 0;
     tern::Armature* pickupEffect = nullptr;
     tern::Armature* angerEffect = nullptr;
     tern::Armature* magnetEffect = nullptr;
@@ -154,5 +184,4 @@ private:
     tern::Armature* protectEffect = nullptr;
     tern::RefPtr<tern::Armature> secondJumpEffect;
     tern::Sprite* protectBreakSprite = nullptr;
-    float autoAttTime = 0;
 };

@@ -24,6 +24,26 @@ size_t countNodes(const tern::Node* node) {
     return n;
 }
 
+// The hero's fighting in the run: its combo, darts, kills by how they were made, score and mana.
+nlohmann::json fightFigures(const Player& hero) {
+    const HeroAttack::Tally& tally = hero.getAttackTally();
+    using attackmodel::KillMeans;
+    return {
+        {"combo", hero.getComboCount()},
+        {"max_combo", hero.getMaxComboCount()},
+        {"darts", hero.getDartCount()},
+        {"perfect_hits", tally.perfectHits},
+        {"kills", tally.totalKills()},
+        {"kills_by",
+         {{"sword", tally.killsBy(KillMeans::Sword)},
+          {"dart", tally.killsBy(KillMeans::Dart)},
+          {"sprint", tally.killsBy(KillMeans::Sprint)},
+          {"auto", tally.killsBy(KillMeans::Auto)}}},
+        {"mp", hero.getRoleMP()},
+        {"max_mp", hero.getMaxMP()},
+    };
+}
+
 }  // namespace
 
 void addRunScenes(SceneRegistry& scenes) {
@@ -56,4 +76,7 @@ void reportRun(nlohmann::json& line) {
         {"x", game->getHeroAbsoluteX()},  {"y", hero->getPositionY()}, {"run_state", hero->getRunState()},
         {"jump_num", hero->getJumpNum()}, {"hp", hero->getRoleHP()},   {"score", hero->getTotalScore()},
     };
+    line["hero"].update(fightFigures(*hero));
+    line["run"]["spawned"]["enemies"] = game->getSpawnedEnemies();
+    line["run"]["bullets"] = game->getPlayerBullets()->count() + game->getEnemyBullets()->count();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Full-screen effects of a run, above the world and below the HUD: the white fade of a scenery change
-// and the mist that rolls in and out.
+// Full-screen effects of a run, above the world and below the HUD: the flash of a perfect hit, the
+// burst of a sprint good, the white fade of a scenery change and the mist that rolls in and out. Every
+// effect plays its movement with the movement's own timing.
 
 #include <string>
 
@@ -19,12 +20,16 @@ public:
     using tern::Layer::init;
     bool init(GameScene* scene);
 
+    void showPerfectEffect();
+    // A new burst each time, so that bursts can overlap; each removes itself when it has played.
+    void showPropAnim();
     void showChangeSceneryAnim(float fadeIn, float hold, float fadeOut);
     void showMist();
     void showMist(float seconds);
     void hideMist(float dt);
 
     tern::Armature* getMist() const { return mist; }
+    tern::Armature* getPerfect() const { return perfect; }
     tern::LayerColor* getFlash() const { return flash; }
 
     void onMovementEvent(tern::Armature* armature, tern::MovementEventType type,
@@ -35,5 +40,6 @@ public:
 private:
     GameScene* gameScene = nullptr;
     tern::Armature* mist = nullptr;
+    tern::Armature* perfect = nullptr;
     tern::LayerColor* flash = nullptr;
 };

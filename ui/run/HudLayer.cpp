@@ -3,10 +3,13 @@
 #include <cstdio>
 
 #include "data/GameConfig.h"
+#include "data/ParamManager.h"
 #include "data/ToolsUtil.h"
 #include "data/UserDataManager.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItem.h"
@@ -27,6 +30,10 @@ constexpr float kRightButtonX = 720;
 constexpr float kScreenMiddle = 400;
 constexpr float kScreenWidth = 800;
 const tern::Point kSkillNodeRest(55, 340);
+const tern::Point kSkillNodeFull(55, 256);
+constexpr float kSkillNodeMove = 0.5f;
+constexpr float kGaugeRestScale = 0.7f;
+const char* const kSkillGood = "itemid_good_skill_0";
 const tern::Point kFingerOffset(-28, 28);
 const char* const kNumberFont = "fonts/number2.fnt";
 const char* const kWhiteFont = "fonts/arial_white.fnt";
@@ -41,6 +48,22 @@ std::string numbered(const char* format, int n) {
     char text[64];
     std::snprintf(text, sizeof(text), format, n);
     return text;
+}
+
+tern::Armature* createWord(const std::string& name, const tern::Point& at, float speed) {
+    tern::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+        "armature/" + name + ".pvr.ccz", "armature/" + name + ".plist", "armature/" + name + ".xml");
+    tern::Armature* word = tern::Armature::create(name);
+    if (!word) return nullptr;
+    word->setAnchorPoint(tern::Point(0, 0));
+    word->setPosition(at);
+    word->setVisible(false);
+    word->getAnimation()->setSpeedScale(speed);
+    return word;
+}
+
+void setScales(std::initializer_list<tern::Node*> nodes, float scale) {
+    for (tern::Node* node : nodes) node->setScale(scale);
 }
 
 }  // namespace
@@ -58,6 +81,7 @@ bool HudLayer::init(GameScene* scene) {
     setTag(kHudTag);
     buildInfoBar();
     buildMenuBar();
+    buildWords();
     return true;
 }
 
@@ -72,6 +96,13 @@ void HudLayer::buildInfoBar() {
     scoreLabel = addLabel(kNumberFont, tern::Point(315, 450));
     distLabel = addLabel(kNumberFont, tern::Point(496, 450));
     fightLabel = addLabel(kWhiteFont, tern::Point(160, 414));
+    tern::Sprite* dartIcon = frameSprite("icon_dart.png");
+    dartIcon->setPosition(641, 446);
+    addChild(dartIcon, 1);
+    dartLabel = addLabel(kWhiteFont, tern::Point(659, 446));
+    dartLabel->setString("X0");
+    dartLabel->setColor(tern::Color3B(255, 0, 0));
+    dartLabel->setAnchorPoint(tern::Point(0, 0.5f));
 }
 
 tern::MenuItemSprite* HudLayer::makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*)) {
@@ -105,16 +136,46 @@ void HudLayer::buildSkillNode() {
     skillNode = tern::Node::create();
     skillNode->setPosition(kSkillNodeRest);
     addChild(skillNode, 0);
+    skillLight = frameSprite("skill_light.png");
+    skillLight->setScale(kGaugeRestScale);
+    skillLight->setVisible(false);
+    skillNode->addChild(skillLight, -1);
+    touchSkillText = frameSprite("text_touchskill.png");
+    touchSkillText->setPosition(0, 80);
+    touchSkillText->setVisible(false);
+    touchSkillText->runAction(tern::RepeatForever::create(tern::Sequence::create(
+        tern::MoveTo::create(0.3f, tern::Point(0, 60)), tern::MoveTo::create(0.3f, tern::Point(0, 80)))));
+    skillNode->addChild(touchSkillText, 3);
     mpTimer = tern::ProgressTimer::create(frameSprite("role_mp_3.png"));
     mpTimer->setPercentage(0);
-    mpTimer->setScale(0.7f);
+    mpTimer->setScale(kGaugeRestScale);
     skillNode->addChild(mpTimer, 0);
-    btnSkill = makeButton("role_mp_1.png", nullptr);
+    btnSkill = makeButton("role_mp_1.png", &HudLayer::menuOnSkill);
     btnSkill->setEnabled(false);
-    btnSkill->setScale(0.7f);
+    btnSkill->setScale(kGaugeRestScale);
     tern::Menu* skillMenu = tern::Menu::create(btnSkill);
     skillMenu->setPosition(0, 0);
     skillNode->addChild(skillMenu, 2);
+    mpFrame = frameSprite("role_mp_2.png");
+    mpFrame->setScale(kGaugeRestScale);
+    skillNode->addChild(mpFrame, 1);
+}
+
+void HudLayer::buildWords() {
+    itemWord = createWord("xitieshi", tern::Point(589, 296), 0.5f);
+    if (itemWord) {
+        itemWord->getAnimation()->connectMovementEvent(this);
+        addChild(itemWord, 0);
+    }
+    fireWord = createWord("liehuoranshao", tern::Point(236, 42), 0.7f);
+    if (fireWord) {
+        fireWord->getAnimation()->connectMovementEvent(this);
+        addChild(fireWord, 0);
+    }
+}
+
+bool HudLayer::isGuide() const {
+    return gameScene && gameScene->getIsGuide();
 }
 
 void HudLayer::updateDist(double points) {
@@ -127,6 +188,58 @@ void HudLayer::updateFight(int fight) {
 
 void HudLayer::updateScore(int score) {
     scoreLabel->setString(numbered("%d", score));
+}
+
+void HudLayer::updateDartCount(int darts) {
+    dartLabel->setString(numbered("X%d", darts));
+}
+
+void HudLayer::updateMP(int percent) {
+    mpTimer->setPercentage(static_cast<float>(percent));
+}
+
+// In the tutorial the skill button is opened by the lesson, not by the mana.
+void HudLayer::showMpBarAnim() {
+    setScales({skillLight, mpTimer, btnSkill, mpFrame}, 1.0f);
+    if (!isGuide()) btnSkill->setEnabled(true);
+    skillLight->setVisible(true);
+    touchSkillText->setVisible(true);
+    skillNode->stopAllActions();
+    skillNode->runAction(tern::MoveTo::create(kSkillNodeMove, kSkillNodeFull));
+    skillLight->stopAllActions();
+    skillLight->runAction(tern::RepeatForever::create(tern::Spawn::create(
+        tern::RotateBy::create(0.4f, 20),
+        tern::Sequence::create(tern::ScaleTo::create(0.2f, 0.95f), tern::ScaleTo::create(0.2f, 1.0f)))));
+    mpFrame->stopAllActions();
+    mpFrame->runAction(tern::RepeatForever::create(
+        tern::Sequence::create(tern::ScaleTo::create(0.2f, 0.9f), tern::ScaleTo::create(0.2f, 1.0f))));
+}
+
+// The pulses stop as well, so that nothing scales the gauge away from its rest size.
+void HudLayer::hideMpBarAnim() {
+    skillLight->stopAllActions();
+    mpFrame->stopAllActions();
+    setScales({skillLight, mpTimer, btnSkill, mpFrame}, kGaugeRestScale);
+    btnSkill->setEnabled(false);
+    skillLight->setVisible(false);
+    skillNode->stopAllActions();
+    skillNode->runAction(tern::MoveTo::create(kSkillNodeMove, kSkillNodeRest));
+}
+
+void HudLayer::showWordAni(int kind) {
+    if (kind < kWordSkill || kind > kWordInvincible || !fireWord || !itemWord) return;
+    bool fire = kind == kWordSkill;
+    fireWord->setVisible(fire);
+    itemWord->setVisible(!fire);
+    if (fire) {
+        fireWord->getAnimation()->playByIndex(0);
+    } else {
+        itemWord->getAnimation()->playByIndex(kind - 1);
+    }
+}
+
+void HudLayer::onMovementEvent(tern::Armature* armature, tern::MovementEventType type, const std::string&) {
+    if (type == tern::MovementEventType::COMPLETE) armature->setVisible(false);
 }
 
 void HudLayer::showDistProg() {
@@ -248,6 +361,24 @@ void HudLayer::menuOnAttackNormal(tern::Ref*) {
     if (!gameScene) return;
     GameLayer* game = gameScene->getGameLayer();
     if (game && gameScene->getIsGuide()) game->stopGuideByIndex(-1);
+    if (Player* hero = Player::getInstance()) hero->onAttackEvent();
+}
+
+// The hero's automatic attack runs for the skill's time at its upgrade level; the gauge drains with it.
+void HudLayer::menuOnSkill(tern::Ref*) {
+    GameLayer* game = gameScene ? gameScene->getGameLayer() : nullptr;
+    if (game && isGuide()) game->stopGuideByIndex(-1);
+    showWordAni(kWordSkill);
+    btnSkill->setEnabled(false);
+    skillLight->stopAllActions();
+    skillLight->setVisible(false);
+    touchSkillText->setVisible(false);
+    mpFrame->stopAllActions();
+    int level = InventoryService::getInstance()->getItemBalance(kSkillGood);
+    float seconds = ParamManager::getSkillTime(level);
+    mpTimer->stopAllActions();
+    mpTimer->runAction(tern::ProgressFromTo::create(seconds, 100, 0));
+    if (Player* hero = Player::getInstance()) hero->startAutoAttEnemy();
 }
 
 // The jump half of the screen is the jump button, the other half the attack button; x = 400 attacks.

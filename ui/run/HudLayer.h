@@ -1,13 +1,16 @@
 #pragma once
-// The run's head-up display and input surface: score, distance and fight value, the jump, attack,
-// skill and pause buttons, the tutorial's pointing finger and instruction text, and the way out of a
-// run when the hero has died. Touches on the two halves of the screen jump and attack.
+// The run's head-up display and input surface: score, distance, darts and fight value, the jump,
+// attack, skill and pause buttons, the mana gauge that offers the automatic attack when full, the
+// words that announce a skill or a pickup, the tutorial's pointing finger and instruction text, and the
+// way out of a run when the hero has died. Touches on the two halves of the screen jump and attack.
 
 #include <string>
 
+#include "engine/armature/ArmatureReceivers.h"
 #include "engine/scene/Layer.h"
 
 namespace tern {
+class Armature;
 class LabelBMFont;
 class MenuItemSprite;
 class ProgressTimer;
@@ -15,9 +18,12 @@ class Sprite;
 }  // namespace tern
 class GameScene;
 
-class HudLayer : public tern::Layer {
+class HudLayer : public tern::Layer, public tern::ArmatureMovementReceiver {
 public:
     static constexpr int kHudTag = 2;
+    // Word kinds of showWordAni: the skill's fire word, then the magnet, shield, sprint and
+    // invincibility pickups.
+    enum WordKind { kWordSkill = 0, kWordMagnet = 1, kWordShield = 2, kWordSprint = 3, kWordInvincible = 4 };
     // Points of running that fill the distance-to-boss bar.
     static constexpr float kDistProgLength = 25600;
 
@@ -28,6 +34,14 @@ public:
     void updateDist(double points);
     void updateFight(int fight);
     void updateScore(int score);
+    void updateDartCount(int darts);
+    // The mana gauge's fill, in percent.
+    void updateMP(int percent);
+    // Full mana: the gauge grows, pulses and offers the automatic attack.
+    void showMpBarAnim();
+    // Mana used up: the gauge shrinks back to rest and the offer ends.
+    void hideMpBarAnim();
+    void showWordAni(int kind);
     void showDistProg();
     void hideDistProg();
     void addDistProg(float dx);
@@ -64,6 +78,21 @@ public:
 
     void menuOnJump(tern::Ref* sender);
     void menuOnAttackNormal(tern::Ref* sender);
+    // Starts the automatic attack: the gauge drains over the skill's time.
+    void menuOnSkill(tern::Ref* sender);
+
+    tern::LabelBMFont* getScoreLabel() const { return scoreLabel; }
+    tern::LabelBMFont* getDartLabel() const { return dartLabel; }
+    tern::ProgressTimer* getMpTimer() const { return mpTimer; }
+    tern::Sprite* getMpFrame() const { return mpFrame; }
+    tern::Sprite* getSkillLight() const { return skillLight; }
+    tern::Sprite* getTouchSkillText() const { return touchSkillText; }
+    tern::Armature* getFireWord() const { return fireWord; }
+    tern::Armature* getItemWord() const { return itemWord; }
+
+    // The words hide again once they have played.
+    void onMovementEvent(tern::Armature* armature, tern::MovementEventType type,
+                         const std::string& movementID) override;
 
     bool onTouchBegan(tern::Touch* touch) override;
     void onTouchEnded(tern::Touch* touch) override;
@@ -75,6 +104,8 @@ private:
     void buildInfoBar();
     void buildMenuBar();
     void buildSkillNode();
+    void buildWords();
+    bool isGuide() const;
     tern::MenuItemSprite* makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*));
     tern::LabelBMFont* addLabel(const std::string& font, const tern::Point& position);
     void leaveRun();
@@ -88,10 +119,16 @@ private:
     tern::LabelBMFont* scoreLabel = nullptr;
     tern::LabelBMFont* distLabel = nullptr;
     tern::LabelBMFont* fightLabel = nullptr;
+    tern::LabelBMFont* dartLabel = nullptr;
     float distTotal = 0;
     bool distProgVisible_ = false;
     tern::Node* skillNode = nullptr;
     tern::ProgressTimer* mpTimer = nullptr;
+    tern::Sprite* mpFrame = nullptr;
+    tern::Sprite* skillLight = nullptr;
+    tern::Sprite* touchSkillText = nullptr;
+    tern::Armature* fireWord = nullptr;
+    tern::Armature* itemWord = nullptr;
     tern::ProgressTimer* roleSkillCDTimer = nullptr;
     int roleSkillState = 2;
     tern::Sprite* guideFinger = nullptr;

@@ -1,0 +1,195 @@
+// Twenty live enemies of a run on the generated asset pack: what one frame of their own updates costs
+// (each enemy's armature step, then its attack cycle), with and without drawing them (the perfect bar
+// is laid out by the draw hook), and the heap allocations of such a steady frame (the goal is none).
+// Half are melee enemies with the hero inside their bar's span but short of their reach, half ranged
+// ones out of range, so that no frame starts an attack.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "data/GameConfig.h"
+#include "data/ParamManager.h"
+#include "data/UserDataManager.h"
+#include "engine/armature/Armature.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/NullRenderer.h"
+#include "game/GameLayer.h"
+#include "game/GameScene.h"
+#include "game/LoadLayer.h"
+#include "game/actors/CloseEnemy.h"
+#include "game/actors/Player.h"
+#include "game/actors/RemoteEnemy.h"
+#include "platform/InventoryService.h"
+
+namespace {
+std::atomic<size_t> g_allocations{0};
+}
+
+// All out of line, so that the compiler does not pair an inlined malloc() or free() with new or delete.
+__attribute__((noinline)) void* operator new(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace tern;
+
+constexpr int kEnemies = 20;
+constexpr float kFrame = 1.0f / 60;
+constexpr float kHeroX = 300;
+constexpr float kGroundY = 200;
+
+// The pack sits beside the benchmarks in the build tree: <build>/bench/.. /assets.
+std::string packRoot() {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0) return std::string();
+    std::string path(exe, static_cast<size_t>(n));
+    path = path.substr(0, path.rfind('/'));
+    return path.substr(0, path.rfind('/')) + "/assets";
+}
+
+class EnemyFrame {
+public:
+    bool start() {
+        std::string root = packRoot();
+        FileUtils* files = FileUtils::getInstance();
+        files->setAssetRoot(root);
+        if (!files->isFileExist("armature/wuren.xml")) return false;
+        char dir[] = "/tmp/enemy-bench-XXXXXX";
+        if (!mkdtemp(dir)) return false;
+        dataDir_ = dir;
+        files->setWritablePath(dataDir_);
+        if (!InventoryService::getInstance()->initializeAt("bench", dataDir_ + "/inventory.db")) return false;
+        UserDataManager::sharedUserDataManager()->loadUserData();
+        GameConfig::loadGameConfig();
+        View::sharedView()->setFrameSize(800, 480);
+        View::sharedView()->setDesignResolutionSize(800, 480, ResolutionPolicy::ExactFit);
+        Director* director = Director::getInstance();
+        director->setRenderer(nullptr);
+        director->runWithScene(GameScene::createRunScene(false));
+        for (int i = 0; i < LoadLayer::kStepCount; ++i) director->mainLoop(kFrame);
+        game_ = static_cast<GameScene*>(director->getRunningScene())->getGameLayer();
+        if (!game_ || !Player::getInstance()) return false;
+        hero_ = Player::getInstance();
+        hero_->pauseSchedulerAndActions();
+        game_->pauseSchedulerAndActions();
+        game_->setPositionX(0);
+        hero_->setPosition(kHeroX, kGroundY);
+        game_->removeAllEnemies();
+        addEnemies();
+        return enemies_.size() == kEnemies;
+    }
+
+    // The enemies' own updates and the hero's passes over them (its sprint reach, the enemies it has
+    // left behind).
+    void update() {
+        for (EnemyBase* enemy : enemies_) {
+            enemy->getArmature()->update(kFrame);
+            enemy->update(kFrame);
+        }
+        hero_->checkSprintAttWithEnemy();
+        hero_->checkAttCombo();
+    }
+
+    void draw() {
+        renderer_.beginFrame(Size(800, 480), Color4B());
+        for (EnemyBase* enemy : enemies_)
+            enemy->visit(renderer_, AffineTransform::identity(), 255, Color3B::white());
+        renderer_.endFrame();
+        benchmark::DoNotOptimize(renderer_.stats().triangles);
+    }
+
+    void stop() {
+        enemies_.clear();
+        Director::destroyInstance();
+        InventoryService::destroyInstance();
+        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
+    }
+
+private:
+    // Melee enemies 175 to 215 points ahead (the bar shows from 120 to 220, the swing starts at 170);
+    // ranged ones past the hero or beyond their 800-point reach.
+    void addEnemies() {
+        for (int i = 0; i < kEnemies; ++i) {
+            bool melee = i % 2 == 0;
+            int row = melee ? (i % 4 == 0 ? 0 : 2) : (i % 4 == 1 ? 1 : 3);
+            EnemyBase* enemy = nullptr;
+            float x = 0;
+            if (melee) {
+                enemy = CloseEnemy::nodeWithTheGame(game_, ParamManager::getEnemyBase(row));
+                x = kHeroX + 175 + static_cast<float>(i) * 2;
+            } else {
+                enemy = RemoteEnemy::nodeWithTheGame(game_, ParamManager::getEnemyBase(row));
+                x = i % 4 == 1 ? kHeroX - 100 - static_cast<float>(i) * 10
+                               : kHeroX + 900 + static_cast<float>(i) * 10;
+            }
+            if (!enemy) return;
+            enemy->setPosition(x, kGroundY);
+            game_->addChild(enemy, GameLayer::kEnemyZ);
+            game_->getEnemyArr()->addObject(enemy);
+            enemies_.push_back(enemy);
+        }
+        AutoreleasePool::shared().drain();
+    }
+
+    std::string dataDir_;
+    GameLayer* game_ = nullptr;
+    Player* hero_ = nullptr;
+    std::vector<EnemyBase*> enemies_;
+    NullRenderer renderer_;
+};
+
+void runEnemies(benchmark::State& state, bool draw) {
+    EnemyFrame frame;
+    if (!frame.start()) {
+        state.SkipWithError("no run on the asset pack (build the assets target)");
+        frame.stop();
+        return;
+    }
+    // Past the first plays, the bar's creation and capacity growth.
+    for (int i = 0; i < 120; ++i) {
+        frame.update();
+        frame.draw();
+    }
+    size_t before = g_allocations.load();
+    size_t frames = 0;
+    for (auto _ : state) {
+        frame.update();
+        if (draw) frame.draw();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames) : 0;
+    state.SetItemsProcessed(static_cast<int64_t>(frames));
+    frame.stop();
+}
+
+void BM_TwentyEnemiesUpdate(benchmark::State& state) {
+    runEnemies(state, false);
+}
+void BM_TwentyEnemiesUpdateAndDraw(benchmark::State& state) {
+    runEnemies(state, true);
+}
+
+BENCHMARK(BM_TwentyEnemiesUpdate);
+BENCHMARK(BM_TwentyEnemiesUpdateAndDraw);
+
+}  // namespace
