@@ -4,7 +4,7 @@ BUILD_SAN  ?= build-san
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build run test test-sanitize bench format clean
+.PHONY: all setup configure build run test test-sanitize bench format format-check tidy embed-check install clean
 
 all: build
 
@@ -33,8 +33,26 @@ test-sanitize: setup
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Formats every C++ file in place; format-check only reports what differs.
 format:
-	@find engine app game ui data net platform hosts tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@./scripts/check-format.sh --fix
+
+format-check: setup
+	@./scripts/check-format.sh
+
+# clang-tidy over every file the build compiles (.clang-tidy lists the checks).
+tidy: configure
+	@./scripts/check-tidy.sh $(BUILD)
+
+# Another project embeds this one, runs its runner, installs it and uses the installed package.
+embed-check: setup
+	@./scripts/check-embed.sh
+
+# The runner, the ranking server, the asset pack and the libraries with their package config;
+# `make install PREFIX=/opt/runner`.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN)

@@ -58,8 +58,8 @@ std::string textForRole(const char* format, int role) {
 }  // namespace
 
 ParamManager* ParamManager::getInstance() {
-    static ParamManager* instance = new ParamManager();
-    return instance;
+    static ParamManager instance;
+    return &instance;
 }
 
 const _EnemyParam* ParamManager::getEnemyBase(int row) {

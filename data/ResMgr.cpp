@@ -5,20 +5,20 @@
 #include "engine/files/PropertyList.h"
 
 namespace {
-ResMgr* s_instance = nullptr;
+tern::RefPtr<ResMgr> s_instance;
 }
 
 ResMgr* ResMgr::getInstance() {
-    if (!s_instance) {
-        s_instance = new ResMgr();
-        s_instance->load(kTablePath);
-    }
-    return s_instance;
+    // A missing or broken table leaves every text empty; the texts object is made all the same.
+    if (!s_instance)
+        s_instance = tern::createObjectWith<ResMgr>([](ResMgr& texts) {
+            texts.load(kTablePath);
+            return true;
+        });
+    return s_instance.get();
 }
 
 void ResMgr::purgeResMgr() {
-    if (!s_instance) return;
-    s_instance->release();
     s_instance = nullptr;
 }
 

@@ -23,6 +23,7 @@ public:
     tern::Dictionary* getStrMgr() const { return strings_.get(); }
 
 private:
+    friend class tern::ObjectFactory;
     ResMgr() = default;
     void load(const std::string& path);
 

@@ -3,12 +3,8 @@
 #include "engine/audio/AudioEngine.h"
 
 SoundsMgr* SoundsMgr::getInstance() {
-    static SoundsMgr* instance = [] {
-        SoundsMgr* created = new SoundsMgr();
-        created->init();
-        return created;
-    }();
-    return instance;
+    static const tern::RefPtr<SoundsMgr> instance = tern::createObject<SoundsMgr>();
+    return instance.get();
 }
 
 std::string SoundsMgr::pathOf(const std::string& name) const {

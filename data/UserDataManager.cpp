@@ -110,8 +110,8 @@ int balanceOf(const std::string& itemId) {
 }  // namespace
 
 UserDataManager* UserDataManager::sharedUserDataManager() {
-    static UserDataManager* instance = new UserDataManager();
-    return instance;
+    static UserDataManager instance;
+    return &instance;
 }
 
 void UserDataManager::loadUserData() {

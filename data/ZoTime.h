@@ -11,7 +11,7 @@ class ZoTime {
 public:
     // Where "now" comes from: the system clock unless replaced (the headless host and tests pin it).
     using Clock = std::function<std::time_t()>;
-    static void setClock(Clock clock);
+    static void setClock(Clock source);
     static void resetClock();
 
     // Fields of the current local time: year (e.g. 2014), month 1-12, hour 0-23, day of the month

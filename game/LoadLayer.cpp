@@ -56,6 +56,8 @@ constexpr int kFirstSoundStep = 176;
 constexpr int kFirstRoleSoundStep = 198;
 constexpr int kStartStep = 206;
 constexpr int kGuideChunks = 9;
+// How many steps ahead a sheet is read and its image decoded.
+constexpr int kPrefetchSteps = 4;
 // The hero's sounds with their own id up to here; the jumps are shared by heroes 0 and 1.
 constexpr int kRoleSoundsById = 4;
 constexpr int kHeroWithOwnJumps = 2;
@@ -96,6 +98,7 @@ bool LoadLayer::init(GameScene* scene) {
     sceneryType_ = scene->getSceneryType();
     addLabels();
     addHeroArmature();
+    for (int n = 0; n < kPrefetchSteps; ++n) prefetchSheetOfStep(n);
     scheduleUpdate();
     schedule(&LoadLayer::updateTip, kTipInterval);
     return true;
@@ -140,16 +143,31 @@ void LoadLayer::update(float) {
     runStep(step_++);
 }
 
+std::string LoadLayer::sheetOfStep(int n) const {
+    if (n < 0) return std::string();
+    if (n < kSheetCount) return STR_PLIST_FILE[n];
+    if (n < kFirstArmatureStep + kArmatureCount)
+        return std::string("armature/") + STR_ARM_FILE[n - kFirstArmatureStep] + ".plist";
+    if (n == kBackgroundStep) return formatInts("maps/bg%d.plist", sceneryType_, 0, 0);
+    if (n == kFarViewStep) return formatInts("maps/view%d.plist", sceneryType_, 0, 0);
+    return std::string();
+}
+
+// The largest sheets take several milliseconds to decode, more than a frame's share on a phone; their
+// images are decoded on a worker a few steps ahead, so that the step that loads a sheet finds its
+// texture ready. What is loaded and at which step stays the same.
+void LoadLayer::prefetchSheetOfStep(int n) {
+    std::string sheet = sheetOfStep(n);
+    if (!sheet.empty()) tern::SpriteFrameCache::getInstance()->prefetchSpriteFramesWithFile(sheet);
+}
+
 void LoadLayer::runStep(int n) {
-    tern::SpriteFrameCache* frames = tern::SpriteFrameCache::getInstance();
-    if (n < kSheetCount) {
-        frames->addSpriteFramesWithFile(STR_PLIST_FILE[n]);
-    } else if (n < kFirstArmatureStep + kArmatureCount) {
-        loadArmature(n - kFirstArmatureStep);
-    } else if (n == kBackgroundStep) {
-        frames->addSpriteFramesWithFile(formatInts("maps/bg%d.plist", sceneryType_, 0, 0));
-    } else if (n == kFarViewStep) {
-        frames->addSpriteFramesWithFile(formatInts("maps/view%d.plist", sceneryType_, 0, 0));
+    prefetchSheetOfStep(n + kPrefetchSteps);
+    std::string sheet = sheetOfStep(n);
+    if (!sheet.empty()) {
+        tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        if (n >= kFirstArmatureStep && n < kFirstArmatureStep + kArmatureCount)
+            addArmatureFiles(STR_ARM_FILE[n - kFirstArmatureStep]);
     } else if (n >= kFirstChunkStep && n <= kLastChunkStep) {
         loadMapChunk(n - kFarViewStep);
     } else if (n >= kFirstSoundStep && n < kFirstSoundStep + kSoundCount) {
@@ -163,10 +181,18 @@ void LoadLayer::runStep(int n) {
     }
 }
 
-void LoadLayer::loadArmature(int index) {
-    std::string name = STR_ARM_FILE[index];
-    tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("armature/" + name + ".plist");
-    addArmatureFiles(name);
+std::string LoadLayer::stepName(int n) const {
+    if (n < 0 || n >= kStepCount) return "none";
+    std::string sheet = sheetOfStep(n);
+    if (!sheet.empty()) return "sheet " + sheet;
+    if (n >= kFirstChunkStep && n <= kLastChunkStep) return "chunk " + std::to_string(n - kFarViewStep);
+    if (n >= kFirstSoundStep && n < kFirstSoundStep + kSoundCount)
+        return std::string("sound ") + STR_SOUND_FILE[n - kFirstSoundStep];
+    if (n >= kFirstRoleSoundStep && n < kFirstRoleSoundStep + kRoleSoundCount)
+        return std::string("hero sound ") + STR_ROLE_SOUND_STEM[n - kFirstRoleSoundStep];
+    if (n == kLoadLayersStep) return "run layers";
+    if (n == kStartStep) return "start";
+    return "nothing";
 }
 
 // The tutorial has its own nine chunks; a chunk file that cannot be read is left out with a log line.

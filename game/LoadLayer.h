@@ -3,6 +3,8 @@
 // the run loads, one step per frame, so that the screen keeps animating. At the last step it puts the
 // run layers on stage and removes itself.
 
+#include <string>
+
 #include "engine/scene/Layer.h"
 
 namespace tern {
@@ -33,6 +35,8 @@ public:
     void updateTip(float dt);
     // Tips advance by two and wrap inside 1…19, so every tip shows within two rounds.
     static int nextTip(int tip) { return ((tip + 1) % kTipCount) + 1; }
+    // What step n loads, for measurements ("sheet ui/gameui.plist", "chunk 12", "nothing").
+    std::string stepName(int n) const;
 
     static const char* const STR_PLIST_FILE[7];
     static const char* const STR_ARM_FILE[16];
@@ -45,7 +49,9 @@ private:
     void addLabels();
     void addHeroArmature();
     void runStep(int n);
-    void loadArmature(int index);
+    // The sprite sheet step n loads; empty for the other steps.
+    std::string sheetOfStep(int n) const;
+    void prefetchSheetOfStep(int n);
     void loadMapChunk(int k);
     void loadRoleSound(int i);
     void finish();

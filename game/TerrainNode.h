@@ -35,7 +35,7 @@ public:
     static constexpr float kChunkWidth = 1600.0f;
 
     static TerrainNode* create(TerrainHost* gameLayer, int sceneryType);
-    bool init(TerrainHost* gameLayer, int sceneryType);
+    bool init(TerrainHost* host, int scenery);
     ~TerrainNode() override;
 
     float getRearPosX() const { return RearPosX; }

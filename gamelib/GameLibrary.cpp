@@ -1,4 +1,6 @@
 // Anchor translation unit: keeps the game library a valid target while its folders fill up.
 namespace game_library {
-const char* name() { return "gamelib"; }
+const char* name() {
+    return "gamelib";
+}
 }  // namespace game_library

@@ -21,7 +21,7 @@ namespace {
 const char* const kCatalogueFile = "config/catalogue.json";
 const char* const kDatabaseFile = "inventory.db";
 
-InventoryService* s_instance = nullptr;
+std::unique_ptr<InventoryService> s_instance;
 
 std::string textField(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
@@ -70,13 +70,12 @@ InsufficientFundsException::InsufficientFundsException(const std::string& itemId
     : std::runtime_error("not enough funds to buy " + itemId), itemId_(itemId) {}
 
 InventoryService* InventoryService::getInstance() {
-    if (!s_instance) s_instance = new InventoryService();
-    return s_instance;
+    if (!s_instance) s_instance.reset(new InventoryService());
+    return s_instance.get();
 }
 
 void InventoryService::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    s_instance.reset();
 }
 
 InventoryService::InventoryService() = default;

@@ -65,6 +65,7 @@ public:
     InventoryService& operator=(const InventoryService&) = delete;
 
 private:
+    friend struct std::default_delete<InventoryService>;
     InventoryService();
     ~InventoryService();
 

@@ -55,7 +55,8 @@ KeyedHash::Digest KeyedHash::sha256(const std::string& data) {
     // Padding: a one bit, zeros, then the message length in bits, filling one or two final blocks.
     uint8_t tail[2 * kBlock] = {};
     const size_t rest = data.size() - whole;
-    if (rest) std::memcpy(tail, bytes + whole, rest);
+    // A block of bytes, not a string: no terminator belongs in it.
+    if (rest) std::memcpy(tail, bytes + whole, rest);  // NOLINT(bugprone-not-null-terminated-result)
     tail[rest] = 0x80;
     const size_t tailSize = rest + 1 + 8 <= kBlock ? kBlock : 2 * kBlock;
     const uint64_t bits = uint64_t(data.size()) * 8;

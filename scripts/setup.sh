@@ -1,16 +1,22 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the asset pack need.
+# Installs the Debian packages the build, the tests, the asset pack and the checks of .ci/run need. CI
+# starts from a fresh machine with only what this installs, and installs without recommended packages,
+# so every tool is named here: clang and its runtime for the fuzz targets and the sanitizers, clang-tidy
+# and clang-format for the checks, xmllint and Tiled's command-line tools for the map checks, xdotool
+# for the desktop tests.
 # Only packages that are missing are installed; nothing happens when all are present.
 set -eu
 
 PACKAGES="cmake g++ make pkg-config git
 libgtest-dev libgmock-dev googletest libbenchmark-dev
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-libtinyxml2-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
+libtinyxml2-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
 openjdk-17-jdk-headless
 sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue
 xvfb xauth python3
-libcpp-httplib-dev libhiredis-dev redis-server wrk"
+libcpp-httplib-dev libhiredis-dev redis-server wrk
+clang libclang-rt-14-dev clang-tidy clang-format
+libxml2-utils tiled xdotool libpugixml-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -164,7 +164,7 @@ int RankingService::currentWeek() {
 // Retries cover a failed random source or the (practically impossible) reuse of an id.
 std::string RankingService::issueAccount() {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::string id = newAccountId();
+        std::string id = newAccountId();
         if (!id.empty() && store_.createAccount(id)) return id;
     }
     return std::string();

@@ -33,8 +33,8 @@ public:
     RankingService(RankingStore& store, Clock clock);
 
     ServiceReply queryRole(const Query& query);
-    ServiceReply updateRole(const std::string& body);
-    ServiceReply tmpSort(const std::string& body);
+    ServiceReply updateRole(const std::string& text);
+    ServiceReply tmpSort(const std::string& text);
     ServiceReply settle(const Query& query);
 
     static ServiceReply error(int status, const std::string& message);

@@ -238,6 +238,7 @@ RankRow RedisRankingStore::standing(int week, int board, const std::string& acco
 
 bool RedisRankingStore::fillProfiles(std::vector<RankRow>& rows) {
     std::vector<std::vector<std::string>> commands;
+    commands.reserve(rows.size());
     for (const RankRow& row : rows)
         commands.push_back({"HMGET", roleKey(row.account), "nick", "roleid", "level"});
     std::vector<Reply> replies = pipeline(commands);

@@ -88,20 +88,25 @@ public:
         for (int i = 0; i < LoadLayer::kStepCount; ++i) director->mainLoop(kFrame);
         game_ = static_cast<GameScene*>(director->getRunningScene())->getGameLayer();
         if (!game_ || !Player::getInstance()) return false;
-        Player* hero = Player::getInstance();
-        hero->pauseSchedulerAndActions();
+        hero_ = Player::getInstance();
+        hero_->pauseSchedulerAndActions();
         game_->pauseSchedulerAndActions();
         game_->setPositionX(0);
-        hero->setPosition(kHeroX, kGroundY);
+        hero_->setPosition(kHeroX, kGroundY);
+        game_->removeAllEnemies();
         addEnemies();
         return enemies_.size() == kEnemies;
     }
 
+    // The enemies' own updates and the hero's passes over them (its sprint reach, the enemies it has
+    // left behind).
     void update() {
         for (EnemyBase* enemy : enemies_) {
             enemy->getArmature()->update(kFrame);
             enemy->update(kFrame);
         }
+        hero_->checkSprintAttWithEnemy();
+        hero_->checkAttCombo();
     }
 
     void draw() {
@@ -147,6 +152,7 @@ private:
 
     std::string dataDir_;
     GameLayer* game_ = nullptr;
+    Player* hero_ = nullptr;
     std::vector<EnemyBase*> enemies_;
     NullRenderer renderer_;
 };

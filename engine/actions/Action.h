@@ -80,10 +80,10 @@ private:
 // hand a null to a sequence or to runAction.
 template <typename T, typename... Args>
 T* createAction(Args&&... args) {
-    T* action = new T();
-    action->init(std::forward<Args>(args)...);
-    action->autorelease();
-    return action;
+    return createObjectWith<T>([&](T& action) {
+        action.init(std::forward<Args>(args)...);
+        return true;
+    });
 }
 
 }  // namespace tern

@@ -8,8 +8,9 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
     return createAction<CallFunc>(std::move(fn));
 }
 
-bool CallFunc::init(std::function<void()> fn) {
+bool CallFunc::init(std::function<void()> fn, Ref* keepAlive) {
     fn_ = std::move(fn);
+    keepAlive_ = keepAlive;
     return true;
 }
 
@@ -25,8 +26,9 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
     return createAction<CallFuncN>(std::move(fn));
 }
 
-bool CallFuncN::init(std::function<void(Node*)> fn) {
+bool CallFuncN::init(std::function<void(Node*)> fn, Ref* keepAlive) {
     fn_ = std::move(fn);
+    keepAlive_ = keepAlive;
     return true;
 }
 

@@ -14,11 +14,9 @@ public:
     static CallFunc* create(std::function<void()> fn);
     template <typename T>
     static CallFunc* create(T* object, void (T::*method)()) {
-        CallFunc* action = create([object, method]() { (object->*method)(); });
-        action->keepAlive_ = object;
-        return action;
+        return createAction<CallFunc>([object, method]() { (object->*method)(); }, object);
     }
-    bool init(std::function<void()> fn);
+    bool init(std::function<void()> fn, Ref* keepAlive = nullptr);
     void update(float) override;
 
 private:
@@ -32,11 +30,9 @@ public:
     static CallFuncN* create(std::function<void(Node*)> fn);
     template <typename T>
     static CallFuncN* create(T* object, void (T::*method)(Node*)) {
-        CallFuncN* action = create([object, method](Node* node) { (object->*method)(node); });
-        action->keepAlive_ = object;
-        return action;
+        return createAction<CallFuncN>([object, method](Node* node) { (object->*method)(node); }, object);
     }
-    bool init(std::function<void(Node*)> fn);
+    bool init(std::function<void(Node*)> fn, Ref* keepAlive = nullptr);
     void update(float) override;
 
 private:

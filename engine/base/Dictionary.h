@@ -14,11 +14,13 @@ public:
     static Dictionary* create() { return createObject<Dictionary>(); }
     // Takes over a whole map of values at once.
     static Dictionary* create(std::map<std::string, std::string>&& values) {
-        Dictionary* dict = create();
-        dict->values_ = std::move(values);
-        return dict;
+        return createObject<Dictionary>(std::move(values));
     }
     bool init() { return true; }
+    bool init(std::map<std::string, std::string>&& values) {
+        values_ = std::move(values);
+        return true;
+    }
 
     void setObject(const std::string& value, const std::string& key) { values_[key] = value; }
     bool hasKey(const std::string& key) const {

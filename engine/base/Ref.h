@@ -73,11 +73,23 @@ private:
     T* object_ = nullptr;
 };
 
+// Constructs objects for the factory functions below. A class that keeps its constructor private, so
+// that the factory is the only way to make one, names this class a friend.
+class ObjectFactory {
+    template <typename T, typename Init>
+    friend T* createObjectWith(Init&& initialise);
+
+    template <typename T>
+    static T* construct() {
+        return new T();
+    }
+};
+
 // The factory convention for initialisers of another name or form: construct, run
 // `initialise(object)`, autorelease on success, null on failure.
 template <typename T, typename Init>
 T* createObjectWith(Init&& initialise) {
-    T* object = new T();
+    T* object = ObjectFactory::construct<T>();
     if (initialise(*object)) {
         object->autorelease();
         return object;

@@ -13,7 +13,7 @@
 namespace tern {
 
 namespace {
-Director* g_director = nullptr;
+std::unique_ptr<Director> g_director;
 
 // Draws for the director until a host installs a real backend.
 NullRenderer& defaultRenderer() {
@@ -23,8 +23,8 @@ NullRenderer& defaultRenderer() {
 }  // namespace
 
 Director* Director::getInstance() {
-    if (!g_director) g_director = new Director();
-    return g_director;
+    if (!g_director) g_director.reset(new Director());
+    return g_director.get();
 }
 
 bool Director::hasInstance() {
@@ -38,9 +38,8 @@ void Director::destroyInstance() {
         return;
     }
     g_director->end();
-    AutoreleasePool::shared().drain();
-    delete g_director;
-    g_director = nullptr;
+    g_director->releaseScenes();
+    g_director.reset();
 }
 
 Director::Director()
@@ -54,13 +53,14 @@ Director::Director()
                                [actions](float dt) { actions->update(dt); });
 }
 
-Director::~Director() {
-    // Nodes freed below unschedule themselves; keep the members alive until then.
+Director::~Director() = default;
+
+void Director::releaseScenes() {
+    // Nodes freed here unschedule themselves through the director, so it is still reachable.
     stack_.clear();
     runningScene_ = nullptr;
     nextScene_ = nullptr;
     AutoreleasePool::shared().drain();
-    g_director = nullptr;
 }
 
 void Director::runWithScene(Scene* scene) {

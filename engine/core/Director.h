@@ -75,8 +75,10 @@ public:
     Renderer* getRenderer() const { return renderer_; }
 
 private:
+    friend struct std::default_delete<Director>;
     Director();
     ~Director();
+    void releaseScenes();
     void applyNextScene();
     const View& activeView() const;
     void drawScene();

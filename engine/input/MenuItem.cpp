@@ -9,10 +9,8 @@ constexpr int kDisabledTag = 0x3;
 }  // namespace
 
 MenuItem* MenuItem::create(Callback callback) {
-    auto* item = new MenuItem();
-    item->initWithCallback(std::move(callback));
-    item->autorelease();
-    return item;
+    return createObjectWith<MenuItem>(
+        [&](MenuItem& item) { return item.initWithCallback(std::move(callback)); });
 }
 
 bool MenuItem::initWithCallback(Callback callback) {

@@ -8,10 +8,11 @@ namespace tern {
 
 class Touch : public Ref {
 public:
-    static Touch* create(int id, Point location) {
-        Touch* touch = new Touch(id, location);
-        touch->autorelease();
-        return touch;
+    static Touch* create(int id, Point location) { return createObject<Touch>(id, location); }
+    bool init(int id, Point location) {
+        id_ = id;
+        location_ = previous_ = start_ = location;
+        return true;
     }
 
     int getID() const { return id_; }
@@ -26,9 +27,10 @@ public:
     }
 
 private:
-    Touch(int id, Point location) : id_(id), location_(location), previous_(location), start_(location) {}
+    friend class ObjectFactory;
+    Touch() = default;
 
-    int id_;
+    int id_ = 0;
     Point location_;
     Point previous_;
     Point start_;

@@ -88,16 +88,14 @@ void HttpClient::deliver(HttpResult&& result) {
     if (it == inFlight_.end()) return;
     RefPtr<HttpRequest> request = std::move(it->second);
     inFlight_.erase(it);
-    auto* response = new HttpResponse();
-    response->init(request.get());
+    RefPtr<HttpResponse> response = HttpResponse::create(request.get());
     response->setSucceed(result.succeed);
     response->setResponseCode(result.code);
     response->setResponseData(std::move(result.body));
     response->setErrorBuffer(std::move(result.error));
     log(LogLevel::Debug, "HTTP %s -> %ld %s", request->getUrl().c_str(), response->getResponseCode(),
         response->getErrorBuffer().c_str());
-    request->deliver(this, response);
-    response->release();
+    request->deliver(this, response.get());
 }
 
 }  // namespace tern

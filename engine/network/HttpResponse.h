@@ -10,6 +10,7 @@ namespace tern {
 
 class HttpResponse : public Ref {
 public:
+    static HttpResponse* create(HttpRequest* request) { return createObject<HttpResponse>(request); }
     bool init(HttpRequest* request) {
         request_ = request;
         return request != nullptr;
@@ -17,8 +18,9 @@ public:
 
     // True when the exchange completed and the server answered with a 2xx code.
     bool isSucceed() const { return succeed_; }
-    // The server's status code; 0 when no reply arrived at all.
+    // The server's status code; 0 when no complete reply arrived (refused, timed out, cut short).
     long getResponseCode() const { return code_; }
+    // The body of a complete reply, whatever its status; empty when the exchange did not complete.
     const std::string& getResponseData() const { return data_; }
     // Why the request failed, empty on success.
     const std::string& getErrorBuffer() const { return error_; }

@@ -83,13 +83,18 @@ struct HttpWorker::Transfer {
     HttpResult result(CURLcode code) const {
         HttpResult out;
         out.id = job.id;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &out.code);
-        out.body = reply;
         if (code != CURLE_OK) {
+            // A reply cut short (timeout, dropped connection, too large) may already have sent "200" and
+            // part of its body; neither is the server's answer, so a failed exchange carries no code and no
+            // data.
             out.error = tooLarge       ? "reply larger than " + std::to_string(kMaxReplyBytes) + " bytes"
                         : *errorBuffer ? errorBuffer
                                        : curl_easy_strerror(code);
-        } else if (out.code < 200 || out.code > 299) {
+            return out;
+        }
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &out.code);
+        out.body = reply;
+        if (out.code < 200 || out.code > 299) {
             out.error = "server answered with status " + std::to_string(out.code);
         } else {
             out.succeed = true;

@@ -27,6 +27,7 @@ struct HttpResult {
     uint64_t id = 0;
     // The exchange finished and the status code is 2xx.
     bool succeed = false;
+    // The status and body of a complete reply; 0 and empty when the exchange did not complete.
     long code = 0;
     std::string body;
     std::string error;

@@ -42,6 +42,13 @@ T integerOr(double value, T defaultValue) {
 }  // namespace
 
 Json Json::parse(const std::string& text) {
+    // The parser stops at a NUL as if the text ended there, which would accept whatever follows it; a
+    // raw NUL is never valid JSON, so such a text is refused whole.
+    size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        log(LogLevel::Warning, "JSON reply does not parse (%zu bytes): NUL byte at %zu", text.size(), nul);
+        return Json();
+    }
     try {
         auto root = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
         const nlohmann::json* node = root.get();

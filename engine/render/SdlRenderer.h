@@ -11,6 +11,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace tern {
 
@@ -38,12 +39,16 @@ public:
 private:
     struct Batch;
     void flush();
+    SDL_Vertex toSdl(const Vertex& v) const;
+    bool drawTurnedQuad(const Texture* texture, const Vertex* vertices, size_t vertexCount,
+                        const uint16_t* indices, size_t indexCount, BlendMode blend);
     SDL_Texture* textureFor(const Texture* texture);
     void applyClip();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_ = nullptr;  // off-screen target, owned
     bool ownsRenderer_ = false;
+    bool software_ = false;  // SDL's software renderer, which needs turned pictures drawn apart
     float scaleX_ = 1, scaleY_ = 1;
     float designHeight_ = 480;
     std::unique_ptr<Batch> batch_;

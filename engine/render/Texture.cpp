@@ -4,16 +4,19 @@ namespace tern {
 
 Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> rgba,
                                    const std::string& name) {
+    return createObjectWith<Texture>(
+        [&](Texture& texture) { return texture.initWithPixels(width, height, std::move(rgba), name); });
+}
+
+bool Texture::initWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name) {
     if (width < 0 || height < 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
-        return nullptr;
-    auto* texture = new Texture();
-    texture->width_ = width;
-    texture->height_ = height;
-    texture->pixels_ = std::move(rgba);
-    texture->name_ = name;
-    texture->autorelease();
-    return texture;
+        return false;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    name_ = name;
+    return true;
 }
 
 Texture::~Texture() {

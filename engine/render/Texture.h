@@ -41,7 +41,9 @@ public:
     void setBackendHandle(void* handle, unsigned version, std::function<void(void*)> destroy);
 
 private:
+    friend class ObjectFactory;
     Texture() = default;
+    bool initWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name);
     void releaseBackend();
 
     int width_ = 0;

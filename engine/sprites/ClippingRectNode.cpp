@@ -5,10 +5,7 @@
 namespace tern {
 
 ClippingRectNode* ClippingRectNode::create(const Rect& region) {
-    auto* node = new ClippingRectNode();
-    node->init(region);
-    node->autorelease();
-    return node;
+    return createObject<ClippingRectNode>(region);
 }
 
 bool ClippingRectNode::init(const Rect& region) {

@@ -6,14 +6,15 @@ namespace tern {
 
 template <typename MakeSprite>
 MenuItemImage* MenuItemImage::build(const std::string& normal, const std::string& selected,
+                                    // The callback is moved on; the check misses moves in a template.
+                                    // NOLINTNEXTLINE(performance-unnecessary-value-param)
                                     const std::string& disabled, Callback callback, MakeSprite make) {
     auto picture = [&make](const std::string& name) -> Node* { return name.empty() ? nullptr : make(name); };
     Node* normalImage = picture(normal);
     if (!normalImage) return nullptr;
-    auto* item = new MenuItemImage();
-    item->initWithImages(normalImage, picture(selected), picture(disabled), std::move(callback));
-    item->autorelease();
-    return item;
+    return createObjectWith<MenuItemImage>([&](MenuItemImage& item) {
+        return item.initWithImages(normalImage, picture(selected), picture(disabled), std::move(callback));
+    });
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,

@@ -16,14 +16,8 @@ public:
     // of `originalSize` (y up); `originalSize` is the untrimmed size the sprite takes as content size.
     static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated, const Point& offset,
                                const Size& originalSize) {
-        auto* frame = new SpriteFrame();
-        frame->texture_ = texture;
-        frame->rect_ = rect;
-        frame->rotated_ = rotated;
-        frame->offset_ = offset;
-        frame->originalSize_ = originalSize;
-        frame->autorelease();
-        return frame;
+        return createObjectWith<SpriteFrame>(
+            [&](SpriteFrame& frame) { return frame.init(texture, rect, rotated, offset, originalSize); });
     }
     // The whole texture as one frame.
     static SpriteFrame* create(Texture* texture) {
@@ -41,7 +35,17 @@ public:
     void setName(const std::string& name) { name_ = name; }
 
 private:
+    friend class ObjectFactory;
     SpriteFrame() = default;
+    bool init(Texture* texture, const Rect& rect, bool rotated, const Point& offset,
+              const Size& originalSize) {
+        texture_ = texture;
+        rect_ = rect;
+        rotated_ = rotated;
+        offset_ = offset;
+        originalSize_ = originalSize;
+        return true;
+    }
 
     RefPtr<Texture> texture_;
     Rect rect_;

@@ -102,6 +102,15 @@ bool readTextFormat(const PlistValue& d, const TextKeys& keys, FrameFields& f) {
     return true;
 }
 
+// Format 3's texture rectangle is the region the picture covers in the texture, so a rotated picture's
+// width and height are swapped there; the picture's own size is its sprite size.
+bool readFormat3(const PlistValue& d, FrameFields& f) {
+    if (!readTextFormat(d, kFormat3Keys, f)) return false;
+    if (d.find("spriteSize")) return readSize(d["spriteSize"], f.rect.size);
+    if (f.rotated) f.rect.size = Size(f.rect.size.height, f.rect.size.width);
+    return true;
+}
+
 // Checks that the frame lies inside its texture, so that no texture coordinate points outside it.
 bool fitsTexture(const FrameFields& f, const Texture& texture) {
     float w = f.rotated ? f.rect.size.height : f.rect.size.width;
@@ -116,8 +125,13 @@ SpriteFrame* makeFrame(const std::string& name, const PlistValue& d, Texture* te
         why = "not a dictionary";
         return nullptr;
     }
+    // A polygon frame's picture is only its triangles; its rectangle also covers its neighbours.
+    if (d.find("triangles")) {
+        why = "polygon frames are not supported";
+        return nullptr;
+    }
     FrameFields f;
-    bool ok = d.find(kFormat3Keys.rect)   ? readTextFormat(d, kFormat3Keys, f)
+    bool ok = d.find(kFormat3Keys.rect)   ? readFormat3(d, f)
               : d.find(kFormat2Keys.rect) ? readTextFormat(d, kFormat2Keys, f)
                                           : readFormat0(d, f);
     if (!ok) {
@@ -167,9 +181,26 @@ std::string SpriteFrameCache::textureNameFor(const std::string& plist, const Pli
     return directoryOf(plist) + name;
 }
 
+PlistValue SpriteFrameCache::readSheet(const std::string& plist) {
+    auto it = prefetched_.find(sheetKey(plist));
+    if (it == prefetched_.end()) return PropertyList::readDictionary(plist);
+    PlistValue root = std::move(it->second);
+    prefetched_.erase(it);
+    return root;
+}
+
+void SpriteFrameCache::prefetchSpriteFramesWithFile(const std::string& plist) {
+    std::string key = sheetKey(plist);
+    if (sheets_.count(key) || prefetched_.count(key)) return;
+    PlistValue root = PropertyList::readDictionary(plist);
+    if (root["frames"].isDict())
+        TextureCache::getInstance()->prefetchImage(textureNameFor(plist, root["metadata"]));
+    prefetched_[key] = std::move(root);
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (restoreSheet(plist)) return true;
-    PlistValue root = PropertyList::readDictionary(plist);
+    PlistValue root = readSheet(plist);
     // The texture is only worth loading for a sheet that has frames.
     Texture* texture = root["frames"].isDict()
                            ? TextureCache::getInstance()->addImage(textureNameFor(plist, root["metadata"]))
@@ -179,14 +210,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureName) {
     if (restoreSheet(plist)) return true;
-    PlistValue root = PropertyList::readDictionary(plist);
+    PlistValue root = readSheet(plist);
     Texture* texture = root["frames"].isDict() ? TextureCache::getInstance()->addImage(textureName) : nullptr;
     return loadSheet(plist, root, texture);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture) {
     if (restoreSheet(plist)) return true;
-    return loadSheet(plist, PropertyList::readDictionary(plist), texture);
+    return loadSheet(plist, readSheet(plist), texture);
 }
 
 bool SpriteFrameCache::loadSheet(const std::string& plist, const PlistValue& root, Texture* texture) {
@@ -207,6 +238,10 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, const PlistValue& roo
         std::string why;
         if (SpriteFrame* frame = makeFrame(name, frames.items()[i], texture, why)) {
             sheet.frames.emplace_back(name, frame);
+            // Identical pictures are packed once and listed under the other names as aliases.
+            for (const PlistValue& alias : frames.items()[i]["aliases"].items())
+                if (alias.isString() && !alias.asString().empty())
+                    sheet.frames.emplace_back(alias.asString(), frame);
         } else if (skipped++ == 0) {
             firstProblem = name + ": " + why;
         }
@@ -228,6 +263,7 @@ bool SpriteFrameCache::restoreSheet(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    prefetched_.erase(sheetKey(plist));
     auto it = sheets_.find(sheetKey(plist));
     if (it == sheets_.end()) return;
     for (const auto& [name, frame] : it->second.frames) {
@@ -269,6 +305,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     sheets_.clear();
+    prefetched_.clear();
 }
 
 }  // namespace tern

@@ -1,14 +1,10 @@
 #include "engine/sprites/TextureCache.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstring>
-#include <vector>
-
 #include "engine/base/LazyInstance.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/sprites/ImageDecoder.h"
 
 namespace tern {
 
@@ -19,36 +15,14 @@ bool endsWith(const std::string& text, const std::string& suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-// Decodes an image file into RGBA rows, top row first. Works without a video subsystem.
-Texture* decodeImage(const std::string& path) {
-    SurfacePtr loaded(IMG_Load(path.c_str()));
-    if (!loaded) {
-        log(LogLevel::Error, "texture %s: cannot load (%s)", path.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
-        log(LogLevel::Error, "texture %s: cannot convert to RGBA (%s)", path.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(rgba->h));
-    if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
-    const auto* source = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(pixels.data() + rowBytes * static_cast<size_t>(y),
-                    source + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), rowBytes);
-    }
-    if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
-    return Texture::createWithPixels(rgba->w, rgba->h, std::move(pixels), path);
-}
-
 }  // namespace
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() {
+    decoder_.reset();
+    if (Director::hasInstance()) Director::getInstance()->getScheduler().unscheduleUpdate(this);
+}
 
 TextureCache* TextureCache::getInstance() {
     return LazyInstance<TextureCache>::get();
@@ -75,8 +49,41 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     if (Texture* cached = textureForKey(name)) return cached;
     std::string path = keyFor(name);
-    Texture* texture = decodeImage(path);
-    if (texture) textures_[path] = texture;
+    DecodedImage image;
+    if (!decoder_ || !decoder_->take(path, image)) image = ImageDecoder::decode(path);
+    return install(std::move(image));
+}
+
+void TextureCache::prefetchImage(const std::string& name) {
+    if (name.empty() || textureForKey(name)) return;
+    if (!decoder_) decoder_ = std::make_unique<ImageDecoder>();
+    decoder_->submit(keyFor(name));
+    ensureScheduled();
+}
+
+void TextureCache::installPrefetched() {
+    if (!decoder_) return;
+    for (DecodedImage& image : decoder_->takeFinished()) {
+        // A texture registered under the path meanwhile stays. A failure is left to the addImage that
+        // asks for the image, which tries again and says why, once.
+        if (image.error.empty() && !textures_.count(image.path)) install(std::move(image));
+    }
+}
+
+void TextureCache::ensureScheduled() {
+    Scheduler& scheduler = Director::getInstance()->getScheduler();
+    if (scheduler.hasUpdate(this)) return;
+    scheduler.scheduleUpdate(this, Scheduler::kSystemPriority + 1, [this](float) { installPrefetched(); });
+}
+
+Texture* TextureCache::install(DecodedImage&& image) {
+    if (!image.error.empty()) {
+        log(LogLevel::Error, "texture %s: %s", image.path.c_str(), image.error.c_str());
+        return nullptr;
+    }
+    Texture* texture =
+        Texture::createWithPixels(image.width, image.height, std::move(image.rgba), image.path);
+    textures_[image.path] = texture;
     return texture;
 }
 

@@ -10,15 +10,27 @@
 
 namespace tern {
 
+class ImageDecoder;
+struct DecodedImage;
+
 class TextureCache {
 public:
+    TextureCache();
+    ~TextureCache();
     static TextureCache* getInstance();
-    // Drops the cache and every texture it holds (tests, shutdown).
+    // Drops the cache and every texture it holds (tests, shutdown); images still being decoded ahead
+    // are dropped too.
     static void destroyInstance();
 
     // Loads a PNG or JPG asset (FileUtils names) or returns the cached one. A name ending ".pvr.ccz"
     // stands for the PNG of the same stem. A missing or unreadable image logs a line and gives null.
+    // An image asked for ahead is taken from the worker, waiting for it if it is not decoded yet.
     Texture* addImage(const std::string& name);
+    // Starts decoding an image on a worker thread so that a later addImage finds it ready. Decoded
+    // images join the cache on the main thread during the frame's scheduler update, or when asked for.
+    void prefetchImage(const std::string& name);
+    // Puts the images decoded ahead into the cache; the scheduler calls it each frame.
+    void installPrefetched();
     // Registers a texture made elsewhere (drawn text, generated pixels) under a key; a texture already
     // under the key is replaced.
     void addTexture(Texture* texture, const std::string& key);
@@ -37,8 +49,12 @@ public:
 
 private:
     std::string keyFor(const std::string& name) const;
+    Texture* install(DecodedImage&& image);
+    // A new director brings a new scheduler, so the registration is checked on every prefetch.
+    void ensureScheduled();
 
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::unique_ptr<ImageDecoder> decoder_;
 };
 
 }  // namespace tern

@@ -3,10 +3,11 @@
 #include <tinyxml2.h>
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -21,6 +22,11 @@ constexpr const char* kFileName = "UserDefault.xml";
 constexpr const char* kRootElement = "userDefault";
 constexpr const char* kEntryElement = "entry";
 constexpr const char* kKeyAttribute = "key";
+// Values XML cannot carry as text are stored in base64 under this attribute; every other value is
+// written as text, as it always was, so files from before read the same.
+constexpr const char* kEncodingAttribute = "encoding";
+constexpr const char* kBase64 = "base64";
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::unique_ptr<UserDefault> g_instance;
 
@@ -76,10 +82,84 @@ void moveAside(const std::string& path) {
     }
 }
 
+// The length of the UTF-8 sequence at `at` whose character XML 1.0 allows in text (tab, newline,
+// U+0020 to U+D7FF, U+E000 to U+FFFD, U+10000 and above); 0 for anything else.
+size_t xmlCharAt(const std::string& text, size_t at) {
+    auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    unsigned c = byte(at);
+    if (c == '\t' || c == '\n' || (c >= 0x20 && c < 0x80)) return 1;
+    size_t length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    if (length == 0 || c >= 0xF5) return 0;
+    unsigned code = c & (0x7Fu >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    bool shortest = length == 2 || (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000);
+    bool allowed =
+        (code < 0xD800 || (code >= 0xE000 && code <= 0xFFFD) || code >= 0x10000) && code <= 0x10FFFF;
+    return shortest && allowed ? length : 0;
+}
+
+// True when the value comes back the same from XML text: only characters XML allows, no carriage
+// return (XML readers turn it into a newline), and not white space alone (which readers drop).
+bool storableAsText(const std::string& value) {
+    if (!value.empty() && value.find_first_not_of(" \t\n") == std::string::npos) return false;
+    for (size_t at = 0; at < value.size();) {
+        size_t length = xmlCharAt(value, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string encodeBase64(const std::string& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size())
+            group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
+        for (size_t k = 0; k < 4; ++k)
+            out += i + k <= bytes.size() ? kBase64Alphabet[(group >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+    return out;
+}
+
+// Strict base64 (white space between groups allowed); false for anything else.
+bool decodeBase64(const std::string& text, std::string& out) {
+    std::string digits;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') digits += c;
+    if (digits.size() % 4 != 0) return false;
+    out.clear();
+    for (size_t i = 0; i < digits.size(); i += 4) {
+        uint32_t group = 0;
+        int padding = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            char c = digits[i + k];
+            const char* found = c ? std::strchr(kBase64Alphabet, c) : nullptr;
+            bool pad = c == '=' && i + 4 == digits.size() && k >= 2 && (k == 3 || digits[i + 3] == '=');
+            if (!found && !pad) return false;
+            if (padding > 0 && !pad) return false;
+            padding += pad ? 1 : 0;
+            group = (group << 6) | (found ? static_cast<uint32_t>(found - kBase64Alphabet) : 0);
+        }
+        out += static_cast<char>(group >> 16);
+        if (padding < 2) out += static_cast<char>((group >> 8) & 0xFF);
+        if (padding < 1) out += static_cast<char>(group & 0xFF);
+    }
+    return true;
+}
+
+// A read that fails (a folder where the file should be) marks the stream bad instead of throwing.
 bool readWholeFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        out.append(buffer, static_cast<size_t>(in.gcount()));
     return !in.bad();
 }
 
@@ -122,8 +202,19 @@ void UserDefault::load() {
          entry = entry->NextSiblingElement(kEntryElement)) {
         const char* key = entry->Attribute(kKeyAttribute);
         if (!key) continue;
-        const char* value = entry->GetText();
-        values_[key] = value ? value : "";
+        const char* text = entry->GetText();
+        const char* encoding = entry->Attribute(kEncodingAttribute);
+        if (!encoding) {
+            values_[key] = text ? text : "";
+            continue;
+        }
+        std::string value;
+        if (std::string(encoding) != kBase64 || !decodeBase64(text ? text : "", value)) {
+            log(LogLevel::Warning, "settings file %s: the value of \"%s\" cannot be decoded and is left out",
+                path_.c_str(), key);
+            continue;
+        }
+        values_[key] = std::move(value);
     }
 }
 
@@ -202,7 +293,12 @@ std::string UserDefault::serialize() const {
     for (const auto& [key, value] : values_) {
         tinyxml2::XMLElement* entry = doc.NewElement(kEntryElement);
         entry->SetAttribute(kKeyAttribute, key.c_str());
-        if (!value.empty()) entry->SetText(value.c_str());
+        if (!storableAsText(value)) {
+            entry->SetAttribute(kEncodingAttribute, kBase64);
+            entry->SetText(encodeBase64(value).c_str());
+        } else if (!value.empty()) {
+            entry->SetText(value.c_str());
+        }
         root->InsertEndChild(entry);
     }
     tinyxml2::XMLPrinter printer;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's key-value settings store: typed values under text keys, kept in an XML file in the data
-// directory and written atomically on flush.
+// directory and written atomically on flush. Every value reads back byte for byte: those XML cannot
+// hold as text are stored base64-encoded, the others as plain text.
 
 #include <map>
 #include <string>

@@ -55,22 +55,34 @@ std::map<std::string, std::string> fieldsOf(const std::string& line, size_t star
 
 }  // namespace
 
-// Reads the lines of a .fnt file; the first malformed required value makes the whole font broken.
+// Reads the lines of a .fnt file. A malformed line metrics or page line, or a line without a field it
+// needs (a file cut short), makes the whole font broken; a bad value on a glyph or kerning line (tools
+// write "char id=-1" for their missing-glyph box, some write fractions) only loses that glyph or pair,
+// with a log line.
 class BMFontConfiguration::Parser {
 public:
-    Parser(BMFontConfiguration& font, std::string pageDirectory)
-        : font_(font), pageDirectory_(std::move(pageDirectory)) {}
+    Parser(BMFontConfiguration& font, std::string pageDirectory, const std::string& nameForLog)
+        : font_(font), pageDirectory_(std::move(pageDirectory)), nameForLog_(nameForLog) {}
 
     bool parse(const std::string& text) {
+        // The format's other two forms say what they are at once; the lines below would only find no
+        // line metrics in them.
+        if (text.compare(0, 3, "BMF") == 0) return fail("the binary form is not supported");
+        size_t first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+        if (first != std::string::npos && text[first] == '<') return fail("the XML form is not supported");
         std::istringstream in(text);
         std::string line;
         int lineNumber = 0;
         while (std::getline(in, line)) {
             ++lineNumber;
-            if (!parseLine(line)) {
+            missing_ = false;
+            if (parseLine(line)) continue;
+            if (!skippable_ || missing_) {
                 error_ = "line " + std::to_string(lineNumber) + ": " + error_;
                 return false;
             }
+            log(LogLevel::Warning, "bitmap font %s: line %d skipped (%s)", nameForLog_.c_str(), lineNumber,
+                error_.c_str());
         }
         return finish();
     }
@@ -84,6 +96,7 @@ private:
         std::string tag =
             line.substr(tagStart, tagEnd == std::string::npos ? std::string::npos : tagEnd - tagStart);
         fields_ = fieldsOf(line, tagEnd == std::string::npos ? line.size() : tagEnd);
+        skippable_ = tag == "char" || tag == "kerning";
         if (tag == "common") return parseCommon();
         if (tag == "page") return parsePage();
         if (tag == "char") return parseChar();
@@ -93,7 +106,10 @@ private:
 
     bool number(const char* key, long& out) {
         auto it = fields_.find(key);
-        if (it == fields_.end()) return fail(std::string("missing ") + key);
+        if (it == fields_.end()) {
+            missing_ = true;
+            return fail(std::string("missing ") + key);
+        }
         errno = 0;
         char* end = nullptr;
         out = std::strtol(it->second.c_str(), &end, 10);
@@ -172,8 +188,11 @@ private:
 
     BMFontConfiguration& font_;
     std::string pageDirectory_;
+    const std::string& nameForLog_;
     std::map<std::string, std::string> fields_;
     std::string error_;
+    bool skippable_ = false;
+    bool missing_ = false;  // the last failure was a field left out, not a bad value
     bool haveCommon_ = false;
 };
 
@@ -197,13 +216,13 @@ BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile) {
 BMFontConfiguration* BMFontConfiguration::createWithText(const std::string& text,
                                                          const std::string& pageDirectory,
                                                          const std::string& nameForLog) {
-    auto* font = new BMFontConfiguration();
-    font->autorelease();
-    Parser parser(*font, pageDirectory);
-    if (!parser.parse(text)) {
+    BMFontConfiguration* font = createObjectWith<BMFontConfiguration>([&](BMFontConfiguration& made) {
+        Parser parser(made, pageDirectory, nameForLog);
+        if (parser.parse(text)) return true;
         log(LogLevel::Error, "bitmap font: %s is broken (%s)", nameForLog.c_str(), parser.error().c_str());
-        return nullptr;
-    }
+        return false;
+    });
+    if (!font) return nullptr;
     for (const std::string& file : font->pageFiles_)
         font->pageTextures_.emplace_back(TextureCache::getInstance()->addImage(file));
     return font;

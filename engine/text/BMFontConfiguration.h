@@ -42,6 +42,7 @@ public:
     float kerning(char32_t first, char32_t second) const;
 
 private:
+    friend class ObjectFactory;
     BMFontConfiguration() = default;
     class Parser;
 

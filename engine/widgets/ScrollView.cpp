@@ -46,14 +46,12 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     container_->setPosition(Point());
     addChild(container_);
     setContentSize(viewSize);
-    if (!watcher_) watcher_ = new DragWatcher(*this);
     setTouchEnabled(true);
     return true;
 }
 
-ScrollView::~ScrollView() {
-    delete watcher_;
-}
+ScrollView::ScrollView() : watcher_(std::make_unique<DragWatcher>(*this)) {}
+ScrollView::~ScrollView() = default;
 
 void ScrollView::setViewSize(const Size& size) {
     setContentSize(size);
@@ -199,15 +197,15 @@ bool ScrollView::isShownOnScreen() const {
 }
 
 void ScrollView::registerWithTouchDispatcher() {
-    dispatcher().removeHandler(watcher_);
+    dispatcher().removeHandler(watcher_.get());
     Layer::registerWithTouchDispatcher();
-    dispatcher().addTargetedHandler(watcher_,
+    dispatcher().addTargetedHandler(watcher_.get(),
                                     std::min(getTouchPriority(), TouchDispatcher::kMenuPriority) - 1, false);
 }
 
 void ScrollView::setTouchEnabled(bool enabled) {
     Layer::setTouchEnabled(enabled);
-    if (!enabled) dispatcher().removeHandler(watcher_);
+    if (!enabled) dispatcher().removeHandler(watcher_.get());
 }
 
 bool ScrollView::beginTracking(Touch* touch) {
@@ -280,7 +278,7 @@ void ScrollView::onExit() {
     if (tracked_ && pressed_) onPressEnded();
     tracked_ = nullptr;
     pressed_ = dragging_ = false;
-    dispatcher().removeHandler(watcher_);
+    dispatcher().removeHandler(watcher_.get());
     Layer::onExit();
 }
 

@@ -13,6 +13,8 @@
 // and a drag from anywhere inside scrolls. A touch that comes down while the view is still moving only
 // stops it.
 
+#include <memory>
+
 #include "engine/scene/Layer.h"
 
 namespace tern {
@@ -37,6 +39,7 @@ public:
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
     bool init() override { return initWithViewSize(Size(200, 200), nullptr); }
     bool initWithViewSize(const Size& viewSize, Node* container);
+    ScrollView();
     ~ScrollView() override;
 
     Node* getContainer() const { return container_; }
@@ -117,7 +120,7 @@ private:
     bool bounceable_ = true;
     bool clipping_ = true;
 
-    DragWatcher* watcher_ = nullptr;
+    std::unique_ptr<DragWatcher> watcher_;
     const Touch* tracked_ = nullptr;
     bool pressed_ = false;  // the own handler claimed the tracked touch
     bool dragging_ = false;

@@ -50,7 +50,7 @@ public:
     // Where the cell at the index sits in the container (its bottom-left corner).
     Point offsetFromIndex(size_t idx) const;
     // The index of the cell under a point of the container, or kInvalidIndex.
-    size_t indexFromOffset(Point containerPoint) const;
+    size_t indexFromOffset(Point p) const;
 
     void describe(NodeDescription& description) const override;
 
@@ -64,7 +64,7 @@ private:
     bool isHorizontal() const { return getDirection() == Direction::Horizontal; }
     void computePositions();
     size_t indexAtDistance(float distance) const;
-    float distanceAlongAxis(Point containerPoint) const;
+    float distanceAlongAxis(Point p) const;
     bool visibleRange(size_t& first, size_t& last) const;
     void layoutCells();
     void addCell(size_t idx);

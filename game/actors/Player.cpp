@@ -88,7 +88,7 @@ bool Player::initWithTheGame(GameLayer* layer) {
     loadArmature();
     createEffects();
     roleHitBox = heromodel::hitBox(heromodel::Body());
-    roleAttBox = tern::Rect(0, -45, 200, 100);
+    roleAttBox = attackmodel::kSwordBox;
     raiseStartingShield();
     setPosition(kStartX, kStartY);
     setRunState(JumpDown);

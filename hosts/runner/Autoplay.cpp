@@ -65,15 +65,10 @@ bool sameState(const Frame& a, const Frame& b) {
 
 }  // namespace
 
-Autoplay& Autoplay::shared() {
-    static Autoplay autoplay;
-    return autoplay;
-}
-
-void Autoplay::enable() {
+void Autoplay::enable(HostReport& figures) {
     if (enabled_) return;
     enabled_ = true;
-    HostReport::shared().addContributor([this](nlohmann::json& line) { report(line); });
+    figures.addContributor([this](nlohmann::json& line) { report(line); });
 }
 
 long Autoplay::getDeaths(const std::string& cause) const {

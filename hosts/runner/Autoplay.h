@@ -20,14 +20,13 @@
 #include "game/model/HeroModel.h"
 
 class GameLayer;
+class HostReport;
 class Player;
 
 class Autoplay {
 public:
-    static Autoplay& shared();
-
     // Adds the autoplay's figures to the host's JSON line; call once before the first frame.
-    void enable();
+    void enable(HostReport& figures);
     bool isEnabled() const { return enabled_; }
 
     // Before a frame: decides and touches. After it: counts passed chunks and lost heroes.

@@ -1,6 +1,8 @@
 // A small scene of the engine: coloured blocks moving, a blinking marker and a tappable menu item,
 // started with --scene demo.
 
+#include "hosts/runner/DemoApplication.h"
+
 #include "engine/Engine.h"
 #include "hosts/runner/SceneRegistry.h"
 
@@ -53,6 +55,8 @@ Scene* demoScene() {
     return scene;
 }
 
-const SceneRegistry::Entry kDemo("demo", demoScene);
-
 }  // namespace
+
+void addDemoScene(SceneRegistry& scenes) {
+    scenes.add("demo", demoScene);
+}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "data/GameConfig.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
@@ -19,7 +20,6 @@
 #include "hosts/runner/Autoplay.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostApplication.h"
-#include "hosts/runner/HostHooks.h"
 #include "hosts/runner/InputScript.h"
 #include "hosts/runner/LocalRankingServer.h"
 #include "hosts/runner/RunStart.h"
@@ -33,7 +33,8 @@ constexpr int kActionKeyFinger = 2;
 
 class DesktopRun {
 public:
-    explicit DesktopRun(const HostOptions& options) : options_(options) {
+    DesktopRun(const HostOptions& options, const SceneRegistry& scenes)
+        : options_(options), scenes_(scenes) {
         if (options.startX) runStart_.emplace(*options.startX);
     }
     ~DesktopRun() {
@@ -51,7 +52,7 @@ public:
         }
         if (auto backend = tern::createMixerAudioBackend())
             tern::AudioEngine::getInstance()->setBackend(std::move(backend));
-        app_ = createHostApplication(options_);
+        app_ = createHostApplication(options_, scenes_);
         if (app_->run() != 0) return 2;
         startLocalRanking();
         tern::Director::getInstance()->setRenderer(renderer_.get());
@@ -111,15 +112,14 @@ private:
         tern::FrameClock clock;
         tern::Director* director = tern::Director::getInstance();
         long frame = 0;
-        if (options_.autoplay) Autoplay::shared().enable();
         while (running_ && !director->hasEnded()) {
             Uint64 started = SDL_GetPerformanceCounter();
             pollEvents();
             for (const ScriptEvent& e : script_.eventsAt(frame)) FrameInput::apply(e);
             if (runStart_) runStart_->beforeFrame();
-            if (options_.autoplay) Autoplay::shared().beforeFrame();
+            if (options_.autoplay) autoplay_.beforeFrame();
             director->mainLoop(clock.tick());
-            if (options_.autoplay) Autoplay::shared().afterFrame();
+            if (options_.autoplay) autoplay_.afterFrame();
             ++frame;
             if (options_.frames >= 0 && frame >= options_.frames) break;
             if (!vsync_) pace(started);
@@ -242,7 +242,7 @@ private:
     // Puts a finger on the jump half (or the other half) of the screen while the key is held.
     void holdHalf(int finger, bool jumpHalf, bool down) {
         if (typing()) return;
-        bool left = HostHooks::shared().jumpOnLeft() == jumpHalf;
+        bool left = GameConfig::isJumpLeft() == jumpHalf;
         tern::Point p(left ? 200.0f : 600.0f, 240.0f);
         tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
         if (down) {
@@ -253,6 +253,8 @@ private:
     }
 
     const HostOptions& options_;
+    const SceneRegistry& scenes_;
+    Autoplay autoplay_;
     std::optional<RunStart> runStart_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
@@ -267,7 +269,7 @@ private:
 
 }  // namespace
 
-int runDesktop(const HostOptions& options) {
-    DesktopRun run(options);
+int runDesktop(const HostOptions& options, const SceneRegistry& scenes) {
+    DesktopRun run(options, scenes);
     return run.run();
 }

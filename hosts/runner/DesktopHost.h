@@ -3,5 +3,7 @@
 
 #include "hosts/runner/HostOptions.h"
 
+class SceneRegistry;
+
 // Returns the process exit code; 3 when there is no display.
-int runDesktop(const HostOptions& options);
+int runDesktop(const HostOptions& options, const SceneRegistry& scenes);

@@ -5,10 +5,11 @@
 #include "hosts/runner/HostApplication.h"
 #include "hosts/runner/SceneRegistry.h"
 
-std::unique_ptr<tern::Application> createHostApplication(const HostOptions& options) {
+std::unique_ptr<tern::Application> createHostApplication(const HostOptions& options,
+                                                         const SceneRegistry& scenes) {
     if (!options.scene.empty()) {
         std::string scene = options.scene;
-        GameApplication::setFirstSceneOverride([scene] { return SceneRegistry::shared().create(scene); });
+        GameApplication::setFirstSceneOverride([scenes, scene] { return scenes.create(scene); });
     }
     return std::make_unique<GameApplication>();
 }

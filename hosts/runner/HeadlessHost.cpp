@@ -14,6 +14,7 @@
 #include "hosts/runner/HostApplication.h"
 #include "hosts/runner/HostReport.h"
 #include "hosts/runner/InputScript.h"
+#include "hosts/runner/RunScenes.h"
 #include "hosts/runner/RunStart.h"
 #include "hosts/runner/TreeDump.h"
 
@@ -23,13 +24,15 @@ constexpr float kStep = 1.0f / 60.0f;
 
 class HeadlessRun {
 public:
-    explicit HeadlessRun(const HostOptions& options) : options_(options) {
+    HeadlessRun(const HostOptions& options, const SceneRegistry& scenes)
+        : options_(options), scenes_(scenes) {
         if (options.startX) runStart_.emplace(*options.startX);
+        report_.addContributor(reportRun);
     }
 
     int run() {
         if (!options_.script.empty() && !script_.load(options_.script, error_)) return fail();
-        app_ = createHostApplication(options_);
+        app_ = createHostApplication(options_, scenes_);
         if (app_->run() != 0) {
             error_ = "the application did not finish launching";
             return fail();
@@ -44,7 +47,7 @@ private:
         tern::Director* director = tern::Director::getInstance();
         long limit = options_.frames;
         if (limit < 0) limit = script_.lastFrame() + 1 > 0 ? script_.lastFrame() + 1 : 600;
-        if (options_.autoplay) Autoplay::shared().enable();
+        if (options_.autoplay) autoplay_.enable(report_);
         auto start = std::chrono::steady_clock::now();
         long frame = 0;
         for (; frame < limit && !director->hasEnded(); ++frame) {
@@ -53,9 +56,9 @@ private:
             bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());
             director->setRenderer(shoot ? offscreen() : &nullRenderer_);
             if (runStart_) runStart_->beforeFrame();
-            if (options_.autoplay) Autoplay::shared().beforeFrame();
+            if (options_.autoplay) autoplay_.beforeFrame();
             director->mainLoop(kStep);
-            if (options_.autoplay) Autoplay::shared().afterFrame();
+            if (options_.autoplay) autoplay_.afterFrame();
             for (const ScriptEvent& e : events) applyOutput(e);
             if (!error_.empty()) break;
         }
@@ -92,7 +95,7 @@ private:
             return fail();
         }
         double fps = seconds_ > 0 ? static_cast<double>(frames) / seconds_ : 0;
-        std::cout << HostReport::shared().build(frames, fps).dump() << std::endl;
+        std::cout << report_.build(frames, fps).dump() << std::endl;
         return 0;
     }
 
@@ -102,6 +105,9 @@ private:
     }
 
     const HostOptions& options_;
+    const SceneRegistry& scenes_;
+    HostReport report_;
+    Autoplay autoplay_;
     std::optional<RunStart> runStart_;
     InputScript script_;
     std::unique_ptr<tern::Application> app_;
@@ -113,8 +119,7 @@ private:
 
 }  // namespace
 
-int runHeadless(const HostOptions& options) {
-    HeadlessRun run(options);
-    int code = run.run();
-    return code;
+int runHeadless(const HostOptions& options, const SceneRegistry& scenes) {
+    HeadlessRun run(options, scenes);
+    return run.run();
 }

@@ -3,5 +3,7 @@
 
 #include "hosts/runner/HostOptions.h"
 
+class SceneRegistry;
+
 // Returns the process exit code.
-int runHeadless(const HostOptions& options);
+int runHeadless(const HostOptions& options, const SceneRegistry& scenes);

@@ -7,4 +7,7 @@
 #include "engine/core/Application.h"
 #include "hosts/runner/HostOptions.h"
 
-std::unique_ptr<tern::Application> createHostApplication(const HostOptions& options);
+class SceneRegistry;
+
+std::unique_ptr<tern::Application> createHostApplication(const HostOptions& options,
+                                                         const SceneRegistry& scenes);

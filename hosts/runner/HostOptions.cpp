@@ -1,6 +1,7 @@
 #include "hosts/runner/HostOptions.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,7 +35,7 @@ const char* HostOptions::usage() {
            "  --dump FILE         write the running scene's node tree as JSON at the end\n"
            "  --screenshot FILE   write the last frame as an 800x480 PNG\n"
            "  --data-dir DIR      where settings, profile and inventory are stored\n"
-           "  --assets DIR        the asset pack (default: the build's generated pack)\n"
+           "  --assets DIR        the asset pack (default: the pack beside the runner)\n"
            "  --scene NAME        start in a given scene (development and checks)\n"
            "  --autoplay          let the autoplay play a run (starts in the run scene unless --scene);\n"
            "                      its figures and the hero's losses by cause join the JSON line\n"
@@ -97,7 +98,9 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             profileSets.push_back(entry);
         } else if (arg == "--size") {
             if (!value(v)) return false;
-            if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+            int used = 0;
+            if (std::sscanf(v, "%dx%d%n", &width, &height, &used) != 2 || v[used] || width <= 0 ||
+                height <= 0) {
                 error = "--size needs WIDTHxHEIGHT, got '" + std::string(v) + "'";
                 return false;
             }

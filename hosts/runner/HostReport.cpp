@@ -3,11 +3,6 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 
-HostReport& HostReport::shared() {
-    static HostReport report;
-    return report;
-}
-
 nlohmann::json HostReport::build(long frames, double simulatedFps) const {
     nlohmann::json line;
     line["frames"] = frames;

@@ -9,7 +9,6 @@ class HostReport {
 public:
     using Contributor = std::function<void(nlohmann::json&)>;
 
-    static HostReport& shared();
     void addContributor(Contributor contributor) { contributors_.push_back(std::move(contributor)); }
     // The base figures plus every contributor's fields.
     nlohmann::json build(long frames, double simulatedFps) const;

@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-
-extern char** environ;
+#include "hosts/runner/InstallLayout.h"
 
 LocalRankingServer::LocalRankingServer(std::string binary, std::string database)
     : binary_(std::move(binary)), database_(std::move(database)) {}
@@ -24,14 +23,7 @@ LocalRankingServer::~LocalRankingServer() {
 }
 
 std::string LocalRankingServer::binaryBesideRunner() {
-    std::vector<char> path(4096);
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (length <= 0) return std::string();
-    std::string exe(path.data(), static_cast<size_t>(length));
-    const size_t hostsDir = exe.rfind('/');
-    const size_t buildDir = hostsDir == std::string::npos ? std::string::npos : exe.rfind('/', hostsDir - 1);
-    if (buildDir == std::string::npos) return std::string();
-    return exe.substr(0, buildDir) + "/server/ranking-server";
+    return InstallLayout::ofRunningProgram().rankingServer();
 }
 
 bool LocalRankingServer::parseLocalUrl(const std::string& url, std::string& host, int& port) {
@@ -85,6 +77,7 @@ bool LocalRankingServer::start(const std::string& host, int port) {
     std::vector<std::string> arguments = {binary_, "--listen", host + ":" + std::to_string(port), "--db",
                                           database_};
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     if (::posix_spawn(&pid_, binary_.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {

@@ -21,8 +21,8 @@ public:
     bool isOwnServer() const { return pid_ > 0; }
     void stop();
 
-    // The ranking-server of the build tree the running executable belongs to (build/hosts/runner ->
-    // build/server/ranking-server).
+    // The ranking-server shipped with the running executable: beside it once installed, or in the
+    // build tree it belongs to (build/hosts/runner -> build/server/ranking-server).
     static std::string binaryBesideRunner();
     // Host and port of an http URL on this machine (127.0.0.1, localhost); false for anything else.
     static bool parseLocalUrl(const std::string& url, std::string& host, int& port);

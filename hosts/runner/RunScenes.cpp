@@ -1,5 +1,4 @@
-// The run scenes the runner can start in (--scene run, --scene tutorial), and the state of a running run
-// in the host's JSON line.
+#include "hosts/runner/RunScenes.h"
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -7,16 +6,9 @@
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/actors/Player.h"
-#include "hosts/runner/HostReport.h"
 #include "hosts/runner/SceneRegistry.h"
 
 namespace {
-
-const SceneRegistry::Entry kRun("run",
-                                [] { return static_cast<tern::Scene*>(GameScene::createRunScene(false)); });
-const SceneRegistry::Entry kTutorial("tutorial", [] {
-    return static_cast<tern::Scene*>(GameScene::createRunScene(true));
-});
 
 // The run controller of the running run scene, once it is on stage.
 GameLayer* runningGameLayer() {
@@ -52,6 +44,13 @@ nlohmann::json fightFigures(const Player& hero) {
     };
 }
 
+}  // namespace
+
+void addRunScenes(SceneRegistry& scenes) {
+    scenes.add("run", [] { return static_cast<tern::Scene*>(GameScene::createRunScene(false)); });
+    scenes.add("tutorial", [] { return static_cast<tern::Scene*>(GameScene::createRunScene(true)); });
+}
+
 void reportRun(nlohmann::json& line) {
     GameLayer* game = runningGameLayer();
     if (!game) return;
@@ -81,7 +80,3 @@ void reportRun(nlohmann::json& line) {
     line["run"]["spawned"]["enemies"] = game->getSpawnedEnemies();
     line["run"]["bullets"] = game->getPlayerBullets()->count() + game->getEnemyBullets()->count();
 }
-
-const bool kReportAdded = (HostReport::shared().addContributor(reportRun), true);
-
-}  // namespace

@@ -1,8 +1,15 @@
 #include "hosts/runner/SceneRegistry.h"
 
-SceneRegistry& SceneRegistry::shared() {
-    static SceneRegistry registry;
-    return registry;
+#include "hosts/runner/DemoApplication.h"
+#include "hosts/runner/RunScenes.h"
+#include "hosts/runner/WidgetGallery.h"
+
+SceneRegistry SceneRegistry::runnerScenes() {
+    SceneRegistry scenes;
+    addRunScenes(scenes);
+    addGalleryScene(scenes);
+    addDemoScene(scenes);
+    return scenes;
 }
 
 tern::Scene* SceneRegistry::create(const std::string& name) const {

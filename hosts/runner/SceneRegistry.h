@@ -1,6 +1,6 @@
 #pragma once
-// The scenes the runner's --scene option can start in, each registered by the file that builds it:
-//   static const SceneRegistry::Entry kEntry("gallery", [] { return GalleryScene::create(); });
+// The scenes the runner's --scene option can start in, by name. Each file that builds such scenes adds
+// them through its own add function (addRunScenes, addGalleryScene, addDemoScene).
 
 #include <functional>
 #include <map>
@@ -15,13 +15,9 @@ class SceneRegistry {
 public:
     using Factory = std::function<tern::Scene*()>;
 
-    struct Entry {
-        Entry(const std::string& name, Factory factory) {
-            SceneRegistry::shared().add(name, std::move(factory));
-        }
-    };
+    // Every scene this runner offers.
+    static SceneRegistry runnerScenes();
 
-    static SceneRegistry& shared();
     void add(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
     // Null when the name is unknown (or the scene fails to build).
     tern::Scene* create(const std::string& name) const;

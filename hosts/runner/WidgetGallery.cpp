@@ -1,6 +1,8 @@
 // The development gallery of the widget toolkit ("runner --scene gallery"): every control on one screen,
 // live, so that a person can try them with the mouse. It is not part of the game's flow.
 
+#include "hosts/runner/WidgetGallery.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -297,6 +299,8 @@ Scene* galleryScene() {
     return scene;
 }
 
-const SceneRegistry::Entry kGallery("gallery", galleryScene);
-
 }  // namespace
+
+void addGalleryScene(SceneRegistry& scenes) {
+    scenes.add("gallery", galleryScene);
+}

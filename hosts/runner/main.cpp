@@ -17,23 +17,17 @@
 #include "hosts/runner/DevelopmentOptions.h"
 #include "hosts/runner/HeadlessHost.h"
 #include "hosts/runner/HostOptions.h"
+#include "hosts/runner/InstallLayout.h"
 #include "hosts/runner/SceneRegistry.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The generated pack sits beside the hosts in the build tree: <build>/hosts/runner -> <build>/assets.
-std::string defaultAssetRoot() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return "assets";
-    return (exe.parent_path().parent_path() / "assets").string();
-}
-
 void configureFiles(const HostOptions& options) {
     tern::FileUtils* files = tern::FileUtils::getInstance();
-    std::string assets = options.assets.empty() ? defaultAssetRoot() : options.assets;
+    std::string assets =
+        options.assets.empty() ? InstallLayout::ofRunningProgram().assetPack() : options.assets;
     if (!fs::is_directory(assets))
         tern::log(tern::LogLevel::Warning, "asset pack not found at %s", assets.c_str());
     files->setAssetRoot(assets);
@@ -70,9 +64,10 @@ int main(int argc, char** argv) {
         std::printf("%s", HostOptions::usage());
         return 0;
     }
-    if (!options.scene.empty() && !SceneRegistry::shared().has(options.scene)) {
+    const SceneRegistry scenes = SceneRegistry::runnerScenes();
+    if (!options.scene.empty() && !scenes.has(options.scene)) {
         std::string known;
-        for (const std::string& name : SceneRegistry::shared().names()) known += " " + name;
+        for (const std::string& name : scenes.names()) known += " " + name;
         std::fprintf(stderr, "runner: unknown scene '%s' (known:%s)\n", options.scene.c_str(), known.c_str());
         return 2;
     }
@@ -85,7 +80,7 @@ int main(int argc, char** argv) {
         shutDown();
         return 2;
     }
-    int code = options.headless ? runHeadless(options) : runDesktop(options);
+    int code = options.headless ? runHeadless(options, scenes) : runDesktop(options, scenes);
     shutDown();
     return code;
 }

@@ -16,7 +16,6 @@
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/TempDir.h"
 
-extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 extern "C" void Java_com_tern_lib_TernRenderer_nativeInit(JNIEnv* env, jclass clazz, jint width, jint height);
 
 namespace {
@@ -87,6 +86,7 @@ TEST_F(GameStartUp, LaunchConfiguresTheDirectorAndShowsTheFirstScene) {
 }
 
 struct LifecycleCase {
+    const char* name;
     bool musicOn;
     bool effectsOn;
     bool musicPlaying;
@@ -115,15 +115,22 @@ TEST_P(Lifecycle, BackgroundAndForegroundPauseAndResumeOnlyWhatIsSwitchedOn) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, Lifecycle,
     ::testing::Values(
-        LifecycleCase{true,
+        LifecycleCase{"AllOnMusicPlaying",
+                      true,
                       true,
                       true,
                       {"pauseBackgroundMusic", "pauseAllEffects"},
                       {"resumeBackgroundMusic", "resumeAllEffects"}},
-        LifecycleCase{true, true, false, {"pauseAllEffects"}, {"resumeBackgroundMusic", "resumeAllEffects"}},
-        LifecycleCase{false, true, true, {"pauseAllEffects"}, {"resumeAllEffects"}},
-        LifecycleCase{true, false, true, {"pauseBackgroundMusic"}, {"resumeBackgroundMusic"}},
-        LifecycleCase{false, false, false, {}, {}}));
+        LifecycleCase{"AllOnNoMusicYet",
+                      true,
+                      true,
+                      false,
+                      {"pauseAllEffects"},
+                      {"resumeBackgroundMusic", "resumeAllEffects"}},
+        LifecycleCase{"MusicOff", false, true, true, {"pauseAllEffects"}, {"resumeAllEffects"}},
+        LifecycleCase{"EffectsOff", true, false, true, {"pauseBackgroundMusic"}, {"resumeBackgroundMusic"}},
+        LifecycleCase{"AllOff", false, false, false, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStartUp, FramesStopInTheBackgroundAndTheSceneResumesWhereItWas) {
     launch();

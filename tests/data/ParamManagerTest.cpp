@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/ParamManager.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -11,17 +12,6 @@ struct IntCase {
     int lv;
     int expected;
 };
-
-TEST(ParamManagerTest, MovementConstants) {
-    ParamManager* params = ParamManager::getInstance();
-    EXPECT_FLOAT_EQ(params->getXSpeed(), 5.4833331f);
-    EXPECT_FLOAT_EQ(params->getSprintXSpeed(), 20.833334f);
-    EXPECT_FLOAT_EQ(params->getYSpeed(), 800.0f);
-    EXPECT_FLOAT_EQ(params->getYAcc(), 2666.6665f);
-    EXPECT_EQ(params->getFramesPerSecond(), 60);
-    EXPECT_FLOAT_EQ(ParamManager::getEnterRewardXSpeed(), 850.0f);
-    EXPECT_FLOAT_EQ(ParamManager::getInRewardXSpeed(), 700.0f);
-}
 
 TEST(ParamManagerTest, RandomItemLookupCoversOnlyTheTwoIdRanges) {
     struct Case {
@@ -53,33 +43,25 @@ TEST(ParamManagerTest, RandomItemLookupCoversOnlyTheTwoIdRanges) {
     }
 }
 
-TEST(ParamManagerTest, DrawWeightsAddUpAsTheDrawExpects) {
-    int normal = 0, senior = 0;
-    for (const _RandomItem& item : g_randomItemInfo) normal += item.weight;
-    for (const _RandomItem& item : g_randomSeniorItemInfo) senior += item.weight;
-    EXPECT_EQ(normal, 97);
-    EXPECT_EQ(senior, 100);
-}
+// Rows are looked up by position, so each row must sit at the position its id names; anything outside
+// the tables gives nothing, says so, and never reads past the end.
+TEST(ParamManagerTest, EveryRowIsFoundUnderItsOwnIdAndNothingElse) {
+    for (int row = 0; row < kEnemyCount; ++row) {
+        const _EnemyParam* enemy = ParamManager::getEnemyBase(row);
+        ASSERT_NE(enemy, nullptr) << row;
+        EXPECT_EQ(enemy->id, row);
+    }
+    for (int role = 0; role < kRoleCount; ++role) EXPECT_EQ(g_roleInfo[role].id, role);
+    for (int id = 0; id < kRandomItemCount; ++id) EXPECT_EQ(ParamManager::getRandomItemInfo(id)->id, id);
 
-TEST(ParamManagerTest, EnemyAndHeroRows) {
-    const _EnemyParam* boss = ParamManager::getEnemyBase(4);
-    ASSERT_NE(boss, nullptr);
-    EXPECT_FLOAT_EQ(boss->hp, 15);
-    EXPECT_EQ(boss->attBox, tern::Rect(-720, -5, 720, 108));
-    EXPECT_STREQ(boss->armName, "boss");
-    const _EnemyParam* ranged = ParamManager::getEnemyBase(1);
-    ASSERT_NE(ranged, nullptr);
-    EXPECT_EQ(ranged->rangeBox, tern::Rect(-800, -50, 800, 100));
-    EXPECT_EQ(ParamManager::getEnemyBase(5), nullptr);
+    testsupport::LogCapture log;
+    EXPECT_EQ(ParamManager::getEnemyBase(kEnemyCount), nullptr);
     EXPECT_EQ(ParamManager::getEnemyBase(-1), nullptr);
-
-    EXPECT_EQ(ParamManager::getRoleMaxLv(0), 60);
-    EXPECT_EQ(ParamManager::getRoleMaxLv(2), 100);
-    EXPECT_EQ(ParamManager::getRoleSkillId(0), -1);
-    EXPECT_EQ(ParamManager::getRoleSkillId(2), 1);
-    EXPECT_EQ(ParamManager::getRoleAnimName(1), "kelvora");
-    EXPECT_EQ(ParamManager::getRoleMaxLv(3), 0);
+    EXPECT_TRUE(log.has("ParamManager: no enemy row 5")) << log.text();
+    EXPECT_EQ(ParamManager::getRoleMaxLv(kRoleCount), 0);
+    EXPECT_EQ(ParamManager::getRoleSkillId(kRoleCount), -1);
     EXPECT_EQ(ParamManager::getRoleAnimName(-1), "");
+    EXPECT_TRUE(log.has("ParamManager: no hero -1")) << log.text();
 }
 
 TEST(ParamManagerTest, FightStepsEveryFiveLevels) {

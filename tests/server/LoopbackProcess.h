@@ -14,8 +14,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace testsupport {
 
 // A port that was free a moment ago.

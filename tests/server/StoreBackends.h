@@ -56,9 +56,9 @@ private:
 }  // namespace testsupport
 
 // Opens the parameter's store into `store_`, skipping only when redis-server is missing.
-#define OPEN_BACKEND_OR_SKIP(harness, store)                                           \
-    do {                                                                               \
-        store = harness.open(GetParam());                                              \
-        if (!store && !harness.skipReason.empty()) GTEST_SKIP() << harness.skipReason; \
-        ASSERT_TRUE(store) << "the store could not be opened";                         \
+#define OPEN_BACKEND_OR_SKIP(harness, store)                                                 \
+    do {                                                                                     \
+        (store) = (harness).open(GetParam());                                                \
+        if (!(store) && !(harness).skipReason.empty()) GTEST_SKIP() << (harness).skipReason; \
+        ASSERT_TRUE(store) << "the store could not be opened";                               \
     } while (0)

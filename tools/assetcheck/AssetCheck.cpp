@@ -101,7 +101,7 @@ bool classify(const Literal& lit, RefKind& kind, std::string& name) {
     if (trailingMatch(lit.before, armature)) return kind = RefKind::Armature, true;
     if (trailingMatch(lit.before, movement) && extensionOf(name).empty())
         return kind = RefKind::Movement, true;
-    bool joinedAfter = lit.after.rfind("+", 0) == 0 || lit.after.rfind(")+", 0) == 0;
+    bool joinedAfter = lit.after.rfind('+', 0) == 0 || lit.after.rfind(")+", 0) == 0;
     bool fragment = joinedAfter || (!before.empty() && before.back() == '+');
     if (trailingMatch(lit.before, key))
         return kind = joinedAfter ? RefKind::TextKeyPrefix : RefKind::TextKey, true;

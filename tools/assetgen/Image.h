@@ -38,7 +38,7 @@ public:
     void verticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom);
     void fillRoundRect(float x, float y, float w, float h, float radius, Rgba colour);
     void fillEllipse(float cx, float cy, float rx, float ry, Rgba colour);
-    void fillPolygon(const std::vector<PointF>& points, Rgba colour);
+    void fillPolygon(const std::vector<PointF>& pts, Rgba colour);
     void strokeLine(PointF a, PointF b, float width, Rgba colour);
     // Copies `src` with its top-left at (x, y), blending by its alpha.
     void draw(const Image& src, int x, int y);

@@ -275,7 +275,7 @@ void wing(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     for (float side : {0.0f, 1.0f}) {
         float cx = side ? w * 0.78f : w * 0.22f;
-        img.fillEllipse(cx, h * 0.4f, w * 0.22f, h * (side ? 0.3f : 0.3f), s.colour.scaled(0.8f));
+        img.fillEllipse(cx, h * 0.4f, w * 0.22f, h * 0.3f, s.colour.scaled(0.8f));
         img.fillEllipse(cx, h * 0.45f, w * 0.16f, h * 0.2f, s.colour);
     }
 }

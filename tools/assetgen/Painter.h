@@ -32,7 +32,7 @@ public:
     static bool parseSize(const std::string& text, int& width, int& height);
 
     // The caption centred in the box (fitted to it), outlined in a contrasting colour.
-    void caption(Image& img, const std::string& text, float x, float y, float w, float h, Rgba colour) const;
+    void caption(Image& img, const std::string& label, float x, float y, float w, float h, Rgba colour) const;
 
 private:
     using Style = std::function<void(const Painter&, Image&, const PaintDesign&)>;

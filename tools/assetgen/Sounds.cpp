@@ -13,8 +13,6 @@
 #include "tools/assetgen/Modules.h"
 #include "tools/assetgen/Synth.h"
 
-extern char** environ;
-
 namespace assetgen {
 
 namespace {
@@ -28,6 +26,7 @@ struct SoundJob {
 // Runs the program with the arguments as given (no shell), returning its exit status or -1.
 int run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;

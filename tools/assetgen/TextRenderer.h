@@ -28,7 +28,7 @@ public:
     // The largest rendering (down to 6 points) that fits in maxWidth × maxHeight.
     Image fit(const std::string& text, int maxWidth, int maxHeight, Rgba colour, int outline = 0,
               Rgba outlineColour = {});
-    bool glyph(uint16_t codepoint, int pointSize, GlyphMetrics& out);
+    bool glyph(uint16_t codepoint, int pointSize, GlyphMetrics& m);
     int ascent(int pointSize);
 
 private:

@@ -52,6 +52,7 @@ bool coversSeam(const MapObject& r, float edgeX) {
 
 heromodel::Rects solidsOf(const std::vector<MapObject>& objects) {
     heromodel::Rects out;
+    out.reserve(objects.size());
     for (const MapObject& o : objects) out.emplace_back(o.x, o.y, o.width, o.height);
     return out;
 }

@@ -25,16 +25,12 @@ Node* ZoButton::makeImage(const std::string& frameName, bool nineSlice, const Si
 
 ZoButton* ZoButton::create(const std::string& frameName, const std::string& text, Callback handler,
                            bool nineSlice, const Size& size) {
-    auto* button = new ZoButton();
     // One image only: the look never changes with selection or disabling.
-    if (!button->initWithImages(makeImage(frameName, nineSlice, size), nullptr, nullptr,
-                                std::move(handler)) ||
-        !button->initWithText(text)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return createObjectWith<ZoButton>([&](ZoButton& button) {
+        return button.initWithImages(makeImage(frameName, nineSlice, size), nullptr, nullptr,
+                                     std::move(handler)) &&
+               button.initWithText(text);
+    });
 }
 
 bool ZoButton::initWithText(const std::string& text) {

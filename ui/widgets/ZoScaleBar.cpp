@@ -14,14 +14,11 @@ constexpr int kActiveZ = 2;
 
 ZoScaleBar* ZoScaleBar::create(SpriteBatchNode* batchNode, const std::string& backgroundFrame,
                                const std::string& activeFrame, const std::string& useableFrame, int count) {
-    auto* bar = new ZoScaleBar();
-    if (!bar->init(batchNode, backgroundFrame, activeFrame, useableFrame, count)) {
-        bar->detachSprites();
-        bar->release();
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return createObjectWith<ZoScaleBar>([&](ZoScaleBar& bar) {
+        if (bar.init(batchNode, backgroundFrame, activeFrame, useableFrame, count)) return true;
+        bar.detachSprites();
+        return false;
+    });
 }
 
 ZoScaleBar* ZoScaleBar::create(const std::string& imageFile, const std::string& backgroundFrame,

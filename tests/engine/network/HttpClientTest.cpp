@@ -120,6 +120,11 @@ TEST_F(HttpClientTest, FailuresAreDeliveredWithTheirCodeAndAnErrorText) {
     server_.setReply("/missing", {404, "not here", 0});
     server_.setReply("/broken", {500, "oops", 0});
     server_.setReply("/slow", {200, "late", 3000});
+    // Replies that announce 200 and then stop: the part that arrived is not the server's answer.
+    const std::string cutHead = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n";
+    server_.setRawReply("/cut", cutHead + "{\"rank\":[1,");
+    server_.setRawReply("/stalled", cutHead + "{\"rank\":[1,", 3000);
+    server_.setRawReply("/chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"a\":\r\n");
     struct Case {
         const char* name;
         std::string url;
@@ -132,6 +137,9 @@ TEST_F(HttpClientTest, FailuresAreDeliveredWithTheirCodeAndAnErrorText) {
         {"server error", server_.url("/broken"), 5, 500, "oops"},
         {"refused", "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/x", 5, 0, ""},
         {"timeout", server_.url("/slow"), 0.3f, 0, ""},
+        {"cut short", server_.url("/cut"), 5, 0, ""},
+        {"stalled in the body", server_.url("/stalled"), 0.3f, 0, ""},
+        {"last chunk missing", server_.url("/chunks"), 5, 0, ""},
         {"other scheme", "file:///etc/passwd", 5, 0, ""},
         {"no url", "", 5, 0, ""},
     };

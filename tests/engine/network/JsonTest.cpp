@@ -14,9 +14,17 @@ using tern::Json;
 TEST(JsonTest, BrokenTextGivesAnInvalidValueAndALogLine) {
     std::vector<std::string> logged;
     tern::setLogSink([&](tern::LogLevel, const std::string& message) { logged.push_back(message); });
-    const std::vector<std::string> broken = {
-        "",         "{",     "{\"rank\":[1,2}", "<html>502 Bad Gateway</html>", "{\"a\":1} trailing",
-        "\xff\xfe", "[1,2,]"};
+    const std::vector<std::string> broken = {"",
+                                             "{",
+                                             "{\"rank\":[1,2}",
+                                             "<html>502 Bad Gateway</html>",
+                                             "{\"a\":1} trailing",
+                                             "\xff\xfe",
+                                             "[1,2,]",
+                                             std::string("{\"a\":1}\0{\"b\":2}", 15),
+                                             std::string("[1]\0", 4),
+                                             std::string("\0", 1),
+                                             std::string("[\"a\0b\"]", 7)};
     for (const std::string& text : broken) {
         SCOPED_TRACE(text);
         Json value = Json::parse(text);

@@ -93,6 +93,19 @@ LoopbackHttpServer::Reply LoopbackHttpServer::replyFor(const std::string& target
     return it == replies_.end() ? Reply{404, "no such page", 0} : it->second;
 }
 
+void LoopbackHttpServer::setRawReply(const std::string& path, std::string bytes, int holdMs) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    raws_[path] = Raw{std::move(bytes), holdMs};
+}
+
+bool LoopbackHttpServer::rawFor(const std::string& target, Raw& raw) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = raws_.find(target.substr(0, target.find('?')));
+    if (it == raws_.end()) return false;
+    raw = it->second;
+    return true;
+}
+
 // Waits before a delayed reply; gives up when the server stops or the client hung up.
 bool LoopbackHttpServer::pause(int connection, int ms) const {
     char probe;
@@ -148,6 +161,11 @@ void LoopbackHttpServer::answer(int connection) {
         received_.push_back(request);
     }
     Reply reply = replyFor(request.target);
+    if (Raw raw; rawFor(request.target, raw)) {
+        ::send(connection, raw.bytes.data(), raw.bytes.size(), MSG_NOSIGNAL);
+        pause(connection, raw.holdMs);
+        return;
+    }
     if (!pause(connection, reply.delayMs)) return;
     std::string text =
         "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) +

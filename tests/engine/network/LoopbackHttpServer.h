@@ -32,6 +32,9 @@ public:
     bool isListening() const { return port_ != 0; }
     std::string url(const std::string& target) const;
     void setReply(const std::string& path, Reply reply);
+    // Answers the path with these bytes as they are (a reply cut short, say), then holds the connection
+    // for `holdMs` before closing it.
+    void setRawReply(const std::string& path, std::string bytes, int holdMs = 0);
     std::vector<Received> received() const;
 
     // A port on which nothing listens, for refused connections.
@@ -41,7 +44,12 @@ private:
     void serve();
     void answer(int connection);
     bool readRequest(int connection, Received& request);
+    struct Raw {
+        std::string bytes;
+        int holdMs = 0;
+    };
     Reply replyFor(const std::string& target) const;
+    bool rawFor(const std::string& target, Raw& raw) const;
     bool pause(int connection, int ms) const;
 
     int listener_ = -1;
@@ -49,6 +57,7 @@ private:
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::map<std::string, Reply> replies_;
+    std::map<std::string, Raw> raws_;
     std::vector<Received> received_;
     std::thread thread_;
 };

@@ -68,8 +68,8 @@ TEST_F(NineSlice, StretchesEdgesAndCentreWhileCornersKeepTheirSize) {
         EXPECT_EQ(renderer.draws[0].indices.size(), 54u);
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 3; ++col) {
-                const Vertex& bottomLeft = v[static_cast<size_t>((row * 3 + col) * 4)];
-                const Vertex& topRight = v[static_cast<size_t>((row * 3 + col) * 4 + 3)];
+                const Vertex& bottomLeft = v[static_cast<size_t>(row * 3 + col) * 4];
+                const Vertex& topRight = v[static_cast<size_t>(row * 3 + col) * 4 + 3];
                 expectPoint(bottomLeft.position, c.xs[col], c.ys[row], "slice bottom-left");
                 expectPoint(topRight.position, c.xs[col + 1], c.ys[row + 1], "slice top-right");
                 expectPoint(bottomLeft.uv, c.us[col], c.vs[row], "slice bottom-left uv");

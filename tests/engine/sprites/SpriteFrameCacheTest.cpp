@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "SpriteTestSupport.h"
+#include "engine/core/Director.h"
 #include "engine/sprites/TextureCache.h"
 
 namespace tern::testing {
@@ -60,6 +64,59 @@ TEST_F(TextureCacheTest, RemovingKeepsTexturesStillInUseAlive) {
     cache->addImage("sheet.png");
     cache->removeTexture(cache->textureForKey("sheet.png"));
     EXPECT_EQ(cache->count(), 0u);
+}
+
+TEST_F(TextureCacheTest, ImagesAskedForAheadArriveWithTheSamePixels) {
+    TextureCache* cache = TextureCache::getInstance();
+    const std::vector<uint8_t> direct = cache->addImage("sheet.png")->getPixels();
+    cache->removeAllTextures();
+
+    // Taken when asked for, whether the worker has finished it or not.
+    cache->prefetchImage("sheet.pvr.ccz");
+    cache->prefetchImage("sheet.png");  // the same file: decoded once
+    Texture* taken = cache->addImage("sheet.png");
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->getPixels(), direct);
+    EXPECT_EQ(taken->getName(), fixturePath("sheet.png"));
+    EXPECT_EQ(cache->count(), 1u);
+
+    // Handed over by the frame's update without being asked for.
+    cache->removeAllTextures();
+    cache->prefetchImage("sheet.png");
+    for (int frame = 0; frame < 2000 && !cache->textureForKey("sheet.png"); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Director::getInstance()->getScheduler().update(1.0f / 60);
+    }
+    ASSERT_NE(cache->textureForKey("sheet.png"), nullptr);
+    EXPECT_EQ(cache->textureForKey("sheet.png")->getPixels(), direct);
+    Director::destroyInstance();
+}
+
+TEST_F(TextureCacheTest, ImageThatFailsAheadLogsOnceWhenAskedFor) {
+    for (int frames : {0, 50}) {
+        for (const char* name : {"nowhere.png", "strings.xml"}) {
+            SCOPED_TRACE(std::string(name) + " after " + std::to_string(frames) + " frames");
+            LogCapture log;
+            TextureCache::getInstance()->prefetchImage(name);
+            for (int frame = 0; frame < frames; ++frame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Director::getInstance()->getScheduler().update(1.0f / 60);
+            }
+            EXPECT_TRUE(log.lines.empty()) << "nothing is said until the image is asked for";
+            EXPECT_EQ(TextureCache::getInstance()->addImage(name), nullptr);
+            EXPECT_EQ(log.lines.size(), 1u) << log.text();
+        }
+    }
+    EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
+    Director::destroyInstance();
+}
+
+TEST_F(TextureCacheTest, DroppingTheCacheDropsImagesStillDecoding) {
+    for (int i = 0; i < 20; ++i) {
+        TextureCache::getInstance()->prefetchImage("sheet.png");
+        TextureCache::destroyInstance();
+    }
+    EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
 }
 
 class FrameCacheTest : public SpriteAssets {
@@ -152,6 +209,23 @@ TEST_F(FrameCacheTest, BadFramesAreSkippedWithOneLineAndGoodOnesKept) {
     EXPECT_EQ(cache()->spriteFrameByName("good.png")->getOriginalSize(), Size(2, 2));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("4 frame(s) skipped"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(FrameCacheTest, SheetReadAheadIsAddedOnlyWhenLoaded) {
+    cache()->prefetchSpriteFramesWithFile("sheet2.plist");
+    EXPECT_FALSE(cache()->isSheetLoaded("sheet2.plist"));
+    EXPECT_FALSE(cache()->hasSpriteFrame("a.png"));
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("sheet2.plist"));
+    EXPECT_EQ(cache()->frameNamesOfFile("sheet2.plist"),
+              (std::vector<std::string>{"a.png", "r.png", "shared.png"}));
+    EXPECT_EQ(cache()->spriteFrameByName("a.png")->getTexture(),
+              TextureCache::getInstance()->textureForKey("sheet.png"));
+
+    // A sheet read ahead and then dropped is read again when it is loaded.
+    cache()->prefetchSpriteFramesWithFile("other.plist");
+    cache()->removeSpriteFramesFromFile("other.plist");
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("other.plist"));
+    EXPECT_TRUE(cache()->hasSpriteFrame("d.png"));
 }
 
 TEST_F(FrameCacheTest, MissingFrameIsNullWithALogLine) {

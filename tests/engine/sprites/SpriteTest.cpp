@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SpriteTestSupport.h"
 #include "engine/sprites/SpriteBatchNode.h"
 
@@ -74,7 +76,7 @@ TEST_F(SpriteTest, RotatedFrameShowsThePicturesPixelsUpright) {
     const Vertex& topLeft = draw.vertices[2];
     const Texture* texture = sprite->getTexture();
     int column = static_cast<int>(topLeft.uv.x * texture->getPixelsWide() - 0.5f);
-    int row = static_cast<int>(topLeft.uv.y * texture->getPixelsHigh() + 0.5f);
+    int row = static_cast<int>(std::lround(topLeft.uv.y * texture->getPixelsHigh()));
     EXPECT_EQ(texture->getPixels()[(static_cast<size_t>(row) * 16 + static_cast<size_t>(column)) * 4],
               9 * 16);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,8 @@
 
 #include "engine/files/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "tests/support/KillTrials.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -234,7 +237,8 @@ TEST_F(UserDefaultTest, KillDuringFlushLeavesOneCompleteGeneration) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delayMicros(0, 30000);
     int lastGeneration = 0;
-    for (int round = 0; round < 50; ++round) {
+    const int rounds = testsupport::killTrials(50);
+    for (int round = 0; round < rounds; ++round) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) flushForever(kItemLimit);
@@ -256,19 +260,148 @@ TEST_F(UserDefaultTest, KillDuringFlushLeavesOneCompleteGeneration) {
 namespace {
 
 // A settings file that exists but cannot be read right now must survive: the store keeps changes in
-// memory and refuses to write over it.
+// memory and refuses to write over it. A folder standing where the file should be cannot be read by
+// anyone, root included.
 TEST_F(UserDefaultTest, UnreadableFileIsNeverOverwritten) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file; run as a normal user";
     const std::string kept =
         "<?xml version=\"1.0\"?><userDefault><entry key=\"coins\">12</entry></userDefault>";
-    writeFile(filePath(), kept);
-    fs::permissions(filePath(), fs::perms::none);
+    ASSERT_TRUE(fs::create_directory(filePath()));
+    writeFile(filePath() + "/held.xml", kept);
     UserDefault* store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("coins", 5), 5);
     store->setIntegerForKey("coins", 99);
+    EXPECT_EQ(store->getIntegerForKey("coins"), 99);
     EXPECT_FALSE(store->flush());
-    fs::permissions(filePath(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(readFile(filePath()), kept);
-    EXPECT_EQ(reopen()->getIntegerForKey("coins"), 12);
+    UserDefault::destroyInstance(true);
+    ASSERT_TRUE(fs::is_directory(filePath()));
+    EXPECT_EQ(readFile(filePath() + "/held.xml"), kept);
+    EXPECT_TRUE(brokenCopies(dir_.path()).empty());
+    EXPECT_EQ(reopen()->getIntegerForKey("coins", 5), 5);
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kOldFiles = std::string(RUNNER_TEST_FIXTURES) + "/outside/settings/";
+
+// Every value comes back byte for byte, and the file stays XML that any reader accepts: values XML
+// cannot hold as text (control bytes, carriage returns, white space alone, bytes that are not UTF-8
+// characters XML allows) are stored encoded, the others as plain text.
+TEST_F(UserDefaultTest, EveryValueRoundTripsInWellFormedXml) {
+    std::vector<std::string> values = {"plain",
+                                       "\"quoted\" & 'single' <tag> ]]>",
+                                       "line\r\nbreak",
+                                       "lone\rreturn",
+                                       "\r",
+                                       "   ",
+                                       "\t",
+                                       "\n",
+                                       "\n\n \t",
+                                       " padded ",
+                                       "Zo\xc3\xa9 \xe5\x90\x8d\xe5\x89\x8d \xf0\x9f\x98\x80",
+                                       std::string("nul\0inside", 10),
+                                       "\xff\xfe not UTF-8",
+                                       "\xed\xa0\x80 surrogate",
+                                       "\xef\xbf\xbe not a character",
+                                       "\xc0\xaf overlong",
+                                       "\x7f delete",
+                                       ""};
+    std::string everyControl;
+    for (int byte = 1; byte <= 31; ++byte) {
+        values.push_back("byte " + std::string(1, static_cast<char>(byte)) + " inside");
+        everyControl += static_cast<char>(byte);
+    }
+    values.push_back(everyControl + "\"<&\r\n\xc3\xa9");
+    UserDefault* store = UserDefault::getInstance();
+    for (size_t i = 0; i < values.size(); ++i)
+        store->setStringForKey(("v" + std::to_string(i)).c_str(), values[i]);
+    ASSERT_TRUE(store->flush());
+
+    std::string text = readFile(filePath());
+    EXPECT_NE(text.find("<entry key=\"v0\">plain</entry>"), std::string::npos) << "plain values stay text";
+    EXPECT_NE(text.find("<entry key=\"v9\"> padded </entry>"), std::string::npos);
+    store = reopen();
+    for (size_t i = 0; i < values.size(); ++i) {
+        std::string key = "v" + std::to_string(i);
+        EXPECT_EQ(store->getStringForKey(key.c_str(), "absent"), values[i]) << key;
+    }
+    if (std::system("command -v xmllint > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint is not installed";
+    EXPECT_EQ(std::system(("xmllint --noout '" + filePath() + "'").c_str()), 0) << text;
+}
+
+// Files written before values were encoded read exactly as they always did (a carriage return there
+// reads as a newline, white space alone as empty), are not rewritten until something changes, and are
+// then written as they always were, but for the values XML cannot hold.
+TEST_F(UserDefaultTest, FilesFromBeforeReadAndWriteAsTheyDid) {
+    const struct {
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> values;
+    } cases[] = {
+        {"old-profile.xml",
+         {{"isFirst", "false"},
+          {"roleId", "1"},
+          {"gold", "1200"},
+          {"volume", "0.75"},
+          {"nickname", "Zo\xc3\xa9 <3 & \"co\" 'x'"},
+          {"note", "line one\nline two\nend"},
+          {"padded", "  both sides  "},
+          {"blank", ""},
+          {"newlines", ""},
+          {"tabbed", "a\tb"},
+          {"markup", "</entry><entry key=\"x\">]]>"},
+          {"empty", ""}}},
+        {"old-control.xml", {{"gold", "1200"}, {"bell", "ring\x07ring"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string old = readFile(kOldFiles + c.file);
+        ASSERT_FALSE(old.empty());
+        writeFile(filePath(), old);
+        UserDefault* store = reopen();
+        for (const auto& [key, value] : c.values)
+            EXPECT_EQ(store->getStringForKey(key.c_str(), "absent"), value) << key;
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(store->getWriteCount(), 0u);
+        EXPECT_EQ(readFile(filePath()), old);
+    }
+
+    writeFile(filePath(), readFile(kOldFiles + "old-profile.xml"));
+    reopen()->setIntegerForKey("bestScore", 4321);
+    ASSERT_TRUE(UserDefault::getInstance()->flush());
+    EXPECT_EQ(readFile(filePath()), readFile(kOldFiles + "old-profile-next.xml"));
+
+    // The control byte an older file holds as it is, which XML does not allow, is written encoded.
+    writeFile(filePath(), readFile(kOldFiles + "old-control.xml"));
+    reopen()->setIntegerForKey("bestScore", 4321);
+    ASSERT_TRUE(UserDefault::getInstance()->flush());
+    EXPECT_EQ(readFile(filePath()).find('\x07'), std::string::npos);
+    EXPECT_EQ(reopen()->getStringForKey("bell"), "ring\x07ring");
+}
+
+TEST_F(UserDefaultTest, EncodedValueThatCannotBeDecodedIsLeftOutWithOneLine) {
+    const struct {
+        const char* what;
+        const char* entry;
+    } cases[] = {
+        {"not base64", "<entry key=\"bad\" encoding=\"base64\">no*base64</entry>"},
+        {"cut short", "<entry key=\"bad\" encoding=\"base64\">cmluZw</entry>"},
+        {"data after the padding", "<entry key=\"bad\" encoding=\"base64\">cg==cmluZw==</entry>"},
+        {"unknown encoding", "<entry key=\"bad\" encoding=\"rot13\">evat</entry>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(filePath(), std::string("<?xml version=\"1.0\"?><userDefault>") + c.entry +
+                                  "<entry key=\"good\" encoding=\"base64\">cmluZwdyaW5n</entry>"
+                                  "<entry key=\"gold\">12</entry></userDefault>");
+        testsupport::LogCapture log;
+        UserDefault* store = reopen();
+        EXPECT_EQ(log.lines.size(), 1u) << log.text();
+        EXPECT_FALSE(store->hasKey("bad"));
+        EXPECT_EQ(store->getStringForKey("good"), "ring\x07ring");
+        EXPECT_EQ(store->getIntegerForKey("gold"), 12);
+        EXPECT_TRUE(brokenCopies(dir_.path()).empty());
+    }
 }
 
 }  // namespace

@@ -6,14 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/text/FontRegistry.h"
 #include "tests/engine/text/RecordingRenderer.h"
+#include "tests/support/TempDir.h"
 
 namespace tern {
 namespace {
@@ -123,12 +122,11 @@ TEST_F(LabelTTFTest, FontsResolveAssetThenRegisteredThenFallbackLoggedOnce) {
               LabelTTF::create("MMM", "Fixed", 20)->getContentSize().width);
     EXPECT_LT(sizeOf("iii").width, sizeOf("MMM").width);
 
-    fs::path root = fs::temp_directory_path() / ("label_fonts_" + std::to_string(::getpid()));
-    fs::create_directories(root / "fonts");
-    fs::copy_file(kMono, root / "fonts" / "Fixed.ttf", fs::copy_options::overwrite_existing);
-    FileUtils::getInstance()->setAssetRoot(root.string());
-    EXPECT_EQ(fs::path(fonts->resolvePath("Fixed")), root / "fonts" / "Fixed.ttf");
-    fs::remove_all(root);
+    testsupport::TempDir root;
+    fs::create_directories(root.file("fonts"));
+    fs::copy_file(kMono, root.file("fonts/Fixed.ttf"));
+    FileUtils::getInstance()->setAssetRoot(root.path());
+    EXPECT_EQ(fs::path(fonts->resolvePath("Fixed")), fs::path(root.file("fonts/Fixed.ttf")));
     EXPECT_EQ(warnings.size(), 1u);
 }
 

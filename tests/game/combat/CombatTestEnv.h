@@ -37,8 +37,7 @@ protected:
         game_->setPositionX(0);
         hero_->setPosition(heroX, kGroundY);
         game_->removeAllEnemies();
-        while (!game_->getEnemyBullets()->empty())
-            game_->getEnemyBullets()->at<BulletBase>(0)->getRemoved();
+        while (!game_->getEnemyBullets()->empty()) game_->getEnemyBullets()->at<BulletBase>(0)->getRemoved();
     }
 
     // An enemy of a table row, placed and listed as the run controller does.

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Heroes, HeroSounds,
                                                           "hurt_1.mp3", "jump.mp3", "second_jump.mp3"}},
                                            HeroSoundCase{2,
                                                          {"attack_2.mp3", "bullet_break_2.mp3", "dead_2.mp3",
-                                                          "hurt_2.mp3", "jump2.mp3", "second_jump2.mp3"}}));
+                                                          "hurt_2.mp3", "jump2.mp3", "second_jump2.mp3"}}),
+                         [](const auto& info) { return "Hero" + std::to_string(info.param.hero); });
 
 TEST_F(LoadSequence, SceneDestructionUnloadsTheHeroSounds) {
     startRun(false, 204);
@@ -169,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Bonuses, HeroChoice,
                          ::testing::Values(HeroChoiceCase{2, 0, 1, true}, HeroChoiceCase{104, 2, 1, true},
                                            HeroChoiceCase{1, 2, 0, true}, HeroChoiceCase{105, 0, 2, true},
                                            HeroChoiceCase{4, 2, 2, false}, HeroChoiceCase{106, 0, 0, false},
-                                           HeroChoiceCase{-1, 1, 1, false}));
+                                           HeroChoiceCase{-1, 1, 1, false}),
+                         [](const auto& info) { return bonusCaseName(info.param.randomId); });
 
 }  // namespace

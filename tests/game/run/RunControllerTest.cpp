@@ -27,6 +27,11 @@ struct ScrollCase {
     float heroXAfter;
 };
 
+std::string runStateName(int state) {
+    const char* const names[] = {"", "Run", "JumpUp", "JumpDown", "Blocked", "RunHand", "RunHandBlocked"};
+    return names[state];
+}
+
 class Scroll : public RunController, public ::testing::WithParamInterface<ScrollCase> {};
 
 // The world moves left by the hero's step; a free hero left of 210 points on screen gains a third of
@@ -51,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollCase{Player::Run, -1000, 1150, 6, 1152},             // free and behind: +step/3
                       ScrollCase{Player::JumpDown, -1000, 1150, 9, 1153},        // falling counts as free
                       ScrollCase{Player::Run, -1000, 1216, 6, 1216},             // at 210 after the scroll
-                      ScrollCase{Player::Run, -1000, 1300, 6, 1300}));           // ahead of 210
+                      ScrollCase{Player::Run, -1000, 1300, 6, 1300}),            // ahead of 210
+    [](const auto& info) {
+        const ScrollCase& c = info.param;
+        return runStateName(c.runState) + "AtX" + std::to_string(static_cast<int>(c.heroX)) + "Step" +
+               std::to_string(static_cast<int>(c.step));
+    });
 
 TEST_F(RunController, RunScrollsLeftFrameAfterFrame) {
     GameLayer* game = startController();
@@ -155,7 +165,8 @@ TEST_P(FlyChance, BonusesRaiseTheDropChance) {
 
 INSTANTIATE_TEST_SUITE_P(Bonuses, FlyChance,
                          ::testing::Values(FlyChanceCase{-1, 50}, FlyChanceCase{4, 60},
-                                           FlyChanceCase{106, 75}, FlyChanceCase{9, 50}));
+                                           FlyChanceCase{106, 75}, FlyChanceCase{9, 50}),
+                         [](const auto& info) { return bonusCaseName(info.param.randomId); });
 
 // Over many drops the share of drops follows the chance, seven in ten drops are badges and the rest
 // power-ups, every one a flying item arcing away.
@@ -232,7 +243,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, StartBonus,
                                            StartBonusCase{false, -1, 0, false, 0},
                                            StartBonusCase{true, -1, 2, false, 2},
                                            StartBonusCase{false, 0, 2, true, 2},
-                                           StartBonusCase{false, 7, 1, true, 0}));
+                                           StartBonusCase{false, 7, 1, true, 0}),
+                         [](const auto& info) {
+                             const StartBonusCase& c = info.param;
+                             return (c.guide ? "Tutorial" : "Run") + bonusCaseName(c.randomId) + "Goods" +
+                                    std::to_string(c.sprintGoods);
+                         });
 
 TEST_F(RunController, ControllerDestructionDropsTheItemPool) {
     startController();

@@ -124,3 +124,8 @@ inline SpyHud* RunTestEnv::addSpyHud(GameScene* scene) {
     scene->getGameLayer()->setHudLayer(hud);
     return hud;
 }
+
+// The test name of a case that sets the run's random bonus (-1: none).
+inline std::string bonusCaseName(int randomId) {
+    return randomId < 0 ? std::string("NoBonus") : "Bonus" + std::to_string(randomId);
+}

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/files/PropertyList.h"
 #include "engine/sprites/ParallaxNode.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteBatchNode.h"
@@ -50,6 +51,31 @@ tern::Node* firstCopyOrSelf(tern::Ref* entry) {
 bool shown(tern::Ref* entry) {
     auto* strip = dynamic_cast<SceneryNode*>(entry);
     return strip ? strip->getBatch()->isVisible() : static_cast<tern::Node*>(entry)->isVisible();
+}
+
+// Sheets are read and decoded ahead, yet each joins the frame cache at its own step, with every frame,
+// exactly as when it is read at that step.
+TEST_F(PackRun, EachSheetJoinsTheFrameCacheAtItsOwnStep) {
+    GameScene* scene = startRun(false, 0);
+    LoadLayer* loading = loadLayerOf(scene);
+    ASSERT_NE(loading, nullptr);
+    const std::string prefix = "sheet ";
+    tern::SpriteFrameCache* frames = tern::SpriteFrameCache::getInstance();
+    for (int step = 0; step < 26; ++step) {
+        std::string name = loading->stepName(step);
+        std::string next = loading->stepName(step + 1);
+        tern::testing::runFrames(1);
+        if (name.rfind(prefix, 0) == 0) {
+            std::string sheet = name.substr(prefix.size());
+            EXPECT_TRUE(frames->isSheetLoaded(sheet)) << "step " << step << " " << sheet;
+            EXPECT_EQ(frames->frameNamesOfFile(sheet).size(),
+                      tern::PropertyList::readDictionary(sheet)["frames"].size())
+                << sheet;
+        }
+        if (next.rfind(prefix, 0) == 0) {
+            EXPECT_FALSE(frames->isSheetLoaded(next.substr(prefix.size()))) << "before step " << step + 1;
+        }
+    }
 }
 
 // Backgrounds stay fixed on screen, far views move at their fraction of the scroll, and the reward

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "engine/base/Dictionary.h"
@@ -63,7 +65,7 @@ protected:
         if (rects->empty()) return -1;
         auto* last = rects->at<tern::Dictionary>(rects->count() - 1);
         if (last->floatValue("width") != 1) return -1;
-        return static_cast<int>(last->floatValue("x") - x0 - kMarkerX + 0.5f);
+        return static_cast<int>(std::lround(last->floatValue("x") - x0 - kMarkerX));
     }
 
     // Adds chunk n where the terrain's rear is and tells which entry was built there (-1: none).

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "InventoryTestSupport.h"
@@ -11,7 +12,7 @@ const char* const kRevive = "itemid_good_revive_1";
 class RecordingReceiver : public InventoryEventReceiver {
 public:
     explicit RecordingReceiver(std::vector<std::string>& log, std::string name = "")
-        : log_(log), name_(name) {}
+        : log_(log), name_(std::move(name)) {}
     void onCurrencyBalanceChanged(const std::string& id, int balance, int added) override {
         log_.push_back(name_ + "currency " + id + " " + std::to_string(balance) + " " +
                        std::to_string(added));

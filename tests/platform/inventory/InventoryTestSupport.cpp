@@ -1,8 +1,5 @@
 #include "InventoryTestSupport.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/files/FileUtils.h"
 #include "platform/StoreConfig.h"
 
@@ -11,19 +8,15 @@ const std::string kAssets = std::string(RUNNER_TEST_FIXTURES) + "/../../assets-s
 }
 
 void InventoryTest::SetUp() {
-    char pattern[] = "/tmp/runner-inventory-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(dir_.path().empty());
     tern::FileUtils::getInstance()->setAssetRoot(kAssets);
-    tern::FileUtils::getInstance()->setWritablePath(dir_);
+    tern::FileUtils::getInstance()->setWritablePath(dir_.path());
     InventoryService::destroyInstance();
     ASSERT_TRUE(inventory()->initialize(storeSecret()));
 }
 
 void InventoryTest::TearDown() {
     InventoryService::destroyInstance();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
 }
 
 bool InventoryTest::reopen() {

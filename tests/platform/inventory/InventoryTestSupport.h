@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/InventoryService.h"
+#include "tests/support/TempDir.h"
 
 class InventoryTest : public ::testing::Test {
 protected:
@@ -14,9 +15,9 @@ protected:
 
     // Closes and reopens the service on the same file, as a new launch would.
     bool reopen();
-    std::string dbPath() const { return dir_ + "/inventory.db"; }
+    std::string dbPath() const { return dir_.file("inventory.db"); }
     static std::string storeSecret();
     InventoryService* inventory() { return InventoryService::getInstance(); }
 
-    std::string dir_;
+    testsupport::TempDir dir_;
 };

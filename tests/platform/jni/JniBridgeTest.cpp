@@ -15,6 +15,7 @@
 #include "platform/AnalyticsBridge.h"
 #include "platform/PlatJniHelpers.h"
 #include "platform/PlatformBridge.h"
+#include "tests/support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RUNNER_NO_JVM 1
@@ -36,12 +37,9 @@ struct FreeText {
 };
 using OwnedText = std::unique_ptr<char, FreeText>;
 
-std::string analyticsDir() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/runner-jni-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
+// The JVM of the process writes its analytics log here for as long as the process runs.
+const testsupport::TempDir& analyticsDir() {
+    static const testsupport::TempDir dir;
     return dir;
 }
 
@@ -54,7 +52,7 @@ JavaVM* sharedJvm() {
             std::string("-Djava.class.path=") + RUNNER_JAVA_CLASSES + ":" + RUNNER_JAVA_PROBE_CLASSES,
             "-Xcheck:jni",
             "-Xmx64m",
-            "-Drunner.analyticsDir=" + analyticsDir(),
+            "-Drunner.analyticsDir=" + analyticsDir().path(),
             "-Drunner.versionName=2.4.1",
             "-Drunner.channelId=7",
             "-Drunner.online.abc_7=12",
@@ -253,7 +251,7 @@ TEST_F(JniBridgeTest, FeedbackReachesTheJavaPart) {
 }
 
 TEST_F(JniBridgeTest, AnalyticsEventsAreRecordedInOrder) {
-    const std::string file = analyticsDir() + "/analytics.log";
+    const std::string file = analyticsDir().file("analytics.log");
     std::remove(file.c_str());
     AnalyticsBridge::addCustomEvent("buy_good", "itemid_good_revive_1");
     AnalyticsBridge::addCustomEvent("dead_mode", "thorn");

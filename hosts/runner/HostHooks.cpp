@@ -1,6 +1,0 @@
-#include "hosts/runner/HostHooks.h"
-
-HostHooks& HostHooks::shared() {
-    static HostHooks hooks;
-    return hooks;
-}
