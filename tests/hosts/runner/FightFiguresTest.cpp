@@ -7,13 +7,18 @@
 #include "game/actors/EnemyBullet.h"
 #include "game/actors/PlayerBullet.h"
 #include "hosts/runner/HostReport.h"
+#include "hosts/runner/RunScenes.h"
 #include "tests/game/combat/CombatTestEnv.h"
 
 namespace {
 
 class FightFigures : public CombatTestEnv {
 protected:
-    nlohmann::json line() const { return HostReport::shared().build(1, 60); }
+    nlohmann::json line() const {
+        HostReport report;
+        report.addContributor(reportRun);
+        return report.build(1, 60);
+    }
 };
 
 TEST_F(FightFigures, TheLineCarriesTheHerosFightAndTheRunsEnemiesAndProjectiles) {
