@@ -128,6 +128,16 @@ void UserDataManager::saveUserData() {
     saved_ = current_;
 }
 
+std::optional<UserDataManager::FieldType> UserDataManager::fieldType(const std::string& key) {
+    for (const Field& field : kFields) {
+        if (key != field.key) continue;
+        if (std::holds_alternative<bool _GameInfo::*>(field.member)) return FieldType::Boolean;
+        if (std::holds_alternative<std::string _GameInfo::*>(field.member)) return FieldType::Text;
+        return FieldType::Integer;
+    }
+    return std::nullopt;
+}
+
 int UserDataManager::getCupCount(int place) const {
     return place >= 0 && place < 3 ? current_.cups[place] : 0;
 }

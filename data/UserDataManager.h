@@ -3,6 +3,7 @@
 // reward days, the weekly ranking figures and the server account. Changes stay in memory until
 // saveUserData(), which writes only the entries that changed.
 
+#include <optional>
 #include <string>
 
 #include "data/GameInfo.h"
@@ -74,6 +75,10 @@ public:
     // The hero's level (its balance; 0 when not owned). A balance above 100 is damaged: it is cut back
     // to 1 in the inventory and read as level 1.
     int getRoleLvByRoleId(int role) const;
+
+    // The type of a stored profile entry, by its store key; none for a key the profile does not have.
+    enum class FieldType { Integer, Boolean, Text };
+    static std::optional<FieldType> fieldType(const std::string& key);
 
     // The record as it would be saved (tests, tools).
     const _GameInfo& getGameInfo() const { return current_; }

@@ -10,7 +10,7 @@ set -eu
 PACKAGES="cmake g++ make pkg-config git
 libgtest-dev libgmock-dev googletest libbenchmark-dev
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-libtinyxml2-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
+libtinyxml2-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
 openjdk-17-jdk-headless
 sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue
 xvfb xauth python3

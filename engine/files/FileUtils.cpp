@@ -4,11 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 
@@ -65,10 +64,39 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return regularFile(fullPathForFilename(name));
 }
 
+// Opened straight under the root first, which spares the lookup's stat in the common case, then sized
+// from the file and read in large blocks: a stream read character by character took longer than parsing
+// the map chunk it held.
 std::string FileUtils::getStringFromFile(const std::string& name) const {
-    std::ifstream in(fullPathForFilename(name), std::ios::binary);
-    if (!in) return std::string();
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct stat st {};
+    int fd = name.empty() || isAbsolutePath(name) ? -1 : ::open((root_ + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        fd = ::open(fullPathForFilename(name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::string();
+        if (::fstat(fd, &st) != 0) st.st_size = 0;
+    }
+    size_t expected = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    std::string text(expected + 1, '\0');  // one byte more, so that the end is seen without a regrowth
+    // A regular file gives less than was asked for only at its end.
+    bool regular = S_ISREG(st.st_mode);
+    size_t used = 0;
+    for (;;) {
+        if (used == text.size()) text.resize(text.size() * 2);
+        size_t asked = text.size() - used;
+        ssize_t n = ::read(fd, &text[used], asked);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) used = 0;
+        if (n <= 0) break;
+        used += static_cast<size_t>(n);
+        if (regular && static_cast<size_t>(n) < asked) break;
+    }
+    ::close(fd);
+    text.resize(used);
+    return text;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {

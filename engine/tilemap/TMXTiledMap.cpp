@@ -1,5 +1,8 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/sprites/TextureCache.h"
@@ -18,19 +21,21 @@ std::string joinPath(const std::string& folder, const std::string& file) {
     return folder.back() == '/' ? folder + file : folder + "/" + file;
 }
 
-// The tileset that holds a layer's tiles: the one with the largest first gid not above the layer's first
-// tile.
-const TMXTilesetInfo* tilesetFor(const TMXLayerInfo& layer, const std::vector<TMXTilesetInfo>& tilesets) {
-    uint32_t firstTile = 0;
-    for (uint32_t gid : layer.gids)
-        if (gid) {
-            firstTile = gid;
-            break;
-        }
-    const TMXTilesetInfo* best = nullptr;
-    for (const TMXTilesetInfo& ts : tilesets)
-        if (ts.firstGid <= firstTile && (!best || ts.firstGid > best->firstGid)) best = &ts;
-    return best;
+// The index of the tile set that holds a gid: the last one starting at or before it; the reader has
+// made sure that every drawn gid has one.
+size_t tilesetIndexFor(uint32_t gid, const std::vector<TMXTilesetInfo>& tilesets) {
+    size_t found = 0;
+    for (size_t i = 0; i < tilesets.size() && tilesets[i].firstGid <= (gid & kTMXGidMask); ++i) found = i;
+    return found;
+}
+
+// Where a corner of the drawn tile (s to the right, t downwards, both 0 or 1) samples its tile: the
+// flips undone in reverse order, vertical and horizontal first, then the diagonal.
+Point sourceCorner(float s, float t, uint32_t gid) {
+    if (gid & kTMXFlipHorizontal) s = 1 - s;
+    if (gid & kTMXFlipVertical) t = 1 - t;
+    if (gid & kTMXFlipDiagonal) std::swap(s, t);
+    return Point(s, t);
 }
 
 }  // namespace
@@ -65,54 +70,86 @@ std::string TMXObjectGroup::propertyNamed(const std::string& name) const {
 
 // --- TMXLayer ---
 
-TMXLayer* TMXLayer::create(TMXLayerInfo&& layer, const TMXTilesetInfo* tileset, Texture* texture,
-                           Size tileSize) {
-    return createObjectWith<TMXLayer>(
-        [&](TMXLayer& node) { return node.init(std::move(layer), tileset, texture, tileSize); });
+constexpr size_t kNoTexture = SIZE_MAX;
+
+TMXLayer* TMXLayer::create(TMXLayerInfo&& layer, Tilesets tilesets,
+                           const std::function<Texture*(size_t tileset)>& textureFor, Size tileSize) {
+    return createObjectWith<TMXLayer>([&](TMXLayer& node) {
+        return node.init(std::move(layer), std::move(tilesets), textureFor, tileSize);
+    });
 }
 
-bool TMXLayer::init(TMXLayerInfo&& layer, const TMXTilesetInfo* tileset, Texture* texture, Size tileSize) {
+bool TMXLayer::init(TMXLayerInfo&& layer, Tilesets tilesets,
+                    const std::function<Texture*(size_t tileset)>& textureFor, Size tileSize) {
     info_ = std::move(layer);
-    if (tileset) {
-        tileset_ = *tileset;
-        hasTileset_ = true;
-    }
+    tilesets_ = std::move(tilesets);
     tileSize_ = tileSize;
-    texture_ = texture;
     setContentSize(Size(static_cast<float>(info_.width) * tileSize.width,
                         static_cast<float>(info_.height) * tileSize.height));
+    setPosition(info_.offset);
     setVisible(info_.visible);
     setOpacity(info_.opacity);
-    buildQuads();
+    takeTextures(textureFor);
     return true;
 }
 
+// The textures of the tile sets the layer draws from, in the order of their first tiles.
+void TMXLayer::takeTextures(const std::function<Texture*(size_t tileset)>& textureFor) {
+    textureSlots_.assign(tilesets_->size(), kNoTexture);
+    for (size_t set : info_.tilesets) {
+        Texture* texture = textureFor(set);
+        if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) continue;
+        textureSlots_[set] = textures_.size();
+        textures_.emplace_back(texture);
+    }
+}
+
 void TMXLayer::buildQuads() {
-    if (!hasTileset_ || !texture_) return;
-    float tw = static_cast<float>(texture_->getPixelsWide());
-    float th = static_cast<float>(texture_->getPixelsHigh());
-    if (tw <= 0 || th <= 0) return;
+    quadsBuilt_ = true;
+    const std::vector<TMXTilesetInfo>& tilesets = *tilesets_;
     float top = getContentSize().height;
     for (int row = 0; row < info_.height; ++row) {
         for (int col = 0; col < info_.width; ++col) {
             uint32_t gid = info_.gids[static_cast<size_t>(row) * static_cast<size_t>(info_.width) +
                                       static_cast<size_t>(col)];
-            if (gid == 0) continue;
-            Rect source = tileset_.rectForGid(gid);
-            // Tiles taller than the grid grow upwards from their cell's bottom edge.
-            float x = static_cast<float>(col) * tileSize_.width;
-            float y = top - static_cast<float>(row + 1) * tileSize_.height;
-            tileRects_.emplace_back(x, y, source.size.width, source.size.height);
-            uvRects_.emplace_back(source.origin.x / tw, source.origin.y / th, source.size.width / tw,
-                                  source.size.height / th);
+            if ((gid & kTMXGidMask) == 0) continue;
+            size_t set = tilesetIndexFor(gid, tilesets);
+            if (textureSlots_[set] == kNoTexture) continue;
+            const Texture* texture = textures_[textureSlots_[set]].get();
+            Rect source = tilesets[set].rectForGid(gid);
+            float tw = static_cast<float>(texture->getPixelsWide());
+            float th = static_cast<float>(texture->getPixelsHigh());
+            Rect uv(source.origin.x / tw, source.origin.y / th, source.size.width / tw,
+                    source.size.height / th);
+            // A diagonal flip turns the tile on its side; tiles taller than the grid grow upwards from
+            // their cell's bottom edge.
+            Size drawn = (gid & kTMXFlipDiagonal) ? Size(source.size.height, source.size.width) : source.size;
+            Quad quad;
+            quad.rect = Rect(static_cast<float>(col) * tileSize_.width,
+                             top - static_cast<float>(row + 1) * tileSize_.height, drawn.width, drawn.height);
+            const float corners[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+            for (int i = 0; i < 4; ++i) {
+                Point at = sourceCorner(corners[i][0], corners[i][1], gid);
+                quad.uv[i] = Point(uv.origin.x + at.x * uv.size.width, uv.origin.y + at.y * uv.size.height);
+            }
+            quad.texture = textureSlots_[set];
+            quads_.push_back(quad);
         }
     }
 }
 
-uint32_t TMXLayer::tileGIDAt(const Point& coordinate) const {
+uint32_t TMXLayer::rawGidAt(const Point& coordinate) const {
     int col = static_cast<int>(coordinate.x), row = static_cast<int>(coordinate.y);
     if (col < 0 || row < 0 || col >= info_.width || row >= info_.height) return 0;
     return info_.gids[static_cast<size_t>(row) * static_cast<size_t>(info_.width) + static_cast<size_t>(col)];
+}
+
+uint32_t TMXLayer::tileGIDAt(const Point& coordinate) const {
+    return rawGidAt(coordinate) & kTMXGidMask;
+}
+
+uint32_t TMXLayer::tileFlagsAt(const Point& coordinate) const {
+    return rawGidAt(coordinate) & (kTMXFlipHorizontal | kTMXFlipVertical | kTMXFlipDiagonal);
 }
 
 std::string TMXLayer::propertyNamed(const std::string& name) const {
@@ -120,18 +157,18 @@ std::string TMXLayer::propertyNamed(const std::string& name) const {
 }
 
 void TMXLayer::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (tileRects_.empty()) return;
+    if (!quadsBuilt_) buildQuads();
+    if (quads_.empty()) return;
     Color4B tint(getDisplayedColor(), getDisplayedOpacity());
-    for (size_t i = 0; i < tileRects_.size(); ++i) {
-        const Rect& r = tileRects_[i];
-        const Rect& uv = uvRects_[i];
-        Vertex quad[4] = {
-            {nodeToWorld.apply(Point(r.getMinX(), r.getMinY())), Point(uv.getMinX(), uv.getMaxY()), tint},
-            {nodeToWorld.apply(Point(r.getMaxX(), r.getMinY())), Point(uv.getMaxX(), uv.getMaxY()), tint},
-            {nodeToWorld.apply(Point(r.getMinX(), r.getMaxY())), Point(uv.getMinX(), uv.getMinY()), tint},
-            {nodeToWorld.apply(Point(r.getMaxX(), r.getMaxY())), Point(uv.getMaxX(), uv.getMinY()), tint},
+    for (const Quad& q : quads_) {
+        const Rect& r = q.rect;
+        Vertex corners[4] = {
+            {nodeToWorld.apply(Point(r.getMinX(), r.getMinY())), q.uv[0], tint},
+            {nodeToWorld.apply(Point(r.getMaxX(), r.getMinY())), q.uv[1], tint},
+            {nodeToWorld.apply(Point(r.getMinX(), r.getMaxY())), q.uv[2], tint},
+            {nodeToWorld.apply(Point(r.getMaxX(), r.getMaxY())), q.uv[3], tint},
         };
-        renderer.drawQuad(texture_.get(), quad);
+        renderer.drawQuad(textures_[q.texture].get(), corners);
     }
 }
 
@@ -143,7 +180,7 @@ void TMXLayer::describe(NodeDescription& description) const {
 // --- TMXTiledMap ---
 
 TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmx, const std::string& resourcePath) {
-    std::optional<TMXMapInfo> info = TMXMapInfo::parse(tmx);
+    std::optional<TMXMapInfo> info = TMXMapInfo::parse(tmx, resourcePath);
     if (!info) return nullptr;
     return createObjectWith<TMXTiledMap>(
         [&](TMXTiledMap& map) { return map.build(std::move(*info), resourcePath); });
@@ -153,14 +190,20 @@ bool TMXTiledMap::build(TMXMapInfo info, const std::string& resourcePath) {
     info_ = std::move(info);
     setContentSize(
         Size(info_.mapSize.width * info_.tileSize.width, info_.mapSize.height * info_.tileSize.height));
+    auto tilesets = std::make_shared<const std::vector<TMXTilesetInfo>>(std::move(info_.tilesets));
+    // Each tile set's image is loaded once, when the first layer draws from it.
+    std::vector<Texture*> textures(tilesets->size(), nullptr);
+    std::vector<bool> loaded(tilesets->size(), false);
+    auto textureFor = [&](size_t set) {
+        if (!loaded[set] && !(*tilesets)[set].imageSource.empty())
+            textures[set] =
+                TextureCache::getInstance()->addImage(joinPath(resourcePath, (*tilesets)[set].imageSource));
+        loaded[set] = true;
+        return textures[set];
+    };
     int z = 0;
-    for (TMXLayerInfo& layer : info_.layers) {
-        const TMXTilesetInfo* tileset = tilesetFor(layer, info_.tilesets);
-        Texture* texture = nullptr;
-        if (tileset && !tileset->imageSource.empty())
-            texture = TextureCache::getInstance()->addImage(joinPath(resourcePath, tileset->imageSource));
-        addChild(TMXLayer::create(std::move(layer), tileset, texture, info_.tileSize), z++);
-    }
+    for (TMXLayerInfo& layer : info_.layers)
+        addChild(TMXLayer::create(std::move(layer), tilesets, textureFor, info_.tileSize), z++);
     objectGroups_ = Array::create();
     for (TMXObjectGroupInfo& group : info_.objectGroups)
         objectGroups_->addObject(TMXObjectGroup::create(std::move(group)));

@@ -1,6 +1,8 @@
 #pragma once
 // A tile map built from TMX text: tile layers as drawable nodes, object groups as dictionaries of texts.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,37 +37,56 @@ private:
     RefPtr<Array> objects_;
 };
 
-// One tile layer, drawn from its tileset's texture.
+// One tile layer, each tile drawn from the texture of its own tile set, turned as its flip flags say.
 class TMXLayer : public Node {
 public:
-    static TMXLayer* create(TMXLayerInfo&& layer, const TMXTilesetInfo* tileset, Texture* texture,
-                            Size tileSize);
+    using Tilesets = std::shared_ptr<const std::vector<TMXTilesetInfo>>;
+    // `textureFor` gives the texture of a tile set by its index, for those the layer draws from.
+    static TMXLayer* create(TMXLayerInfo&& layer, Tilesets tilesets,
+                            const std::function<Texture*(size_t tileset)>& textureFor, Size tileSize);
 
     const std::string& getLayerName() const { return info_.name; }
     Size getLayerSize() const {
         return Size(static_cast<float>(info_.width), static_cast<float>(info_.height));
     }
-    // The gid at a tile coordinate (column, row from the top); 0 outside the layer or for an empty tile.
+    // The gid at a tile coordinate (column, row from the top), without its flip flags; 0 outside the
+    // layer or for an empty tile.
     uint32_t tileGIDAt(const Point& tileCoordinate) const;
-    Texture* getTexture() const { return texture_.get(); }
+    // The flip flags (kTMXFlipHorizontal, kTMXFlipVertical, kTMXFlipDiagonal) of the tile there.
+    uint32_t tileFlagsAt(const Point& tileCoordinate) const;
+    // The texture of the first tile set the layer draws from; null when it draws none.
+    Texture* getTexture() const { return textures_.empty() ? nullptr : textures_[0].get(); }
+    const std::vector<RefPtr<Texture>>& getTextures() const { return textures_; }
     std::string propertyNamed(const std::string& name) const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     void describe(NodeDescription& description) const override;
 
 private:
+    // A drawn tile: where it lies in layer space, and the texture coordinates of its corners in the
+    // order bottom-left, bottom-right, top-left, top-right.
+    struct Quad {
+        Rect rect;
+        Point uv[4];
+        size_t texture;  // index into textures_
+    };
+
     friend class ObjectFactory;
     TMXLayer() = default;
-    bool init(TMXLayerInfo&& layer, const TMXTilesetInfo* tileset, Texture* texture, Size tileSize);
+    bool init(TMXLayerInfo&& layer, Tilesets tilesets,
+              const std::function<Texture*(size_t tileset)>& textureFor, Size tileSize);
+    uint32_t rawGidAt(const Point& tileCoordinate) const;
+    void takeTextures(const std::function<Texture*(size_t tileset)>& textureFor);
     void buildQuads();
 
     TMXLayerInfo info_;
-    TMXTilesetInfo tileset_;
-    bool hasTileset_ = false;
+    Tilesets tilesets_;
     Size tileSize_;
-    RefPtr<Texture> texture_;
-    std::vector<Rect> tileRects_;  // in layer space, one per drawn tile
-    std::vector<Rect> uvRects_;    // the same tiles in texture coordinates
+    std::vector<RefPtr<Texture>> textures_;
+    std::vector<size_t> textureSlots_;  // per tile set: its index in textures_, or kNoTexture
+    // Built when first drawn: most maps of a run are data that is never drawn.
+    bool quadsBuilt_ = false;
+    std::vector<Quad> quads_;
 };
 
 class TMXTiledMap : public Node {

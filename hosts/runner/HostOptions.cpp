@@ -41,7 +41,11 @@ const char* HostOptions::usage() {
            "                      its figures and the hero's losses by cause join the JSON line\n"
            "  --size WxH          window size in pixels (default 800x480)\n"
            "  --start-x X         start every run with the hero at absolute x = X points, X >= 0\n"
-           "                      (development: long runs; the chunks still start at 1)\n";
+           "                      (development: long runs; the chunks still start at 1)\n"
+           "  --give ITEM=N       give N of an item through the inventory before the first scene\n"
+           "                      (development; repeatable)\n"
+           "  --profile-set K=V   set the profile entry K to V before launch, typed as the profile\n"
+           "                      stores it (development; repeatable)\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, std::string& error) {
@@ -82,6 +86,16 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             startX = x;
+        } else if (arg == "--give") {
+            if (!value(v)) return false;
+            DevelopmentOptions::Gift gift;
+            if (!DevelopmentOptions::parseGift(v, gift, error)) return false;
+            gifts.push_back(gift);
+        } else if (arg == "--profile-set") {
+            if (!value(v)) return false;
+            DevelopmentOptions::ProfileEntry entry;
+            if (!DevelopmentOptions::parseProfileEntry(v, entry, error)) return false;
+            profileSets.push_back(entry);
         } else if (arg == "--size") {
             if (!value(v)) return false;
             int used = 0;

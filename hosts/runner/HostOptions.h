@@ -3,6 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "hosts/runner/DevelopmentOptions.h"
 
 struct HostOptions {
     bool headless = false;
@@ -16,7 +19,9 @@ struct HostOptions {
     std::string scene;             // first scene, for development and checks
     bool autoplay = false;         // the autoplay plays the run (starts in a run unless --scene)
     std::optional<double> startX;  // every run starts with the hero at this absolute x
-    int width = 800;               // window or frame size in pixels
+    std::vector<DevelopmentOptions::Gift> gifts;                // given before the first scene
+    std::vector<DevelopmentOptions::ProfileEntry> profileSets;  // stored before launch
+    int width = 800;                                            // window or frame size in pixels
     int height = 480;
 
     // Parses argv; on a bad option fills `error` and returns false. `--help` sets `help`.

@@ -14,6 +14,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "hosts/runner/DesktopHost.h"
+#include "hosts/runner/DevelopmentOptions.h"
 #include "hosts/runner/HeadlessHost.h"
 #include "hosts/runner/HostOptions.h"
 #include "hosts/runner/InstallLayout.h"
@@ -73,6 +74,12 @@ int main(int argc, char** argv) {
     if (options.headless) tern::setLogLevel(tern::LogLevel::Warning);
     configureFiles(options);
     seedRandom(options);
+    DevelopmentOptions::setProfile(options.profileSets);
+    if (!DevelopmentOptions::giveItems(options.gifts, error)) {
+        std::fprintf(stderr, "runner: %s\n", error.c_str());
+        shutDown();
+        return 2;
+    }
     int code = options.headless ? runHeadless(options, scenes) : runDesktop(options, scenes);
     shutDown();
     return code;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -126,6 +127,22 @@ TEST(TMXTilesetInfo, TileRectanglesHonourMarginAndSpacing) {
         Rect rect;
     } cases[] = {{1, Rect(1, 1, 32, 32)}, {2, Rect(35, 1, 32, 32)}, {3, Rect(1, 35, 32, 32)}, {0, Rect()}};
     for (const Case& c : cases) EXPECT_EQ(ts.rectForGid(c.gid), c.rect) << c.gid;
+}
+
+// A tile set the reader would refuse still gives finite rectangles when made by hand: a step of zero,
+// a huge image or a NaN size leave one tile a row instead of an undefined conversion.
+TEST(TMXTilesetInfo, OutOfRangeTileSetsKeepOneTileARow) {
+    struct Case {
+        float tileWidth, spacing, imageWidth;
+    } cases[] = {{32, -32, 100}, {32, 0, 1e12f}, {std::nanf(""), 0, 100}, {32, 0, INFINITY}};
+    for (const Case& c : cases) {
+        TMXTilesetInfo ts;
+        ts.tileSize = Size(c.tileWidth, 32);
+        ts.spacing = c.spacing;
+        ts.imageSize = Size(c.imageWidth, 64);
+        EXPECT_EQ(ts.columns(), 1u) << c.tileWidth << " " << c.spacing << " " << c.imageWidth;
+        EXPECT_EQ(ts.rectForGid(3).origin.x, 0) << c.tileWidth << " " << c.spacing << " " << c.imageWidth;
+    }
 }
 
 }  // namespace

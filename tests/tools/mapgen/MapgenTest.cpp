@@ -96,12 +96,79 @@ TEST(ChunkValidatorTest, SoundChunkPassesAndMissingCollisionFails) {
     EXPECT_TRUE(mentions(ChunkValidator::check(empty), "\"collision\" group is missing"));
 }
 
+// An enemy object standing on ground whose top is at `top`.
+MapObject enemyAt(float x, float top, int type) {
+    return {x, top, 60, 90, type, ""};
+}
+
+TEST(ChunkValidatorTest, EveryEnemyMustFallToAPerfectHitOnTheWay) {
+    const MapObject flat{0, 0, kChunkWidth, kSeamTop, 14, ""};
+    const std::vector<MapObject> pit = {{0, 0, 600, kSeamTop, 13, ""}, {800, 0, 800, kSeamTop, 12, ""}};
+    const struct {
+        const char* what;
+        std::vector<MapObject> ground;
+        std::vector<MapObject> enemies;
+        bool fought;
+    } cases[] = {
+        {"a melee enemy on the ground", {flat}, {enemyAt(800, kSeamTop, 0)}, true},
+        {"a ranged enemy on the ground", {flat}, {enemyAt(800, kSeamTop, 3)}, true},
+        {"an enemy on a cloud, met by a jump", {flat}, {enemyAt(800, kSeamTop + 150, 4)}, true},
+        {"three enemies well apart",
+         {flat},
+         {enemyAt(500, kSeamTop, 0), enemyAt(900, kSeamTop, 1), enemyAt(1300, kSeamTop, 2)},
+         true},
+        {"an enemy down in a pit the hero jumps over", pit, {{670, 0, 60, 40, 0, ""}}, false},
+        {"two enemies closer than a swing's cooldown",
+         {flat},
+         {enemyAt(800, kSeamTop, 0), enemyAt(850, kSeamTop, 0)},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chunk chunk = flatChunk();
+        chunk.groups["collision"] = c.ground;
+        chunk.groups["enemy"] = c.enemies;
+        std::vector<std::string> problems = ChunkValidator::check(chunk);
+        EXPECT_EQ(problems.empty(), c.fought) << (problems.empty() ? "" : problems.front());
+        if (!c.fought) {
+            EXPECT_TRUE(mentions(problems, "an enemy cannot be beaten with a perfect hit"));
+            EXPECT_FALSE(mentions(problems, "cannot cross it")) << "the ground alone can be crossed";
+            continue;
+        }
+        for (const std::vector<Foe>& foes : ChunkValidator::foeSetsOf(chunk)) {
+            heromodel::Rects rects = solidsOf(chunk.group("collision"));
+            std::optional<Crossing> crossing = ChunkValidator::crossingWithFoes(rects, foes, kFastRunStep);
+            ASSERT_TRUE(crossing.has_value());
+            EXPECT_EQ(crossing->swings.size(), c.enemies.size()) << "one swing beats each enemy";
+        }
+    }
+}
+
+TEST(ChunkValidatorTest, EnemyTypesBecomeTheirRowsAndOtherTypesAreRefused) {
+    Chunk chunk = flatChunk();
+    chunk.groups["enemy"] = {enemyAt(500, kSeamTop, 0), enemyAt(900, kSeamTop, 1),
+                             enemyAt(1300, kSeamTop, 4)};
+    std::vector<std::vector<Foe>> sets = ChunkValidator::foeSetsOf(chunk);
+    // Rows 0 and 2 (and 1 and 3) share their boxes, so each enemy has one shape to fight.
+    ASSERT_EQ(sets.size(), 1u);
+    ASSERT_EQ(sets[0].size(), 3u);
+    EXPECT_FLOAT_EQ(sets[0][0].x, 530);
+    EXPECT_FLOAT_EQ(sets[0][0].y, kSeamTop + 45);
+    // A melee enemy's window lies 145 to 195 points before it, a ranged one's 115 to 165.
+    EXPECT_FLOAT_EQ(sets[0][0].perfect.getMinX(), -195);
+    EXPECT_FLOAT_EQ(sets[0][0].perfect.getMaxX(), -145);
+    EXPECT_FLOAT_EQ(sets[0][1].perfect.getMinX(), -165);
+    EXPECT_FLOAT_EQ(sets[0][1].perfect.getMaxX(), -115);
+    chunk.groups["enemy"].push_back(enemyAt(700, kSeamTop, 9));
+    EXPECT_TRUE(mentions(ChunkValidator::check(chunk), "enemy type 9 makes no enemy"));
+}
+
 TEST(ChunkDesignerTest, TheWholeSetIsValidDeterministicAndReadsBack) {
     DesignedSet first = designAllChunks();
     EXPECT_TRUE(first.problems.empty()) << first.problems.front();
     ASSERT_EQ(first.chunks.size(), 154u);
     DesignedSet second = designAllChunks();
-    int tutorialSteps = 0, mists = 0;
+    int tutorialSteps = 0, mists = 0, plain = 0, fights = 0;
     for (size_t i = 0; i < first.chunks.size(); ++i) {
         const Chunk& chunk = first.chunks[i];
         std::string text = writeTmx(chunk);
@@ -123,7 +190,12 @@ TEST(ChunkDesignerTest, TheWholeSetIsValidDeterministicAndReadsBack) {
         if (calm) {
             EXPECT_TRUE(chunk.group("enemy").empty()) << chunk.fileName();
         }
+        if (chunk.role == ChunkRole::Plain) {
+            ++plain;
+            fights += !chunk.group("enemy").empty();
+        }
     }
+    EXPECT_GT(fights * 10, plain * 8) << fights << " of " << plain << " plain chunks hold a fight";
     EXPECT_EQ(tutorialSteps, 10);
     EXPECT_GT(mists, 0);
     EXPECT_LT(mists, 20);
