@@ -5,7 +5,6 @@
 
 #include "data/GameUtils.h"
 #include "data/ParamManager.h"
-#include "engine/actions/IntervalActions.h"
 #include "game/GameLayer.h"
 #include "game/actors/Player.h"
 #include "game/model/PickupModel.h"
@@ -96,7 +95,7 @@ void HeroPowerUps::addScore(int points) {
 // The hero rises to sprint height and flies straight, upright, through everything ahead.
 void HeroPowerUps::startSprint(float seconds) {
     hero_.setScaleY(1);
-    hero_.runAction(tern::MoveBy::create(kSprintRise, tern::Point(0, kSprintHeight - hero_.getPositionY())));
+    lift_ = {true, hero_.getPositionY(), kSprintHeight, 0};
     set(Sprint, 1, seconds);
     set(Magnet, 1, seconds);
     set(SprintAttack, 1, seconds);
@@ -114,9 +113,18 @@ void HeroPowerUps::set(int slot, int active, float seconds) {
 
 void HeroPowerUps::clear() {
     for (int slot = 0; slot < kSlotCount; ++slot) set(slot, 0, 0);
+    lift_.active = false;
+}
+
+void HeroPowerUps::updateLift(float dt) {
+    if (!lift_.active) return;
+    lift_.elapsed = std::min(lift_.elapsed + dt, kSprintRise);
+    hero_.setPositionY(lift_.fromY + (lift_.toY - lift_.fromY) * lift_.elapsed / kSprintRise);
+    lift_.active = lift_.elapsed < kSprintRise;
 }
 
 void HeroPowerUps::update(float dt) {
+    updateLift(dt);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         TimedEffect& effect = effects_[slot];
         if (!effect.active) continue;
