@@ -127,6 +127,7 @@ void MapStreamer::buildChunk(int n, float x0) {
     if (mist && mist->intValue("type") == 1 && effects) effects->showMist(kMistSeconds);
     layer_.addItems(map);
     layer_.addEnemies(map);
+    layer_.addObstacles(map);
     if (layer_.getGameScene()->getIsGuide()) layer_.addGuideItems(map);
 }
 
@@ -135,6 +136,7 @@ void MapStreamer::removeMap() {
     layer_.removeUselessCollObjs();
     layer_.removeUselessItems();
     layer_.removeUselessEnemies();
+    layer_.removeUselessObstacles();
 }
 
 void MapStreamer::clearWorld() {
@@ -142,6 +144,7 @@ void MapStreamer::clearWorld() {
     layer_.removeAllCollObjs();
     layer_.removeAllItems();
     layer_.removeAllEnemies();
+    layer_.removeAllObstacles();
 }
 
 void MapStreamer::addProtectMap() {

@@ -6,6 +6,7 @@
 #include "data/GameUtils.h"
 #include "data/ParamManager.h"
 #include "data/ToolsUtil.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -13,6 +14,7 @@
 #include "engine/sprites/Sprite.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/model/PickupModel.h"
 #include "platform/InventoryService.h"
 #include "ui/run/HudLayer.h"
 
@@ -170,12 +172,14 @@ void Player::raiseStartingShield() {
     inventory->takeItem(kProtectGood, 1);
 }
 
-// Pickups, enemy contact and the death check join these steps as they are built.
+// Enemy contact, obstacle hits and the death check join these steps with the hero's damage.
 void Player::update(float dt) {
     attack.updateCooldown(dt);
     motion.updateXSpeed(dt);
     motion.playerLogic();
     shadow.update();
+    pickups.checkGuideItems();
+    pickups.checkItems();
     attack.checkSprint();
     powerUps.update(dt);
     attack.checkMissed();
@@ -236,10 +240,66 @@ void Player::playAnimProtect() {
     protectEffect->getAnimation()->play("protect0");
 }
 
-// The shield hero's skill: a shield while alive.
+void Player::stopAnimProtect() {
+    if (protectEffect) {
+        protectEffect->getAnimation()->stop();
+        protectEffect->setVisible(false);
+    }
+    protectBreakSprite->stopAllActions();
+    protectBreakSprite->setScale(1);
+    protectBreakSprite->setOpacity(255);
+    protectBreakSprite->setVisible(true);
+    protectBreakSprite->runAction(tern::Sequence::create(
+        tern::Spawn::create(tern::ScaleTo::create(0.2f, 1.2f), tern::FadeOut::create(0.3f)),
+        tern::Hide::create()));
+}
+
+// Coins and badges glitter, a mana stone and a heart have their own sparkle; others only show it.
+void Player::playAnimGetItem(int type) {
+    if (!pickupEffect) return;
+    pickupEffect->setVisible(true);
+    const char* movement = nullptr;
+    if (pickupmodel::isCoin(type) || pickupmodel::isBadge(type)) movement = "pickup-gold";
+    if (type == pickupmodel::kManaStone) movement = "pickup-bluestone";
+    if (type == pickupmodel::kHeart) movement = "pickup-riceball";
+    if (movement) pickupEffect->getAnimation()->play(movement);
+}
+
+void Player::playAnimMagnet() {
+    if (!magnetEffect) return;
+    magnetEffect->setVisible(true);
+    magnetEffect->getAnimation()->play("magnet-status");
+}
+
+void Player::stopAnimMagnet() {
+    if (!magnetEffect) return;
+    magnetEffect->getAnimation()->stop();
+    magnetEffect->setVisible(false);
+}
+
+void Player::playAnimInvincible() {
+    if (!invincibleEffect) return;
+    invincibleEffect->setVisible(true);
+    invincibleEffect->getAnimation()->play("anger");
+}
+
+void Player::stopAnimInvincible() {
+    if (!invincibleEffect) return;
+    invincibleEffect->getAnimation()->stop();
+    invincibleEffect->setVisible(false);
+}
+
+// The shield hero's skill: a shield while alive, and the HUD marks the skill spent. What a broken
+// shield does next (a sprint, then the cooldown) belongs to the hero's damage.
 void Player::doRoleSkill() {
     if (playerDead || roleId != kShieldHero) return;
     doReleaseItemSkill(kShieldItem, 0);
+    if (hudLayer) hudLayer->showRoleSkillCD(-1);
+}
+
+void Player::changeRoleHP(int delta) {
+    roleHP = delta > 0 ? std::min(roleHP + delta, maxHP) : std::max(roleHP + delta, 0);
+    if (hudLayer) hudLayer->updateHP(roleHP);
 }
 
 void Player::doResetRoleSkill() {

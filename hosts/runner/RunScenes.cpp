@@ -8,7 +8,9 @@
 #include "engine/sprites/SpriteBatchNode.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/ItemFactory.h"
 #include "game/actors/Player.h"
+#include "game/model/PickupModel.h"
 #include "hosts/runner/SceneRegistry.h"
 
 namespace {
@@ -47,6 +49,25 @@ nlohmann::json fightFigures(const Player& hero) {
     };
 }
 
+// What the hero holds from its pickups: the effects running now and the power-ups taken by name.
+nlohmann::json pickupFigures(const Player& hero) {
+    nlohmann::json effects = nlohmann::json::array();
+    const struct {
+        int slot;
+        const char* name;
+    } slots[] = {{Player::Sprint, "sprint"},
+                 {Player::Magnet, "magnet"},
+                 {Player::Invincible, "invincible"},
+                 {Player::SprintAttack, "sprint_attack"}};
+    for (const auto& s : slots)
+        if (hero.getSpecialEffect(s.slot).active) effects.push_back(s.name);
+    if (hero.getIsProtect()) effects.push_back("shield");
+    nlohmann::json powerUps = nlohmann::json::object();
+    for (int type = pickupmodel::kSprint; type <= pickupmodel::kInvincible; ++type)
+        powerUps[pickupmodel::powerUpName(type)] = hero.getPowerUpsTaken(type);
+    return {{"effects", effects}, {"powerups", powerUps}, {"max_hp", hero.getMaxHP()}};
+}
+
 }  // namespace
 
 void addRunScenes(SceneRegistry& scenes) {
@@ -82,4 +103,11 @@ void reportRun(nlohmann::json& line) {
     line["hero"].update(fightFigures(*hero));
     line["run"]["spawned"]["enemies"] = game->getSpawnedEnemies();
     line["run"]["bullets"] = game->getPlayerBullets()->count() + game->getEnemyBullets()->count();
+    line["hero"].update(pickupFigures(*hero));
+    line["run"]["coins"] = hero->getCoinCount();
+    line["run"]["spawned"]["items"] = game->getSpawnedItems();
+    line["run"]["spawned"]["coins"] = game->getSpawnedCoins();
+    line["run"]["spawned"]["obstacles"] = game->getSpawnedObstacles();
+    line["run"]["items_created"] =
+        ItemFactory::hasInstance() ? ItemFactory::getInstance()->getCreatedCount() : 0;
 }

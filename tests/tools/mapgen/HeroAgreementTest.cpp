@@ -5,6 +5,7 @@
 // the chunk's enemies (made by the run from the chunk's file) each with a perfect hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "data/ToolsUtil.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/model/HeroModel.h"
+#include "game/model/PickupModel.h"
 #include "tests/game/run/RunTestEnv.h"
 #include "tools/mapgen/ChunkDesigner.h"
 #include "tools/mapgen/ChunkValidator.h"
@@ -82,6 +84,15 @@ heromodel::Rects twoChunksOf(const mapgen::Chunk& chunk) {
 TEST_P(HeroAgreement, TheGameFollowsTheValidatorsCrossingAndFightFrameByFrame) {
     const AgreementCase& c = GetParam();
     mapgen::Chunk designed = mapgen::ChunkDesigner(c.set, c.index, 0).design();
+    // A power-up changes how the hero moves (a sprint lifts it and flies it straight); the agreement is
+    // about the moves both make from the same presses, so the chunk's power-ups stay out of the run.
+    std::vector<mapgen::MapObject>& items = designed.add("items");
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [](const mapgen::MapObject& o) {
+                                   return o.type == pickupmodel::kRandomPowerUp ||
+                                          pickupmodel::isPowerUp(o.type);
+                               }),
+                items.end());
     std::string tmx = mapgen::writeTmx(designed);
     std::optional<mapgen::Chunk> chunk = mapgen::readTmx(tmx, c.set, c.index);
     ASSERT_TRUE(chunk.has_value());
