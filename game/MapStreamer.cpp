@@ -177,6 +177,7 @@ void MapStreamer::intoRewardMap() {
 void MapStreamer::afterEnterReward() {
     layer_.setRewardMapVisable(true);
     sceneryState_ = 2;
+    ++rewardMapsEntered_;
     if (terrain_) terrain_->resetPos();
     addMap((mapIndex_ / kBossCycle) * kBossCycle + kFirstRewardPlace);
 }
@@ -191,6 +192,7 @@ void MapStreamer::leaveRewardMap() {
 void MapStreamer::afterLeaveReward() {
     layer_.setNormalMapVisable(true);
     sceneryState_ = 0;
+    ++rewardMapsLeft_;
     if (terrain_) terrain_->resetPos();
     addMap(mapIndex_);
 }

@@ -6,6 +6,7 @@
 #include "data/GameUtils.h"
 #include "data/ParamManager.h"
 #include "data/ToolsUtil.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -20,7 +21,6 @@ Player* Player::m_pInstance = nullptr;
 
 namespace {
 
-constexpr float kReviveInvincible = 5;
 constexpr float kStartX = 210;
 constexpr float kStartY = 400;
 constexpr int kReviveHero = 2;
@@ -170,15 +170,18 @@ void Player::raiseStartingShield() {
     inventory->takeItem(kProtectGood, 1);
 }
 
-// Pickups, enemy contact and the death check join these steps as they are built.
+// Pickups join these steps as they are built.
 void Player::update(float dt) {
     attack.updateCooldown(dt);
     motion.updateXSpeed(dt);
     motion.playerLogic();
     shadow.update();
     attack.checkSprint();
+    damage.checkEnemies();
+    damage.checkObstacles();
     powerUps.update(dt);
     attack.checkMissed();
+    damage.checkDead();
 }
 
 void Player::onJumpEvent() {
@@ -236,28 +239,40 @@ void Player::playAnimProtect() {
     protectEffect->getAnimation()->play("protect0");
 }
 
-// The shield hero's skill: a shield while alive.
+void Player::stopAnimProtect() {
+    if (protectEffect) {
+        protectEffect->getAnimation()->stop();
+        protectEffect->setVisible(false);
+    }
+    protectBreakSprite->stopAllActions();
+    protectBreakSprite->setScale(1);
+    protectBreakSprite->setOpacity(255);
+    protectBreakSprite->setVisible(true);
+    protectBreakSprite->runAction(tern::Sequence::create(
+        tern::Spawn::create(tern::ScaleTo::create(0.2f, 1.2f), tern::FadeOut::create(0.3f)),
+        tern::Hide::create()));
+}
+
+// The shield hero's skill: a shield while alive, and the HUD marks the skill spent. What a broken
+// shield does next (a sprint, then the cooldown) belongs to the hero's damage.
 void Player::doRoleSkill() {
     if (playerDead || roleId != kShieldHero) return;
     doReleaseItemSkill(kShieldItem, 0);
+    if (hudLayer) hudLayer->showRoleSkillCD(-1);
 }
 
 void Player::doResetRoleSkill() {
     if (roleId == kReviveHero && hudLayer) hudLayer->resetRoleSkill();
 }
 
-// Back at 210 points from the screen's left edge, falling, with full health and a moment of safety.
-void Player::doRelive() {
-    playerDead = false;
-    isPlayAtt = false;
-    attack.restart();
-    roleHP = maxHP;
-    motion.restart();
-    powerUps.clear();
-    powerUps.set(Invincible, 1, kReviveInvincible);
-    setPosition(kStartX - gameLayer->getPositionX(), kStartY);
-    setRunState(JumpDown);
-    gameLayer->addProtectMap();
+void Player::changeRoleHP(int delta) {
+    roleHP = delta > 0 ? std::min(roleHP + delta, maxHP) : std::max(roleHP + delta, 0);
+    if (hudLayer) hudLayer->updateHP(roleHP);
+}
+
+void Player::hideEffects() {
+    for (tern::Armature* effect : {pickupEffect, magnetEffect, invincibleEffect})
+        if (effect) effect->setVisible(false);
 }
 
 void Player::changeRoleMP(int delta) {

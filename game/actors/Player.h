@@ -4,10 +4,11 @@
 // to ceilings and collides with the terrain's rectangles; power-ups run as timed effects; it fights with
 // its sword, darts and, on full mana, an automatic attack. Its jobs live in collaborators it owns and
 // forwards to: the movement (HeroMotion), the fighting (HeroAttack), the timed effects and power-ups
-// (HeroPowerUps) and the ground shadow (HeroShadow).
+// (HeroPowerUps), what hurts and kills it (HeroDamage) and the ground shadow (HeroShadow).
 
 #include "engine/base/Ref.h"
 #include "game/actors/HeroAttack.h"
+#include "game/actors/HeroDamage.h"
 #include "game/actors/HeroMotion.h"
 #include "game/actors/HeroPowerUps.h"
 #include "game/actors/HeroShadow.h"
@@ -130,7 +131,27 @@ public:
     void updateSpecialEffects(float dt) { powerUps.update(dt); }
     void doRoleSkill();
     void doResetRoleSkill();
-    void doRelive();
+
+    // One hit, by its source (see HeroDamage::Source).
+    void doHurt(int source) override { damage.hurt(source); }
+    // Health moves by delta within 0 and the most the hero can have; the HUD shows it.
+    void changeRoleHP(int delta);
+    void checkCollWithEnemy() { damage.checkEnemies(); }
+    bool isCollWithEnemy(const EnemyBase* enemy) const { return enemy && damage.touches(*enemy); }
+    void checkCollWithObstacles() { damage.checkObstacles(); }
+    void checkDead() { damage.checkDead(); }
+    void doDead() override { damage.die(); }
+    void statsDeadSrc(int source) { damage.reportDeath(source); }
+    // Back on screen after a revive, with full health and five seconds of safety.
+    void doRelive() { damage.relive(); }
+    void playAnimHurt() override { damage.playHurt(); }
+    void hurtAnimEndCB() { damage.hurtAnimEnd(); }
+    // The shield breaks (a hit took it).
+    void dropShield() { powerUps.dropShield(); }
+    void restartAttack() { attack.restart(); }
+    void clearSpecialEffects() { powerUps.clear(); }
+    // The pickup, magnet and invincibility effects are put away.
+    void hideEffects();
 
     void playAnimNormal() override { playMovement("walk"); }
     // One of the three swings, at random.
@@ -139,6 +160,8 @@ public:
     void playAnimAngerStart();
     void playAnimAngerEnd();
     void playAnimProtect();
+    // The shield breaks: its glow goes and its shards burst.
+    void stopAnimProtect();
     void playAnimJump();
     void playAnimSecondJump();
     void playAnimJumpDown();
@@ -167,6 +190,7 @@ private:
     HeroMotion motion{*this};
     HeroAttack attack{*this};
     HeroPowerUps powerUps{*this};
+    HeroDamage damage{*this};
     HeroShadow shadow{*this};
     int playerLevel = 1;
     bool isAnger = false;

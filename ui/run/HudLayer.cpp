@@ -1,5 +1,6 @@
 #include "ui/run/HudLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/GameConfig.h"
@@ -10,12 +11,14 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItem.h"
 #include "engine/input/Touch.h"
 #include "engine/sprites/ProgressTimer.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteBatchNode.h"
 #include "engine/text/LabelBMFont.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
@@ -38,6 +41,17 @@ const tern::Point kFingerOffset(-28, 28);
 const char* const kNumberFont = "fonts/number2.fnt";
 const char* const kWhiteFont = "fonts/arial_white.fnt";
 constexpr int kFirstTutorialDiamonds = 40;
+constexpr int kHealthIcons = 6;
+const tern::Point kRoleSkillAt(135, 340);
+constexpr float kRoleSkillScale = 0.8f;
+const tern::Color3B kSkillSpentTint(122, 122, 122);
+const tern::Color3B kSkillReadyTint(255, 255, 255);
+
+const char* roleSkillFrame(int roleId) {
+    if (roleId == 1) return "btn_skill_protect.png";
+    if (roleId == 2) return "btn_skill_revive.png";
+    return nullptr;
+}
 
 tern::Sprite* frameSprite(const std::string& frame) {
     tern::Sprite* sprite = tern::Sprite::createWithSpriteFrameName(frame);
@@ -103,6 +117,91 @@ void HudLayer::buildInfoBar() {
     dartLabel->setString("X0");
     dartLabel->setColor(tern::Color3B(255, 0, 0));
     dartLabel->setAnchorPoint(tern::Point(0, 0.5f));
+    buildHealthRow();
+    buildRoleSkillIcon();
+}
+
+void HudLayer::buildHealthRow() {
+    hpBar = ZoScaleBar::create("ui/gameui.pvr.ccz", "value_icon_hp_empty.png", "value_icon_hp.png",
+                               "value_icon_hp_empty.png", kHealthIcons);
+    if (!hpBar) {
+        tern::log("HudLayer: the health row's art is missing; health is not shown");
+        return;
+    }
+    int hp = gameScene ? ParamManager::getRoleHP(gameScene->getRoleId(), gameScene->getRoleLv()) : 0;
+    hpBar->setUseableCount(hp);
+    hpBar->setActiveCount(hp);
+    hpBar->setZoScaleBarPosition(tern::Point(98, 437));
+    hpBar->updateScaleBar();
+    addChild(hpBar->getBatchNode(), 1);
+}
+
+void HudLayer::buildRoleSkillIcon() {
+    const char* frame = gameScene ? roleSkillFrame(gameScene->getRoleId()) : nullptr;
+    if (!frame) return;
+    roleSkillIcon = frameSprite(frame);
+    roleSkillIcon->setPosition(kRoleSkillAt);
+    roleSkillIcon->setScale(kRoleSkillScale);
+    addChild(roleSkillIcon, 2);
+}
+
+void HudLayer::updateHP(int hp) {
+    if (!hpBar) return;
+    hpBar->setActiveCount(hp);
+    hpBar->updateScaleBar();
+}
+
+int HudLayer::getShownHP() const {
+    return hpBar ? hpBar->getActiveCount() : 0;
+}
+
+void HudLayer::showRoleSkillCD(int seconds) {
+    roleSkillCD = seconds;
+    if (seconds == -1) {
+        roleSkillState = kSkillSpent;
+        if (roleSkillIcon) roleSkillIcon->setColor(kSkillSpentTint);
+        return;
+    }
+    roleSkillState = kSkillCooling;
+    if (!roleSkillCDLabel) {
+        roleSkillCDLabel = addLabel(kNumberFont, kRoleSkillAt);
+        roleSkillCDLabel->setString("");
+        roleSkillCDLabel->setScale(kRoleSkillScale);
+        reorderChild(roleSkillCDLabel, 4);
+    }
+    if (!roleSkillCDTimer) {
+        const char* frame = gameScene ? roleSkillFrame(gameScene->getRoleId()) : nullptr;
+        roleSkillCDTimer = tern::ProgressTimer::create(frameSprite(frame ? frame : "btn_skill_protect.png"));
+        roleSkillCDTimer->setType(tern::ProgressTimer::Type::Radial);
+        roleSkillCDTimer->setPosition(kRoleSkillAt);
+        roleSkillCDTimer->setScale(kRoleSkillScale);
+        addChild(roleSkillCDTimer, 3);
+    }
+    roleSkillCDLabel->setVisible(true);
+    roleSkillCDTimer->setVisible(true);
+    roleSkillCDTimer->stopAllActions();
+    float s = static_cast<float>(seconds);
+    roleSkillCDTimer->runAction(tern::Spawn::create(
+        tern::Sequence::create(tern::ProgressTo::create(s, 100),
+                               tern::CallFunc::create(this, &HudLayer::skillCDEndCallback)),
+        tern::Repeat::create(
+            tern::Sequence::create(tern::DelayTime::create(1),
+                                   tern::CallFunc::create(this, &HudLayer::updateRoleSkillCD)),
+            static_cast<unsigned>(std::max(seconds, 0)))));
+}
+
+void HudLayer::updateRoleSkillCD() {
+    roleSkillCD = std::max(roleSkillCD - 1, 0);
+    roleSkillCDLabel->setString(numbered("%d", roleSkillCD));
+}
+
+void HudLayer::skillCDEndCallback() {
+    roleSkillState = kSkillReady;
+    roleSkillCDTimer->setVisible(false);
+    roleSkillCDLabel->setVisible(false);
+    if (roleSkillIcon) roleSkillIcon->setColor(kSkillReadyTint);
+    Player* hero = Player::getInstance();
+    if (hero) hero->doRoleSkill();
 }
 
 tern::MenuItemSprite* HudLayer::makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*)) {
@@ -261,7 +360,8 @@ int HudLayer::getDistProgPercent() const {
 }
 
 void HudLayer::resetRoleSkill() {
-    roleSkillState = 2;
+    roleSkillState = kSkillReady;
+    if (roleSkillIcon) roleSkillIcon->setColor(kSkillReadyTint);
 }
 
 void HudLayer::pauseRoleSkill() {

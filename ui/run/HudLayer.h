@@ -8,6 +8,7 @@
 
 #include "engine/armature/ArmatureReceivers.h"
 #include "engine/scene/Layer.h"
+#include "ui/widgets/ZoScaleBar.h"
 
 namespace tern {
 class Armature;
@@ -50,7 +51,16 @@ public:
     int getDistProgPercent() const;
     tern::LabelBMFont* getDistLabel() const { return distLabel; }
 
+    // The health row shows hp hearts filled.
+    void updateHP(int hp);
+    int getShownHP() const;
+    // Role-skill states: the skill cools down, has been spent, or is ready.
+    enum RoleSkillState { kSkillCooling = 0, kSkillSpent = 1, kSkillReady = 2 };
     int getRoleSkillState() const { return roleSkillState; }
+    int getRoleSkillCD() const { return roleSkillCD; }
+    // -1 marks the skill spent; otherwise it cools down for that many seconds, counting them down on
+    // the icon, and when ready the hero uses it again.
+    void showRoleSkillCD(int seconds);
     void resetRoleSkill();
     virtual void pauseRoleSkill();
     virtual void resumeRoleSkill();
@@ -104,6 +114,10 @@ private:
     void buildInfoBar();
     void buildMenuBar();
     void buildSkillNode();
+    void buildHealthRow();
+    void buildRoleSkillIcon();
+    void updateRoleSkillCD();
+    void skillCDEndCallback();
     void buildWords();
     bool isGuide() const;
     tern::MenuItemSprite* makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*));
@@ -129,8 +143,12 @@ private:
     tern::Sprite* touchSkillText = nullptr;
     tern::Armature* fireWord = nullptr;
     tern::Armature* itemWord = nullptr;
+    tern::RefPtr<ZoScaleBar> hpBar;
+    tern::Sprite* roleSkillIcon = nullptr;
     tern::ProgressTimer* roleSkillCDTimer = nullptr;
-    int roleSkillState = 2;
+    tern::LabelBMFont* roleSkillCDLabel = nullptr;
+    int roleSkillCD = 0;
+    int roleSkillState = kSkillReady;
     tern::Sprite* guideFinger = nullptr;
     tern::Sprite* guideText = nullptr;
     int jumpBtnDisplay = 0;
