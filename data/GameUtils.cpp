@@ -11,9 +11,14 @@ tern::Rect GameUtils::getActualRect(const tern::Node* node, const tern::Rect& bo
                       box.size.width, box.size.height);
 }
 
+bool GameUtils::boxesIntersect(const tern::Rect& a, const tern::Rect& b) {
+    if (a.size.width <= 0 || a.size.height <= 0 || b.size.width <= 0 || b.size.height <= 0) return false;
+    return a.intersectsRect(b);
+}
+
 bool GameUtils::isNodeIntersectsRect(const tern::Node* nodeA, const tern::Rect& boxA, const tern::Node* nodeB,
                                      const tern::Rect& boxB) {
-    return getActualRect(nodeA, boxA).intersectsRect(getActualRect(nodeB, boxB));
+    return boxesIntersect(getActualRect(nodeA, boxA), getActualRect(nodeB, boxB));
 }
 
 bool GameUtils::isLeftOutScreen(const tern::Node* node, const tern::Node* layer) {

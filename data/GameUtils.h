@@ -22,6 +22,9 @@ public:
     // not applied. ---
     // The box moved by the node's position.
     static tern::Rect getActualRect(const tern::Node* node, const tern::Rect& box);
+    // Whether two boxes overlap, edges included. A box without width or height is nothing to touch: it
+    // never intersects, not even a box it lies on or inside.
+    static bool boxesIntersect(const tern::Rect& a, const tern::Rect& b);
     static bool isNodeIntersectsRect(const tern::Node* nodeA, const tern::Rect& boxA, const tern::Node* nodeB,
                                      const tern::Rect& boxB);
     // Whether the node, inside the scrolling layer, has passed the screen's left edge.

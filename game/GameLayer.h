@@ -147,6 +147,10 @@ public:
     void setBossTimes(int times) { streamer.setBossTimes(times); }
     bool getIsBossDead() const { return streamer.getIsBossDead(); }
     void setIsBossDead(bool dead) { streamer.setIsBossDead(dead); }
+    int getBossesEscaped() const { return streamer.getBossesEscaped(); }
+    void countBossEscape() { streamer.countBossEscape(); }
+    int getRewardMapsEntered() const { return streamer.getRewardMapsEntered(); }
+    int getRewardMapsLeft() const { return streamer.getRewardMapsLeft(); }
     int getReviveTimes() const { return revival.getReviveTimes(); }
     void setReviveTimes(int times) { revival.setReviveTimes(times); }
     int getMapIndex() const { return streamer.getMapIndex(); }

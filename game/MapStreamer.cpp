@@ -180,6 +180,7 @@ void MapStreamer::intoRewardMap() {
 void MapStreamer::afterEnterReward() {
     layer_.setRewardMapVisable(true);
     sceneryState_ = 2;
+    ++rewardMapsEntered_;
     if (terrain_) terrain_->resetPos();
     addMap((mapIndex_ / kBossCycle) * kBossCycle + kFirstRewardPlace);
 }
@@ -194,6 +195,7 @@ void MapStreamer::leaveRewardMap() {
 void MapStreamer::afterLeaveReward() {
     layer_.setNormalMapVisable(true);
     sceneryState_ = 0;
+    ++rewardMapsLeft_;
     if (terrain_) terrain_->resetPos();
     addMap(mapIndex_);
 }

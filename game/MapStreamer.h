@@ -57,6 +57,11 @@ public:
     void setBossTimes(int times) { bossTimes_ = times; }
     bool getIsBossDead() const { return isBossDead_; }
     void setIsBossDead(bool dead) { isBossDead_ = dead; }
+    // A boss of the run got away.
+    void countBossEscape() { ++bossesEscaped_; }
+    int getBossesEscaped() const { return bossesEscaped_; }
+    int getRewardMapsEntered() const { return rewardMapsEntered_; }
+    int getRewardMapsLeft() const { return rewardMapsLeft_; }
 
 private:
     bool runCycleEvents(float x0, int& n);
@@ -77,5 +82,8 @@ private:
     int bossTimes_ = 0;
     bool isBossDead_ = false;
     float protectEndX_ = 0;
+    int bossesEscaped_ = 0;
+    int rewardMapsEntered_ = 0;
+    int rewardMapsLeft_ = 0;
     BossMaker bossMaker_;
 };

@@ -39,6 +39,8 @@ public:
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
     size_t getSceneCount() const { return stack_.size(); }
+    // The scene stack from bottom to top.
+    const std::vector<RefPtr<Scene>>& getSceneStack() const { return stack_; }
     // True once the last scene was popped or end() was called.
     bool hasEnded() const { return ended_ || endRequested_; }
     void end();

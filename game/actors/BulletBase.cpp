@@ -47,7 +47,7 @@ void BulletBase::checkHitRoles() {
     for (size_t i = targetRoles->count(); i-- > 0;) {
         auto* role = dynamic_cast<RoleBase*>(targetRoles->objectAtIndex(i));
         if (!role) break;
-        if (!GameUtils::getActualRect(role, role->getRoleHitBox()).intersectsRect(box)) continue;
+        if (!GameUtils::boxesIntersect(GameUtils::getActualRect(role, role->getRoleHitBox()), box)) continue;
         doHitRole(role);
         return;
     }
@@ -59,7 +59,7 @@ void BulletBase::checkHitBullets() {
     for (size_t i = targetBullets->count(); i-- > 0;) {
         auto* other = dynamic_cast<BulletBase*>(targetBullets->objectAtIndex(i));
         if (!other) break;
-        if (!GameUtils::getActualRect(other, other->getBulletBox()).intersectsRect(box)) continue;
+        if (!GameUtils::boxesIntersect(GameUtils::getActualRect(other, other->getBulletBox()), box)) continue;
         doHitBullet(other);
         return;
     }

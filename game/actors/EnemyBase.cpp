@@ -97,8 +97,8 @@ void EnemyBase::setRoleState(int state) {
     if (state == kAttacking) attCD = kAttCD;
 }
 
-// What a swing that reaches the hero (isAttWithPlayer while attacking) does to the hero is the hero's
-// own damage handling.
+// A swing that reaches the hero hurts it as an enemy's blow; the hero's own invincibility keeps one
+// swing from costing more than one point.
 void EnemyBase::update(float dt) {
     if (isDead) return;
     if (roleAttState == kIdle) {
@@ -106,6 +106,9 @@ void EnemyBase::update(float dt) {
         return;
     }
     updateCD(dt);
+    if (roleAttState == kAttacking && isAttWithPlayer()) {
+        if (Player* player = hero()) player->doHurt(HeroDamage::kEnemy);
+    }
     if (roleAttState == kCooling && isCDOver()) setRoleState(kIdle);
 }
 

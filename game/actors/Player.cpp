@@ -22,7 +22,6 @@ Player* Player::m_pInstance = nullptr;
 
 namespace {
 
-constexpr float kReviveInvincible = 5;
 constexpr float kStartX = 210;
 constexpr float kStartY = 400;
 constexpr int kReviveHero = 2;
@@ -172,7 +171,6 @@ void Player::raiseStartingShield() {
     inventory->takeItem(kProtectGood, 1);
 }
 
-// Enemy contact, obstacle hits and the death check join these steps with the hero's damage.
 void Player::update(float dt) {
     attack.updateCooldown(dt);
     motion.updateXSpeed(dt);
@@ -181,8 +179,11 @@ void Player::update(float dt) {
     pickups.checkGuideItems();
     pickups.checkItems();
     attack.checkSprint();
+    damage.checkEnemies();
+    damage.checkObstacles();
     powerUps.update(dt);
     attack.checkMissed();
+    damage.checkDead();
 }
 
 void Player::onJumpEvent() {
@@ -306,18 +307,9 @@ void Player::doResetRoleSkill() {
     if (roleId == kReviveHero && hudLayer) hudLayer->resetRoleSkill();
 }
 
-// Back at 210 points from the screen's left edge, falling, with full health and a moment of safety.
-void Player::doRelive() {
-    playerDead = false;
-    isPlayAtt = false;
-    attack.restart();
-    roleHP = maxHP;
-    motion.restart();
-    powerUps.clear();
-    powerUps.set(Invincible, 1, kReviveInvincible);
-    setPosition(kStartX - gameLayer->getPositionX(), kStartY);
-    setRunState(JumpDown);
-    gameLayer->addProtectMap();
+void Player::hideEffects() {
+    for (tern::Armature* effect : {pickupEffect, magnetEffect, invincibleEffect})
+        if (effect) effect->setVisible(false);
 }
 
 void Player::changeRoleMP(int delta) {

@@ -4,10 +4,12 @@
 // to ceilings and collides with the terrain's rectangles; power-ups run as timed effects; it fights with
 // its sword, darts and, on full mana, an automatic attack. Its jobs live in collaborators it owns and
 // forwards to: the movement (HeroMotion), the fighting (HeroAttack), the pickups it touches
-// (HeroPickups), what items do and the timed effects (HeroPowerUps) and the ground shadow (HeroShadow).
+// (HeroPickups), what items do and the timed effects (HeroPowerUps), what hurts and kills it
+// (HeroDamage) and the ground shadow (HeroShadow).
 
 #include "engine/base/Ref.h"
 #include "game/actors/HeroAttack.h"
+#include "game/actors/HeroDamage.h"
 #include "game/actors/HeroMotion.h"
 #include "game/actors/HeroPickups.h"
 #include "game/actors/HeroPowerUps.h"
@@ -143,7 +145,25 @@ public:
     void updateSpecialEffects(float dt) { powerUps.update(dt); }
     void doRoleSkill();
     void doResetRoleSkill();
-    void doRelive();
+
+    // One hit, by its source (see HeroDamage::Source).
+    void doHurt(int source) override { damage.hurt(source); }
+    void checkCollWithEnemy() { damage.checkEnemies(); }
+    bool isCollWithEnemy(const EnemyBase* enemy) const { return enemy && damage.touches(*enemy); }
+    void checkCollWithObstacles() { damage.checkObstacles(); }
+    void checkDead() { damage.checkDead(); }
+    void doDead() override { damage.die(); }
+    void statsDeadSrc(int source) { damage.reportDeath(source); }
+    // Back on screen after a revive, with full health and five seconds of safety.
+    void doRelive() { damage.relive(); }
+    void playAnimHurt() override { damage.playHurt(); }
+    void hurtAnimEndCB() { damage.hurtAnimEnd(); }
+    // The shield breaks (a hit took it).
+    void dropShield() { powerUps.dropShield(); }
+    void restartAttack() { attack.restart(); }
+    void clearSpecialEffects() { powerUps.clear(); }
+    // The pickup, magnet and invincibility effects are put away.
+    void hideEffects();
 
     void playAnimNormal() override { playMovement("walk"); }
     // One of the three swings, at random.
@@ -188,6 +208,7 @@ private:
     HeroAttack attack{*this};
     HeroPowerUps powerUps{*this};
     HeroPickups pickups{*this};
+    HeroDamage damage{*this};
     HeroShadow shadow{*this};
     int playerLevel = 1;
     bool isAnger = false;

@@ -27,7 +27,7 @@ public:
     HeadlessRun(const HostOptions& options, const SceneRegistry& scenes)
         : options_(options), scenes_(scenes) {
         if (options.startX) runStart_.emplace(*options.startX);
-        report_.addContributor(reportRun);
+        report_.addContributor([this](nlohmann::json& line) { runWatch_.report(line); });
     }
 
     int run() {
@@ -59,6 +59,7 @@ private:
             if (options_.autoplay) autoplay_.beforeFrame();
             director->mainLoop(kStep);
             if (options_.autoplay) autoplay_.afterFrame();
+            runWatch_.afterFrame();
             for (const ScriptEvent& e : events) applyOutput(e);
             if (!error_.empty()) break;
         }
@@ -108,6 +109,7 @@ private:
     const SceneRegistry& scenes_;
     HostReport report_;
     Autoplay autoplay_;
+    RunWatch runWatch_;
     std::optional<RunStart> runStart_;
     InputScript script_;
     std::unique_ptr<tern::Application> app_;

@@ -12,6 +12,7 @@
 #include "game/actors/Player.h"
 #include "game/model/PickupModel.h"
 #include "hosts/runner/SceneRegistry.h"
+#include "hosts/runner/StandInHub.h"
 
 namespace {
 
@@ -68,16 +69,57 @@ nlohmann::json pickupFigures(const Player& hero) {
     return {{"effects", effects}, {"powerups", powerUps}, {"max_hp", hero.getMaxHP()}};
 }
 
+// A run over the stand-in hub: the hub pushes it as it is entered, and the run pops back to it.
+StandInHub* runOverHub(bool isGuide) {
+    GameScene* run = GameScene::createRunScene(isGuide);
+    return run ? StandInHub::create(run) : nullptr;
+}
+
+void reportRunOf(GameLayer& layer, nlohmann::json& line);
+void reportLosses(nlohmann::json& line);
+void reportSceneStack(nlohmann::json& line);
+
 }  // namespace
 
 void addRunScenes(SceneRegistry& scenes) {
-    scenes.add("run", [] { return static_cast<tern::Scene*>(GameScene::createRunScene(false)); });
-    scenes.add("tutorial", [] { return static_cast<tern::Scene*>(GameScene::createRunScene(true)); });
+    scenes.add("run", [] { return static_cast<tern::Scene*>(runOverHub(false)); });
+    scenes.add("tutorial", [] { return static_cast<tern::Scene*>(runOverHub(true)); });
 }
 
 void reportRun(nlohmann::json& line) {
     GameLayer* game = runningGameLayer();
     if (!game) return;
+    reportRunOf(*game, line);
+    line["run"]["ended"] = false;
+}
+
+void RunWatch::afterFrame() {
+    GameLayer* game = runningGameLayer();
+    GameScene* scene = game ? game->getGameScene() : nullptr;
+    if (scene == current_.get()) return;
+    if (current_ && current_->getGameLayer()) {
+        last_ = nlohmann::json::object();
+        reportRunOf(*current_->getGameLayer(), last_);
+        last_["run"]["ended"] = true;
+    }
+    current_ = scene;
+    if (scene) last_ = nullptr;
+}
+
+void RunWatch::report(nlohmann::json& line) const {
+    if (runningGameLayer()) {
+        reportRun(line);
+    } else if (last_.is_object()) {
+        line.update(last_);
+    }
+    reportLosses(line);
+    reportSceneStack(line);
+}
+
+namespace {
+
+void reportRunOf(GameLayer& layer, nlohmann::json& line) {
+    GameLayer* game = &layer;
     TerrainNode* terrain = game->getTerrain();
     line["run"] = {
         {"is_pause", game->getIsPause()},
@@ -110,4 +152,32 @@ void reportRun(nlohmann::json& line) {
     line["run"]["spawned"]["obstacles"] = game->getSpawnedObstacles();
     line["run"]["items_created"] =
         ItemFactory::hasInstance() ? ItemFactory::getInstance()->getCreatedCount() : 0;
+    line["hero"]["shield"] = hero->getIsProtect();
+    line["run"]["bosses_killed"] = hero->getKilledBoss();
+    line["run"]["bosses_escaped"] = game->getBossesEscaped();
+    line["run"]["reward_maps"] = game->getRewardMapsEntered();
+    line["run"]["reward_maps_left"] = game->getRewardMapsLeft();
 }
+
+// The game's own deaths and hurts of every run of the process, by cause.
+void reportLosses(nlohmann::json& line) {
+    const HeroDamage::Tally& tally = HeroDamage::getProcessTally();
+    nlohmann::json deaths = nlohmann::json::object();
+    nlohmann::json hurts = nlohmann::json::object();
+    for (int source = HeroDamage::kLightning; source <= HeroDamage::kBehind; ++source) {
+        deaths[HeroDamage::causeName(source)] = tally.deaths[source];
+        hurts[HeroDamage::causeName(source)] = tally.hurts[source];
+    }
+    line["deaths"] = deaths;
+    line["hurts"] = hurts;
+}
+
+void reportSceneStack(nlohmann::json& line) {
+    nlohmann::json tags = nlohmann::json::array();
+    if (tern::Director::hasInstance())
+        for (const tern::RefPtr<tern::Scene>& scene : tern::Director::getInstance()->getSceneStack())
+            tags.push_back(scene->getTag());
+    line["scene_stack"] = tags;
+}
+
+}  // namespace

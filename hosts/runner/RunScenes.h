@@ -4,8 +4,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Ref.h"
+#include "game/GameScene.h"
+
 class SceneRegistry;
 
 void addRunScenes(SceneRegistry& scenes);
 // Adds "run" and "hero" to the line while a run scene is on stage.
 void reportRun(nlohmann::json& line);
+
+// Follows the runs the runner plays: while one is on stage the line shows it; once it has ended (the
+// hero died and no revive followed, or it was left) the line keeps its figures, with "run.ended",
+// until the next run starts. The line also carries the game's deaths and hurts and the scene stack.
+class RunWatch {
+public:
+    // After every frame: notes a run that has started or ended.
+    void afterFrame();
+    void report(nlohmann::json& line) const;
+
+private:
+    tern::RefPtr<GameScene> current_;
+    nlohmann::json last_;
+};
