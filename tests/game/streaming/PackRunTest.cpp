@@ -171,6 +171,7 @@ public:
 private:
     void keepHeroAlive() {
         Player* hero = game_->getHero();
+        hero->changeRoleHP(hero->getMaxHP());
         float left = -game_->getPositionX();
         if (hero->getPositionY() > 0 && hero->getPositionX() > left + 40) return;
         hero->setPosition(left + GameLayer::kHeroScreenX, 420);
