@@ -60,6 +60,8 @@ public:
 
     InventoryEventDispatcher& getEventDispatcher() { return dispatcher_; }
     const std::map<std::string, CatalogueItem>& getCatalogue() const { return catalogue_; }
+    // One of the catalogue's currencies (held and spent, never bought as an item).
+    bool isCurrency(const std::string& itemId) const;
 
     InventoryService(const InventoryService&) = delete;
     InventoryService& operator=(const InventoryService&) = delete;
@@ -71,7 +73,6 @@ private:
 
     void loadCatalogue();
     const CatalogueItem* findItem(const std::string& itemId) const;
-    bool isCurrency(const std::string& itemId) const;
     // Adds `amount` (either sign) inside the open transaction; false when the result would be negative
     // or overflow, or the store fails.
     bool addInTransaction(const std::string& itemId, int amount, int& balance);

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "data/GameConfig.h"
+#include "data/UserDataManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -16,6 +17,13 @@
 #include "game/model/AttackModel.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostReport.h"
+#include "hosts/runner/StandInHub.h"
+#include "platform/InventoryService.h"
+#include "ui/run/PauseLayer.h"
+#include "ui/run/ScoreLayer.h"
+#include "ui/screens/PurchaseLayer.h"
+#include "ui/widgets/MsgBox.h"
+#include "ui/widgets/ZoCountDownAnim.h"
 
 namespace {
 
@@ -73,12 +81,15 @@ void Autoplay::enable(HostReport& figures) {
     figures.addContributor([this](nlohmann::json& line) { report(line); });
 }
 
-long Autoplay::getDeaths(const std::string& cause) const {
-    auto it = deaths_.find(cause);
-    return it == deaths_.end() ? 0 : it->second;
+long Autoplay::getDeaths(const std::string& cause) {
+    const HeroDamage::Tally& tally = HeroDamage::getProcessTally();
+    for (int source = 0; source < HeroDamage::kSourceCount; ++source)
+        if (cause == HeroDamage::causeName(source)) return tally.deaths[source];
+    return 0;
 }
 
 void Autoplay::beforeFrame() {
+    if (playScreens()) return;
     GameLayer* game = runningGame();
     if (!game || game->getIsPause()) return;
     Player* hero = game->getHero();
@@ -137,7 +148,7 @@ void Autoplay::afterFrame() {
     Player* hero = game->getHero();
     followOrigin(game);
     countChunks(game, hero);
-    checkLoss(game, hero);
+    noteDeath(game, hero);
 }
 
 void Autoplay::followOrigin(const GameLayer* game) {
@@ -429,25 +440,25 @@ void Autoplay::countChunks(const GameLayer* game, const Player* hero) {
     while (!chunkEnds_.empty() && hero->getPositionX() >= chunkEnds_.front()) {
         chunkEnds_.pop_front();
         ++chunksPassed_;
+        ++runChunks_;
     }
 }
 
-// A hero is lost when the middle of its body is below the screen or left of its edge. The autoplay
-// then revives it the way a bought revive does (at 210 points on screen, falling from 400, with a
-// safety floor), and the run goes on.
-void Autoplay::checkLoss(GameLayer* game, Player* hero) {
-    if (hero->getIsDead()) return;
-    Frame h = observe(game, hero);
-    bool behind = heromodel::leftBehind(h.body, h.layerX);
-    bool fell = heromodel::fellOut(h.body);
-    if (!behind && !fell) return;
-    const char* cause = behind ? "behind" : "fall";
-    ++deaths_[cause];
-    tern::log(tern::LogLevel::Warning, "autoplay: the hero was lost (%s) at x %.1f in chunk %ld, map %d",
-              cause, hero->getPositionX(), chunksPassed_ + 1, game->getMapIndex());
-    if (firstLossChunk_ < 0) firstLossChunk_ = chunksPassed_ + 1;
-    hero->doRelive();
-    planFrame_ = -1;
+// The first game death of the process is placed by the chunk of its run it happened in.
+void Autoplay::noteDeath(const GameLayer* game, const Player* hero) {
+    if (game != lastGame_) {
+        lastGame_ = game;
+        runChunks_ = 0;
+        heroDead_ = false;
+    }
+    bool dead = hero->getIsDead();
+    if (dead && !heroDead_) {
+        tern::log(tern::LogLevel::Info, "autoplay: the hero died at x %.1f in chunk %ld of its run, map %d",
+                  hero->getPositionX(), runChunks_ + 1, game->getMapIndex());
+        if (firstLossChunk_ < 0) firstLossChunk_ = runChunks_ + 1;
+        planFrame_ = -1;
+    }
+    heroDead_ = dead;
 }
 
 void Autoplay::report(nlohmann::json& line) const {
@@ -455,6 +466,66 @@ void Autoplay::report(nlohmann::json& line) const {
                               {"full_searches", fullSearches_}, {"swings", swings_}, {"aims", aims_}};
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
+    figures["screen_taps"] = screenTaps_;
     line["autoplay"] = figures;
-    line["deaths"] = deaths_;
+    // The autoplay is what counts the chunks passed, over every run it plays.
+    if (line.contains("session")) line["session"]["chunks_passed"] = chunksPassed_;
+}
+
+namespace {
+
+// A player looks at a new window for a moment before touching it.
+constexpr int kScreenPause = 20;
+const tern::Point kReviveBuy(420, 132);
+const tern::Point kReviveBack(251, 132);
+const tern::Point kResultContinue(400, 55);
+const tern::Point kPauseContinue(400, 265);
+const tern::Point kMessageConfirm(400, 140);
+const tern::Point kHubStart(StandInHub::kStartX, StandInHub::kStartY);
+
+}  // namespace
+
+// Windows are looked at from the top: a countdown or a purchase under way is waited out.
+Autoplay::ScreenAct Autoplay::screenAct(tern::Point& at) const {
+    if (ZoCountDownAnim::getCurCountDownAnim()) return ScreenAct::Wait;
+    if (PurchaseLayer* offer = PurchaseLayer::getCurPurchaseLayer()) {
+        if (offer->isPurchasing() || !offer->getParent()) return ScreenAct::Wait;
+        bool affordable = UserDataManager::sharedUserDataManager()->getDiamondCount() >=
+                          InventoryService::getInstance()->getItemPrice(offer->getGoodItemId());
+        at = buysRevive_ && affordable ? kReviveBuy : kReviveBack;
+        return ScreenAct::Tap;
+    }
+    if (ScoreLayer* result = ScoreLayer::getCurScoreLayer()) {
+        at = kResultContinue;
+        return result->isFinished() ? ScreenAct::Tap : ScreenAct::Wait;
+    }
+    if (MsgBox::getCurMsgBox()) {
+        at = kMessageConfirm;
+        return ScreenAct::Tap;
+    }
+    if (PauseLayer::getCurPauseLayer()) {
+        at = kPauseContinue;
+        return ScreenAct::Tap;
+    }
+    tern::Scene* running =
+        tern::Director::hasInstance() ? tern::Director::getInstance()->getRunningScene() : nullptr;
+    if (running && running->getTag() == StandInHub::kHubTag && dynamic_cast<StandInHub*>(running)) {
+        at = kHubStart;
+        return ScreenAct::Tap;
+    }
+    return ScreenAct::None;
+}
+
+bool Autoplay::playScreens() {
+    tern::Point at;
+    ScreenAct act = screenAct(at);
+    if (act == ScreenAct::None) {
+        screenWait_ = kScreenPause;
+        return false;
+    }
+    if (act == ScreenAct::Wait || --screenWait_ > 0) return true;
+    FrameInput::tap(at);
+    ++screenTaps_;
+    screenWait_ = kScreenPause;
+    return true;
 }

@@ -7,9 +7,10 @@
 // by a jump). It fights by touching the attack half: it swings when the enemy the sword would meet
 // stands inside the perfect window its bar shows, judged by the game's own attack rules.
 //
-// Losing the hero to a fall or to the scroll is counted by cause; the hero is then revived at its
-// usual place on screen and the run goes on, so that one bad spot does not end a soak run. Tutorial
-// runs are left alone: their buttons follow the lessons.
+// When the hero dies it plays through the screens as a player does, by touching their buttons: it
+// buys or declines the revive offer by the rule it is given, taps continue on the result screen once
+// its figures are final, and starts the next run on the hub, so long sessions play runs in a row.
+// Tutorial runs are left alone (their buttons follow the lessons) until their end box, which it closes.
 
 #include <cstdint>
 #include <deque>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/base/Geometry.h"
 
 #include "game/model/HeroModel.h"
 
@@ -37,8 +40,12 @@ public:
 
     void report(nlohmann::json& line) const;
 
+    // The answer to a revive offer: buy it (when the diamonds allow) or decline it.
+    void setBuysRevive(bool buys) { buysRevive_ = buys; }
+
     long getChunksPassed() const { return chunksPassed_; }
-    long getDeaths(const std::string& cause) const;
+    // The game's deaths of the process by cause name ("fall", "behind", ...).
+    static long getDeaths(const std::string& cause);
 
 private:
     struct Plan {
@@ -74,7 +81,14 @@ private:
     void pressJump() const;
     void pressAttack() const;
     void countChunks(const GameLayer* game, const Player* hero);
-    void checkLoss(GameLayer* game, Player* hero);
+    void noteDeath(const GameLayer* game, const Player* hero);
+
+    // The screens part: what a player would touch on the window open now, if anything.
+    enum class ScreenAct { None, Wait, Tap };
+    ScreenAct screenAct(tern::Point& at) const;
+    // True while a screen holds the run (a window is open or the hub is shown); taps its button after
+    // a short pause.
+    bool playScreens();
 
     bool enabled_ = false;
     // The run last seen (compared, never used) and its origin: when the run moves its world back, the
@@ -106,5 +120,11 @@ private:
     tern::Rect swordBox_;
     int cooldownFrames_ = 0;
     long firstLossChunk_ = -1;
-    std::map<std::string, long> deaths_{{"fall", 0}, {"behind", 0}};
+    long runChunks_ = 0;     // chunks passed in the current run
+    bool heroDead_ = false;  // the hero was dead after the last frame
+    const GameLayer* lastGame_ = nullptr;
+
+    bool buysRevive_ = false;
+    int screenWait_ = 0;  // frames until the next screen tap
+    long screenTaps_ = 0;
 };

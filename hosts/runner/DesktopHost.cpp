@@ -34,6 +34,7 @@ constexpr int kActionKeyFinger = 2;
 class DesktopRun {
 public:
     DesktopRun(const HostOptions& options, const SceneRegistry& scenes) : options_(options), scenes_(scenes) {
+        autoplay_.setBuysRevive(options.autoplayBuysRevive);
         if (options.startX) runStart_.emplace(*options.startX);
     }
     ~DesktopRun() {

@@ -110,7 +110,7 @@ bool giveItems(const std::vector<Gift>& gifts, std::string& error) {
         return false;
     }
     for (const Gift& g : gifts) {
-        if (inventory->getCatalogue().count(g.itemId) == 0) {
+        if (inventory->getCatalogue().count(g.itemId) == 0 && !inventory->isCurrency(g.itemId)) {
             error = "--give: the catalogue has no item '" + g.itemId + "'";
             return false;
         }

@@ -16,6 +16,7 @@
 #include "hosts/runner/InputScript.h"
 #include "hosts/runner/RunScenes.h"
 #include "hosts/runner/RunStart.h"
+#include "hosts/runner/SessionWatch.h"
 #include "hosts/runner/TreeDump.h"
 
 namespace {
@@ -27,7 +28,11 @@ public:
     HeadlessRun(const HostOptions& options, const SceneRegistry& scenes)
         : options_(options), scenes_(scenes) {
         if (options.startX) runStart_.emplace(*options.startX);
-        report_.addContributor([this](nlohmann::json& line) { runWatch_.report(line); });
+        report_.addContributor([this](nlohmann::json& line) {
+            runWatch_.report(line);
+            sessionWatch_.report(line);
+        });
+        autoplay_.setBuysRevive(options.autoplayBuysRevive);
     }
 
     int run() {
@@ -60,6 +65,7 @@ private:
             director->mainLoop(kStep);
             if (options_.autoplay) autoplay_.afterFrame();
             runWatch_.afterFrame();
+            sessionWatch_.afterFrame();
             for (const ScriptEvent& e : events) applyOutput(e);
             if (!error_.empty()) break;
         }
@@ -110,6 +116,7 @@ private:
     HostReport report_;
     Autoplay autoplay_;
     RunWatch runWatch_;
+    SessionWatch sessionWatch_;
     std::optional<RunStart> runStart_;
     InputScript script_;
     std::unique_ptr<tern::Application> app_;

@@ -49,7 +49,11 @@ const char* HostOptions::usage() {
            "  --profile-set K=V   set the profile entry K to V before launch, typed as the profile\n"
            "                      stores it (development; repeatable)\n"
            "  --bonus ID          the next run's random bonus, an id of the bonus tables\n"
-           "                      (development; stored as the profile's randomId)\n";
+           "                      (development; stored as the profile's randomId)\n"
+           "  --ranking-url URL   the ranking server to use instead of the asset pack's setting\n"
+           "                      (development; http:// or https://)\n"
+           "  --autoplay-revive buy|decline\n"
+           "                      what the autoplay does when a revive is offered (default decline)\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, std::string& error) {
@@ -108,6 +112,22 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             profileSets.push_back({"randomId", std::to_string(id)});
+        } else if (arg == "--ranking-url") {
+            if (!value(v)) return false;
+            std::string url = v;
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+                error = "--ranking-url needs an http:// or https:// URL, got '" + url + "'";
+                return false;
+            }
+            rankingUrl = url;
+        } else if (arg == "--autoplay-revive") {
+            if (!value(v)) return false;
+            std::string rule = v;
+            if (rule != "buy" && rule != "decline") {
+                error = "--autoplay-revive needs buy or decline, got '" + rule + "'";
+                return false;
+            }
+            autoplayBuysRevive = rule == "buy";
         } else if (arg == "--size") {
             if (!value(v)) return false;
             int used = 0;

@@ -21,6 +21,8 @@ struct HostOptions {
     std::optional<double> startX;  // every run starts with the hero at this absolute x
     std::vector<DevelopmentOptions::Gift> gifts;                // given before the first scene
     std::vector<DevelopmentOptions::ProfileEntry> profileSets;  // stored before launch
+    std::string rankingUrl;                                     // ranking server instead of the pack's
+    bool autoplayBuysRevive = false;                            // the autoplay's answer to a revive offer
     int width = 800;                                            // window or frame size in pixels
     int height = 480;
 

@@ -75,7 +75,6 @@ StandInHub* runOverHub(bool isGuide) {
     return run ? StandInHub::create(run) : nullptr;
 }
 
-void reportRunOf(GameLayer& layer, nlohmann::json& line);
 void reportLosses(nlohmann::json& line);
 void reportSceneStack(nlohmann::json& line);
 
@@ -115,8 +114,6 @@ void RunWatch::report(nlohmann::json& line) const {
     reportLosses(line);
     reportSceneStack(line);
 }
-
-namespace {
 
 void reportRunOf(GameLayer& layer, nlohmann::json& line) {
     GameLayer* game = &layer;
@@ -158,6 +155,8 @@ void reportRunOf(GameLayer& layer, nlohmann::json& line) {
     line["run"]["reward_maps"] = game->getRewardMapsEntered();
     line["run"]["reward_maps_left"] = game->getRewardMapsLeft();
 }
+
+namespace {
 
 // The game's own deaths and hurts of every run of the process, by cause.
 void reportLosses(nlohmann::json& line) {

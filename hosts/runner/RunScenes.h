@@ -7,11 +7,14 @@
 #include "engine/base/Ref.h"
 #include "game/GameScene.h"
 
+class GameLayer;
 class SceneRegistry;
 
 void addRunScenes(SceneRegistry& scenes);
 // Adds "run" and "hero" to the line while a run scene is on stage.
 void reportRun(nlohmann::json& line);
+// The "run" and "hero" objects of a run.
+void reportRunOf(GameLayer& layer, nlohmann::json& line);
 
 // Follows the runs the runner plays: while one is on stage the line shows it; once it has ended (the
 // hero died and no revive followed, or it was left) the line keeps its figures, with "run.ended",

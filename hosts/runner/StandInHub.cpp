@@ -9,7 +9,10 @@
 
 namespace {
 
-const char* const kSheet = "ui/mainui.plist";
+// The hub's own sheet, and those the start scene loads for the windows of every screen (the run's
+// pause menu, result screen and purchase dialog among them).
+const char* const kSheets[] = {"ui/mainui.plist", "ui/commonbg.plist", "ui/commonui.plist",
+                               "ui/gametext.plist", "ui/otherui.plist"};
 const char* const kPlayFrame = "btn_ui_play.png";
 // The button's touch area when its picture is missing.
 const tern::Size kButtonSize(220, 96);
@@ -32,7 +35,7 @@ bool StandInHub::init(tern::Scene* first) {
     if (!tern::Scene::init()) return false;
     setTag(kHubTag);
     first_ = first;
-    tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    for (const char* sheet : kSheets) tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     startButton_ = tern::MenuItemSprite::create(buttonImage(), buttonImage(), nullptr,
                                                 [this](tern::Ref*) { startRun(); });
     startButton_->setPosition(kStartX, kStartY);

@@ -19,6 +19,7 @@
 #include "hosts/runner/HostOptions.h"
 #include "hosts/runner/InstallLayout.h"
 #include "hosts/runner/SceneRegistry.h"
+#include "net/NetDataMgr.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     configureFiles(options);
     seedRandom(options);
     DevelopmentOptions::setProfile(options.profileSets);
+    if (!options.rankingUrl.empty()) NetDataMgr::getInstance()->setBaseUrl(options.rankingUrl);
     if (!DevelopmentOptions::giveItems(options.gifts, error)) {
         std::fprintf(stderr, "runner: %s\n", error.c_str());
         shutDown();

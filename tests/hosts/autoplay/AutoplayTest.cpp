@@ -47,23 +47,22 @@ TEST_F(AutoplayRun, JumpsTheGapAndTheBlockWithoutLosingTheHero) {
     EXPECT_TRUE(line["autoplay"]["first_loss_chunk"].is_null());
 }
 
-TEST_F(AutoplayRun, AHeroLostInOpenAirCountsAsAFallAndTheRunGoesOn) {
+// The game's own death ends the hero there: the autoplay places it by the chunk of its run and leaves
+// the run to the screens that follow.
+TEST_F(AutoplayRun, AHeroLostInOpenAirDiesByTheFallInItsThirdChunk) {
     playUntil(3300, 2000);
     ASSERT_GE(game_->getHero()->getPositionX(), 3300);
     EXPECT_EQ(autoplay_.getChunksPassed(), 2);
+    long fallsBefore = autoplay_.getDeaths("fall");
     game_->removeAllCollObjs();
-    // Up in the air the hero stays a while: the autoplay jumps twice to stay in the run longest.
-    playUntil(4200, 400);
-    ASSERT_GE(game_->getHero()->getPositionX(), 4200);
-    EXPECT_GE(autoplay_.getDeaths("fall"), 1);
+    for (int i = 0; i < 400 && !game_->getHero()->getIsDead(); ++i) playUntil(1e9f, 1);
+    ASSERT_TRUE(game_->getHero()->getIsDead());
+    EXPECT_EQ(autoplay_.getDeaths("fall"), fallsBefore + 1);
     EXPECT_EQ(autoplay_.getDeaths("behind"), 0);
     nlohmann::json line;
     autoplay_.report(line);
     EXPECT_EQ(line["autoplay"]["first_loss_chunk"], 3);
-    EXPECT_EQ(line["deaths"]["fall"], autoplay_.getDeaths("fall"));
-    // Each loss puts the hero back at its place on screen, at the start height.
-    EXPECT_FALSE(game_->getHero()->getIsDead());
-    EXPECT_FALSE(game_->getIsPause());
+    EXPECT_TRUE(game_->getIsPause());
 }
 
 }  // namespace

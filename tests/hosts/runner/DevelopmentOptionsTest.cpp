@@ -96,9 +96,10 @@ protected:
 TEST_F(DevelopmentOptionsStore, TheProfileReadsWhatWasSetAndTheInventoryHoldsWhatWasGiven) {
     HostOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--profile-set", "roleId=2", "--profile-set", "isFirst=false", "--profile-set",
-                       "nick=Dev", "--give", "itemid_good_role_2=1", "--give", "itemid_good_role_2=2"},
-                      options, error))
+    ASSERT_TRUE(parse(
+        {"--profile-set", "roleId=2", "--profile-set", "isFirst=false", "--profile-set", "nick=Dev", "--give",
+         "itemid_good_role_2=1", "--give", "itemid_good_role_2=2", "--give", "itemid_currency_diamond=40"},
+        options, error))
         << error;
     DevelopmentOptions::setProfile(options.profileSets);
     ASSERT_TRUE(DevelopmentOptions::giveItems(options.gifts, error)) << error;
@@ -108,6 +109,7 @@ TEST_F(DevelopmentOptionsStore, TheProfileReadsWhatWasSetAndTheInventoryHoldsWha
     EXPECT_FALSE(profile->getIsFirst());
     EXPECT_EQ(profile->getNick(), "Dev");
     EXPECT_EQ(InventoryService::getInstance()->getItemBalance("itemid_good_role_2"), 3);
+    EXPECT_EQ(InventoryService::getInstance()->getItemBalance("itemid_currency_diamond"), 40) << "a currency";
 
     std::vector<DevelopmentOptions::Gift> unknown = {{"itemid_good_role_2", 1}, {"itemid_nothing", 1}};
     EXPECT_FALSE(DevelopmentOptions::giveItems(unknown, error));
