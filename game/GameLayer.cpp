@@ -57,8 +57,10 @@ void GameLayer::createLists() {
 }
 
 GameLayer::~GameLayer() {
-    // Every run starts with a fresh item pool.
-    ItemFactory::deleteInstance();
+    // Every run starts with a fresh item pool. A run that ends after the next one has started (its scene
+    // outlived it) leaves the next run's pool alone.
+    if (ItemFactory::hasInstance() && ItemFactory::getInstance()->getGameLayer() == this)
+        ItemFactory::deleteInstance();
 }
 
 // A start-sprint bonus carries the hero its distance at sprint speed; otherwise a sprint good, outside

@@ -1,0 +1,271 @@
+#!/usr/bin/env python3
+"""The run's screens end to end, on the real runner over the stand-in hub.
+
+1. A scripted run: pause, continue, the 3-2-1 countdown, the hero's death, the result screen's continue
+   once its figures are final, back on the hub; the profile and the inventory hold the settlement.
+2. The revive offer with a ranking server on a free loopback port: the offer shows the server's
+   temporary rank; buying revives the hero after the countdown for 20 diamonds; the second death goes
+   straight to the result; in the next run, declining leads to the result.
+3. Kill -9 during settlements: the autoplay plays runs in a row and is killed, often just as a
+   settlement is being stored; at the next launch the gold paid and the profile's bests always match a
+   whole number of settlements of the same runs played without a kill.
+
+Usage: run_screens.py RUNNER RANKING_SERVER
+"""
+import json
+import os
+import random
+import signal
+import socket
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ET
+
+RUNNER, SERVER = sys.argv[1], sys.argv[2]
+SEED = "1"
+START_X = "24000"  # far enough for a settlement worth some gold
+LOAD_END = 215     # the run's loading is over by then
+WINDOWS = ("PauseLayer", "ZoCountDownAnim", "ScoreLayer", "PurchaseLayer", "StandInHub")
+failures = []
+
+
+def check(ok, what):
+    print(("ok    " if ok else "FAIL  ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def run(data, script_lines, frames, extra=()):
+    script = os.path.join(data, "script.txt")
+    with open(script, "w") as f:
+        f.write("\n".join(script_lines) + "\n")
+    cmd = [RUNNER, "--headless", "--scene", "run", "--seed", SEED, "--start-x", START_X, "--data-dir",
+           os.path.join(data, "store"), "--script", script, "--frames", str(frames),
+           "--profile-set", "isFirst=false"] + list(extra)
+    out = subprocess.run(cmd, capture_output=True, text=True, timeout=240)
+    if out.returncode != 0:
+        raise SystemExit("runner failed: %s\n%s" % (out.returncode, out.stderr[-2000:]))
+    return json.loads(out.stdout.strip().splitlines()[-1])
+
+
+def windows(dump_file):
+    """The windows open in a dump, each with its own fields."""
+    with open(dump_file) as f:
+        root = json.load(f)
+    found = {}
+
+    def walk(node):
+        if node.get("kind") in WINDOWS:
+            found[node["kind"]] = node
+        for child in node.get("children", []):
+            walk(child)
+
+    walk(root)
+    return found
+
+
+def probe(data, script_lines, first, last, step, extra=()):
+    """Dumps every `step` frames from `first` to `last`; the windows open at each."""
+    lines = list(script_lines) + ["%d dump %s/p%d.json" % (f, data, f) for f in range(first, last + 1, step)]
+    run(data, lines, last + 1, extra)
+    return {f: windows("%s/p%d.json" % (data, f)) for f in range(first, last + 1, step)}
+
+
+def first_frame(seen, kind, after=0, test=lambda w: True):
+    for f in sorted(seen):
+        if f > after and kind in seen[f] and test(seen[f][kind]):
+            return f
+    return None
+
+
+def profile(data):
+    root = ET.parse(os.path.join(data, "store", "UserDefault.xml")).getroot()
+    return {e.get("key"): (e.text or "") for e in root}
+
+
+def balance(data, item):
+    db = sqlite3.connect(os.path.join(data, "store", "inventory.db"))
+    row = db.execute("SELECT balance FROM balances WHERE item_id = ?", (item,)).fetchone()
+    db.close()
+    return row[0] if row else 0
+
+
+def scripted_run():
+    data = tempfile.mkdtemp(prefix="screens-")
+    pause = ["%d touch 763 446" % LOAD_END, "%d touch 400 265" % (LOAD_END + 25)]
+    seen = probe(data, pause, LOAD_END + 10, 1500, 10)
+    result_final = first_frame(seen, "ScoreLayer", test=lambda w: w.get("finished"))
+    check(result_final is not None, "the hero dies and the result's figures become final")
+    if result_final is None:
+        return
+    tap = result_final + 20
+    lines = pause + ["%d dump %s/pause.json" % (LOAD_END + 10, data),
+                     "%d dump %s/countdown.json" % (LOAD_END + 35, data),
+                     "%d dump %s/result.json" % (tap - 1, data),
+                     "%d touch 400 55" % tap]
+    shutil_rm(os.path.join(data, "store"))
+    line = run(data, lines, tap + 30)
+    check("PauseLayer" in windows(data + "/pause.json"), "the pause menu is open after the pause button")
+    countdown = windows(data + "/countdown.json")
+    check("ZoCountDownAnim" in countdown and "PauseLayer" not in countdown,
+          "continue closes the menu and the countdown runs")
+    result = windows(data + "/result.json").get("ScoreLayer")
+    check(result is not None and result.get("finished"), "the result screen is open with final figures")
+    check(line["scene_tag"] == 2 and line["scene_stack"] == [2], "the run ends on the stand-in hub")
+    check(line["runs"] == 1 and line["runs_settled"] == 1 and line["run"]["ended"], "one run, settled")
+    stored = profile(data)
+    res = line["result"]
+    check(int(stored.get("highestScore", 0)) == res["score"] > 0, "the profile holds the best score %s" % res)
+    check(int(stored.get("furthestDist", 0)) == res["distance"] > 0, "the profile holds the distance")
+    check(balance(data, "itemid_currency_goldcoin") == res["gold"] > 0, "the inventory holds the gold")
+    check(stored.get("pendingSettlement", "") == "", "no settlement is left pending")
+
+
+def shutil_rm(path):
+    import shutil
+    shutil.rmtree(path, ignore_errors=True)
+
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+def start_server(data):
+    port = free_port()
+    server = subprocess.Popen([SERVER, "--listen", "127.0.0.1:%d" % port, "--db", os.path.join(data, "rank.db")],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=0.1).close()
+            return server, port
+        except OSError:
+            time.sleep(0.05)
+    server.kill()
+    raise SystemExit("the ranking server did not start")
+
+
+def revive_offer():
+    data = tempfile.mkdtemp(prefix="revive-")
+    server, port = start_server(data)
+    try:
+        extra = ["--give", "itemid_currency_diamond=40", "--ranking-url", "http://127.0.0.1:%d" % port]
+        # The offer waits for the player; the paused run is cheap, so the wait is long in frames and the
+        # rank's reply has the wall-clock time it needs.
+        seen = probe(data, [], LOAD_END, 1200, 5, extra)
+        offer = first_frame(seen, "PurchaseLayer")
+        check(offer is not None, "the first death opens the revive offer")
+        if offer is None:
+            return
+        wait = offer + 20000
+        buy = ["%d dump %s/offer.json" % (wait, data), "%d touch 420 132" % (wait + 1)]
+        shutil_rm(os.path.join(data, "store"))
+        seen = probe(data, buy, wait + 2, wait + 3000, 10, extra)
+        text = windows(data + "/offer.json").get("PurchaseLayer", {}).get("text", "")
+        check(text.isdigit(), "the offer shows the temporary rank from the server (%r)" % text)
+        check("ZoCountDownAnim" in seen[wait + 2], "buying starts the countdown")
+        result = first_frame(seen, "ScoreLayer", wait, lambda w: w.get("finished"))
+        check(result is not None and "PurchaseLayer" not in seen[result] and
+              all("PurchaseLayer" not in seen[f] for f in seen if f > wait + 2),
+              "the second death goes straight to the result")
+        if result is None:
+            return
+        # Continue, start the next run on the hub, and decline its offer.
+        tap = result + 10
+        nxt = buy + ["%d touch 400 55" % tap, "%d touch 584 80" % (tap + 20)]
+        shutil_rm(os.path.join(data, "store"))
+        seen = probe(data, nxt, tap + 30, tap + 1500, 10, extra)
+        second = first_frame(seen, "PurchaseLayer", tap + 30)
+        check(second is not None, "the next run's death offers the revive again")
+        if second is None:
+            return
+        decline = nxt + ["%d touch 251 132" % (second + 20)]
+        shutil_rm(os.path.join(data, "store"))
+        seen = probe(data, decline, second + 21, second + 400, 10, extra)
+        check(first_frame(seen, "ScoreLayer", second) is not None, "declining leads to the result")
+        shutil_rm(os.path.join(data, "store"))
+        line = run(data, decline, second + 400, extra)
+        check(line["runs"] == 2 and line["runs_settled"] == 2, "two runs, both settled: %s" % line["runs"])
+        check(line["run"]["revive_times"] == 0, "the declined run was not revived")
+        diamonds = balance(data, "itemid_currency_diamond")
+        check(diamonds == 20, "one revive cost 20 of the 40 diamonds (%d left)" % diamonds)
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def settlements(data, frames):
+    """The settlements of an uninterrupted autoplay session, in order: (score, distance, gold)."""
+    seen = probe(data, [], 10, frames, 10, ["--autoplay"])
+    out, last = [], None
+    for f in sorted(seen):
+        w = seen[f].get("ScoreLayer")
+        if w and (last is None or last[0] != f - 10):
+            out.append((int(w["score"]), int(w["gold"])))
+        last = (f, w) if w else None
+    return out
+
+
+def kill_trials():
+    trials = int(os.environ.get("RUNNER_KILL_TRIALS", "0")) or 24
+    frames = 30000
+    ref_dir = tempfile.mkdtemp(prefix="kill-ref-")
+    ref = settlements(ref_dir, frames)
+    check(len(ref) >= 3, "the autoplay settles several runs in a row (%d)" % len(ref))
+    interrupted = 0
+    rng = random.Random(20141220)
+    for trial in range(trials):
+        data = tempfile.mkdtemp(prefix="kill-")
+        store = os.path.join(data, "store")
+        cmd = [RUNNER, "--headless", "--scene", "run", "--seed", SEED, "--start-x", START_X, "--data-dir", store,
+               "--frames", str(frames), "--profile-set", "isFirst=false", "--autoplay"]
+        child = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Half the kills land as soon as a settlement record appears after a random moment, the others
+        # at a random moment.
+        watch = trial % 2 == 0
+        start = time.time() + (rng.uniform(0.0, 1.0) if watch else 0)
+        deadline = time.time() + (3.0 if watch else rng.uniform(0.05, 1.5))
+        xml = os.path.join(store, "UserDefault.xml")
+        while child.poll() is None and time.time() < deadline:
+            if watch and time.time() >= start:
+                try:
+                    with open(xml) as f:
+                        if "pendingSettlement\">1 " in f.read():
+                            break
+                except OSError:
+                    pass
+        child.send_signal(signal.SIGKILL)
+        child.wait()
+        try:
+            pending = "pendingSettlement\">1 " in open(xml).read()
+        except OSError:
+            pending = False
+        interrupted += pending
+        # The next launch completes what the kill interrupted.
+        subprocess.run([RUNNER, "--headless", "--scene", "run", "--data-dir", store, "--frames", "1"],
+                       capture_output=True, timeout=60)
+        gold = balance(data, "itemid_currency_goldcoin")
+        best = int(profile(data).get("highestScore", "0") or 0)
+        left = profile(data).get("pendingSettlement", "")
+        matches = [k for k in range(len(ref) + 1)
+                   if sum(g for _, g in ref[:k]) == gold and max([0] + [s for s, _ in ref[:k]]) == best]
+        check(matches and left == "", "trial %d: gold %d and best %d are those of whole settlements%s" %
+              (trial, gold, best, " (killed mid-settlement)" if pending else ""))
+        shutil_rm(data)
+    print("%d of %d kills fell inside a settlement" % (interrupted, trials))
+    check(interrupted > 0, "some kills fell inside a settlement")
+
+
+scripted_run()
+revive_offer()
+kill_trials()
+if failures:
+    print("%d check(s) failed" % len(failures))
+    sys.exit(1)
+print("all checks passed")
