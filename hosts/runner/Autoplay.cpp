@@ -81,10 +81,11 @@ void Autoplay::enable(HostReport& figures) {
     figures.addContributor([this](nlohmann::json& line) { report(line); });
 }
 
-long Autoplay::getDeaths(const std::string& cause) {
+long Autoplay::getDeaths(const std::string& cause) const {
     const HeroDamage::Tally& tally = HeroDamage::getProcessTally();
     for (int source = 0; source < HeroDamage::kSourceCount; ++source)
-        if (cause == HeroDamage::causeName(source)) return tally.deaths[source];
+        if (cause == HeroDamage::causeName(source))
+            return tally.deaths[source] - tallyAtStart_.deaths[source];
     return 0;
 }
 

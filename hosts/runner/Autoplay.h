@@ -22,6 +22,7 @@
 
 #include "engine/base/Geometry.h"
 
+#include "game/actors/HeroDamage.h"
 #include "game/model/HeroModel.h"
 
 class GameLayer;
@@ -44,8 +45,8 @@ public:
     void setBuysRevive(bool buys) { buysRevive_ = buys; }
 
     long getChunksPassed() const { return chunksPassed_; }
-    // The game's deaths of the process by cause name ("fall", "behind", ...).
-    static long getDeaths(const std::string& cause);
+    // The game's deaths by cause name ("fall", "behind", ...) since this autoplay was made.
+    long getDeaths(const std::string& cause) const;
 
 private:
     struct Plan {
@@ -124,6 +125,7 @@ private:
     bool heroDead_ = false;  // the hero was dead after the last frame
     const GameLayer* lastGame_ = nullptr;
 
+    HeroDamage::Tally tallyAtStart_ = HeroDamage::getProcessTally();
     bool buysRevive_ = false;
     int screenWait_ = 0;  // frames until the next screen tap
     long screenTaps_ = 0;

@@ -62,7 +62,8 @@ TEST_F(AutoplayRun, AHeroLostInOpenAirDiesByTheFallInItsThirdChunk) {
     nlohmann::json line;
     autoplay_.report(line);
     EXPECT_EQ(line["autoplay"]["first_loss_chunk"], 3);
-    EXPECT_TRUE(game_->getIsPause());
+    for (int i = 0; i < 120; ++i) playUntil(1e9f, 1);
+    EXPECT_TRUE(game_->getHero()->getIsDead()) << "the autoplay leaves the revive to the game";
 }
 
 }  // namespace
