@@ -108,6 +108,7 @@ tern::LabelBMFont* HudLayer::addLabel(const std::string& font, const tern::Point
 }
 
 void HudLayer::buildInfoBar() {
+    infoBar.build(this, gameScene ? gameScene->getRoleId() : 0);
     scoreLabel = addLabel(kNumberFont, tern::Point(315, 450));
     distLabel = addLabel(kNumberFont, tern::Point(496, 450));
     fightLabel = addLabel(kWhiteFont, tern::Point(160, 414));
@@ -346,15 +347,19 @@ void HudLayer::onMovementEvent(tern::Armature* armature, tern::MovementEventType
 void HudLayer::showDistProg() {
     distProgVisible_ = true;
     distTotal = 0;
+    infoBar.showDistProg(true);
 }
 
 void HudLayer::hideDistProg() {
     distProgVisible_ = false;
     distTotal = 0;
+    infoBar.showDistProg(false);
 }
 
 void HudLayer::addDistProg(float dx) {
-    if (distProgVisible_) distTotal += dx;
+    if (!distProgVisible_) return;
+    distTotal += dx;
+    infoBar.setDistProgPercent(getDistProgPercent());
 }
 
 int HudLayer::getDistProgPercent() const {

@@ -8,6 +8,7 @@
 
 #include "engine/armature/ArmatureReceivers.h"
 #include "engine/scene/Layer.h"
+#include "ui/run/HudInfoBar.h"
 #include "ui/run/HudScreens.h"
 #include "ui/run/HudSprintOffer.h"
 #include "ui/widgets/ZoScaleBar.h"
@@ -21,6 +22,7 @@ class ProgressTimer;
 class Sprite;
 }  // namespace tern
 class GameScene;
+class ZoHealthBar;
 
 class HudLayer : public tern::Layer, public tern::ArmatureMovementReceiver {
 public:
@@ -52,6 +54,7 @@ public:
     bool isDistProgVisible() const { return distProgVisible_; }
     // The bar's fill, in whole percent.
     int getDistProgPercent() const;
+    ZoHealthBar* getDistProg() const { return infoBar.getDistProg(); }
     tern::LabelBMFont* getDistLabel() const { return distLabel; }
 
     // The health row shows hp hearts filled.
@@ -163,6 +166,7 @@ private:
     tern::Sprite* guideFinger = nullptr;
     tern::Sprite* guideText = nullptr;
     int jumpBtnDisplay = 0;
+    HudInfoBar infoBar;
     HudScreens screens{*this};
     HudSprintOffer sprintOffer;
 };

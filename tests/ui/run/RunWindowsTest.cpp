@@ -12,8 +12,8 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/text/LabelBMFont.h"
-#include "tests/game/combat/CombatTestEnv.h"
 #include "platform/StoreEventHandler.h"
+#include "tests/game/combat/CombatTestEnv.h"
 #include "ui/run/HudLayer.h"
 #include "ui/run/HudSprintOffer.h"
 #include "ui/run/PauseLayer.h"
@@ -22,6 +22,7 @@
 #include "ui/screens/PurchaseLayer.h"
 #include "ui/widgets/MsgBox.h"
 #include "ui/widgets/ZoCountDownAnim.h"
+#include "ui/widgets/ZoHealthBar.h"
 
 namespace {
 
@@ -413,6 +414,39 @@ TEST_F(RunWindows, AnInterruptedSettlementIsCompletedOnceAtLaunch) {
     tern::UserDefault::getInstance()->setStringForKey(RunSettlement::kRecordKey, "1 100 x");
     EXPECT_FALSE(RunSettlement::recoverPending()) << "an unreadable record is dropped";
     EXPECT_EQ(tern::UserDefault::getInstance()->getStringForKey(RunSettlement::kRecordKey), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The bar fills over 25600 points of running while it is shown (the run shows it at the start of each
+// boss cycle); hidden, running adds nothing to it.
+TEST_F(RunWindows, TheDistanceToBossBarFillsOnlyWhileShown) {
+    startOverBase();
+    ZoHealthBar* bar = hud_->getDistProg();
+    ASSERT_NE(bar, nullptr);
+    hud_->hideDistProg();
+    EXPECT_FALSE(bar->isVisible());
+    hud_->addDistProg(5000);
+    EXPECT_EQ(hud_->getDistProgPercent(), 0);
+    EXPECT_EQ(bar->getPercent(), 0);
+    hud_->showDistProg();
+    EXPECT_TRUE(bar->isVisible());
+    struct Step {
+        float dx;
+        int percent;
+    };
+    for (const Step& s : {Step{255, 0}, Step{1, 1}, Step{12544, 50}, Step{12799, 99}, Step{1, 100}}) {
+        hud_->addDistProg(s.dx);
+        EXPECT_EQ(bar->getPercent(), s.percent) << s.dx;
+    }
+    ASSERT_NE(bar->getMark(), nullptr);
+    ASSERT_NE(bar->getEnd(), nullptr);
+    EXPECT_NEAR(bar->getMark()->getPositionX(), bar->getBarWidth(), 1.0f) << "the mark sits on the end cap";
+    hud_->hideDistProg();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->getPercent(), 0);
 }
 
 }  // namespace
