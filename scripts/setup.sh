@@ -16,7 +16,7 @@ sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue
 xvfb xauth python3
 libcpp-httplib-dev libhiredis-dev redis-server wrk
 clang libclang-rt-14-dev clang-tidy clang-format
-libxml2-utils tiled xdotool libpugixml-dev"
+libxml2-utils tiled xdotool libpugixml-dev imagemagick"
 
 missing=""
 for p in $PACKAGES; do

@@ -258,9 +258,9 @@ TEST_F(RunWindows, ARefusedPurchaseClosesTheDialogAndChangesNothing) {
 
     for (const char* item : {"itemid_good_none", "itemid_good_sprint"}) {
         SCOPED_TRACE(item);
-        PurchaseLayer* direct = PurchaseLayer::create(ZoCallback(), item, "");
+        tern::RefPtr<PurchaseLayer> direct(PurchaseLayer::create(ZoCallback(), item, ""));
         ASSERT_NE(direct, nullptr);
-        scene_->addChild(direct, 4);
+        scene_->addChild(direct.get(), 4);
         int gold = inventory().getItemBalance(kGold);
         tern::testing::runFrames(3);
         EXPECT_EQ(PurchaseLayer::getCurPurchaseLayer(), nullptr) << "not left waiting";
