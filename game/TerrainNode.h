@@ -34,6 +34,7 @@ public:
     static constexpr float kChunkWidth = 1600.0f;
 
     static TerrainNode* create(TerrainHost* gameLayer, int sceneryType);
+    using tern::Node::init;
     bool init(TerrainHost* gameLayer, int sceneryType);
     ~TerrainNode() override;
 

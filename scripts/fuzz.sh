@@ -46,6 +46,16 @@ dictionary() {
     esac
 }
 
+# Options of a target's own. The ranking service keeps every account it was sent, as it should, so each
+# input looks like a leak to the check libFuzzer makes after an input that allocated more than it
+# freed; that check would take most of the time, while real leaks are still reported at exit.
+own_options() {
+    case "$1" in
+        RankingRequest) echo "-detect_leaks=0" ;;
+        *) echo "" ;;
+    esac
+}
+
 LOGS="$FUZZ_BUILD/fuzz-logs"
 mkdir -p "$LOGS"
 pids=""
@@ -62,6 +72,8 @@ for name in $NAMES; do
     set -- -fork="$workers" -max_total_time="$FUZZ_SECONDS" -timeout=20 -print_final_stats=1 \
         -artifact_prefix="$artifacts/"
     [ -z "$dict" ] || set -- "$@" -dict="$dict"
+    # shellcheck disable=SC2046
+    set -- "$@" $(own_options "$name")
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$program" "$@" "$corpus" "$seeds" "tests/fixtures/fuzz/$name" >"$LOGS/$name.log" 2>&1 &
     pids="$pids $!:$name"

@@ -3,7 +3,9 @@
 #include <tinyxml2.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +19,8 @@ using tinyxml2::XMLElement;
 
 // Tiled keeps flip and rotation flags in the top bits of a gid.
 constexpr uint32_t kGidMask = 0x1FFFFFFFu;
+// No texture is larger; a tileset measure beyond it (or negative) would only give nonsense tiles.
+constexpr float kMaxTilesetPixels = 65536;
 
 struct ParseError {
     std::string what;
@@ -156,6 +160,11 @@ TMXTilesetInfo readTileset(const XMLElement* e) {
         ts.imageSource = image->Attribute("source") ? image->Attribute("source") : "";
         ts.imageSize = Size(floatAttribute(image, "width"), floatAttribute(image, "height"));
     }
+    for (float measure : {ts.tileSize.width, ts.tileSize.height, ts.spacing, ts.margin, ts.imageSize.width,
+                          ts.imageSize.height}) {
+        if (!std::isfinite(measure) || measure < 0 || measure > kMaxTilesetPixels)
+            throw ParseError{"tileset \"" + ts.name + "\" has a size, spacing or margin out of range"};
+    }
     return ts;
 }
 
@@ -227,11 +236,11 @@ TMXMapInfo readMap(const XMLElement* map) {
 Rect TMXTilesetInfo::rectForGid(uint32_t gid) const {
     if (tileSize.width <= 0 || tileSize.height <= 0 || gid < firstGid) return Rect();
     uint32_t local = gid - firstGid;
-    int perRow = static_cast<int>((imageSize.width - margin * 2 + spacing) / (tileSize.width + spacing));
-    if (perRow <= 0) perRow = 1;
-    float x = margin + static_cast<float>(local % static_cast<uint32_t>(perRow)) * (tileSize.width + spacing);
-    float y =
-        margin + static_cast<float>(local / static_cast<uint32_t>(perRow)) * (tileSize.height + spacing);
+    // Tiles narrower than a pixel would make the count overflow; no image holds more per row.
+    const float across = (imageSize.width - margin * 2 + spacing) / (tileSize.width + spacing);
+    const uint32_t perRow = across >= 1 ? static_cast<uint32_t>(std::min(across, kMaxTilesetPixels)) : 1;
+    float x = margin + static_cast<float>(local % perRow) * (tileSize.width + spacing);
+    float y = margin + static_cast<float>(local / perRow) * (tileSize.height + spacing);
     return Rect(x, y, tileSize.width, tileSize.height);
 }
 

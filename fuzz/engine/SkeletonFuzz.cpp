@@ -3,6 +3,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/SkeletonParser.h"
+#include "engine/core/Director.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "fuzz/support/FuzzTarget.h"
 
@@ -78,4 +79,6 @@ FUZZ_TARGET(Skeleton) {
         play(path, data->name);
     }
     tern::AutoreleasePool::shared().drain();
+    // A frame's scheduler pass lets go of the updates of the armatures just freed, as in the game.
+    tern::Director::getInstance()->getScheduler().update(0);
 }

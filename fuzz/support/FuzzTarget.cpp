@@ -31,6 +31,11 @@ ScratchDir::ScratchDir(const std::string& name) {
     if (ec) fail(name.c_str(), "cannot create " + path_ + ": " + ec.message());
 }
 
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
 void ScratchDir::clear() const {
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -21,10 +21,14 @@ struct Registration {
 // replaying test reports as a failure.
 [[noreturn]] void fail(const char* target, const std::string& why);
 
-// A folder of this process's own for files a reader insists on reading from disk; emptied on request.
+// A folder of this process's own for files a reader insists on reading from disk; emptied on request,
+// removed at the end.
 class ScratchDir {
 public:
     explicit ScratchDir(const std::string& name);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     void clear() const;

@@ -163,5 +163,4 @@ private:
     tern::RefPtr<tern::Sprite> shadow;
     tern::Sprite* protectBreakSprite = nullptr;
     unsigned sprintSoundId = static_cast<unsigned>(-1);
-    float autoAttTime = 0;
 };
