@@ -34,6 +34,7 @@ pack_files() {
         Fnt) find "$ASSETS" -name '*.fnt' ;;
         Skeleton) find "$ASSETS/armature" -name '*.xml' ;;
         TextTable) find "$ASSETS/fonts" -name 'strings.xml' ;;
+        StoreConfig) find "$ASSETS/config" -name "*.cfg" ;;
     esac
 }
 

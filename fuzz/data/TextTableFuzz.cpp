@@ -7,12 +7,9 @@
 
 FUZZ_TARGET(TextTable) {
     static const fuzz::ScratchDir assets("texttable");
-    static const bool prepared = [] {
-        std::filesystem::create_directories(assets.file("fonts"));
-        tern::FileUtils::getInstance()->setAssetRoot(assets.path());
-        return true;
-    }();
+    static const bool prepared = std::filesystem::create_directories(assets.file("fonts"));
     (void)prepared;
+    tern::FileUtils::getInstance()->setAssetRoot(assets.path());
     fuzz::writeFile(assets.file(ResMgr::kTablePath), input);
     ResMgr::purgeResMgr();
     ResMgr* texts = ResMgr::getInstance();
