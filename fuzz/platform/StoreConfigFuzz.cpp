@@ -1,5 +1,7 @@
-// The pack's `key = value` settings files, as the game reads them: the inventory's configuration, whose
-// secret is never logged, and the game's own, whose ranking server URL the client always makes usable.
+// The pack's `key = value` settings files, as the game reads them: the inventory's configuration, which
+// holds the store secret and so never has its content logged, and the game's own, whose ranking server
+// URL the client always makes usable.
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/base/Log.h"
@@ -10,26 +12,31 @@
 
 namespace {
 
-// Shorter secrets could match a line number by chance.
-constexpr size_t kLeastCheckedSecret = 8;
-
 void check(bool promise, const std::string& what) {
     if (!promise) fuzz::fail("StoreConfig", what);
 }
 
+std::string withoutDigits(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }),
+               text.end());
+    return text;
+}
+
+// A malformed line is named by its number, never shown: every line logged is the one message with
+// nothing of the file in it, so that the secret cannot leak whatever the file holds.
 void readStoreConfig() {
+    static const std::string kSkipped = withoutDigits(
+        std::string("store config: ") + StoreConfig::kDefaultFile + " line 1 is not `key = value`; skipped");
     std::vector<std::string> lines;
     const tern::LogLevel level = tern::logLevel();
     tern::setLogLevel(tern::LogLevel::Debug);
     tern::setLogSink([&lines](tern::LogLevel, const std::string& line) { lines.push_back(line); });
     StoreConfig config;
     config.load(StoreConfig::kDefaultFile);
-    const std::string secret = config.getStoreSecret();
     tern::setLogSink(nullptr);
     tern::setLogLevel(level);
-    if (secret.size() < kLeastCheckedSecret) return;
     for (const std::string& line : lines)
-        check(line.find(secret) == std::string::npos, "the secret was logged");
+        check(withoutDigits(line) == kSkipped, "a log line with more than a line number: " + line);
 }
 
 void readServerUrl() {
