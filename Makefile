@@ -47,7 +47,7 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 format:
-	@find engine app game ui data net platform hosts tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@find engine app game ui data net platform hosts tools tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
