@@ -303,7 +303,16 @@ std::string UserDefault::serialize() const {
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+    // A reader turns a raw carriage return into a line feed, so a value holding one would come back
+    // changed; the printer writes none of its own, so every one in the text belongs to a value.
+    std::string text;
+    for (const char* c = printer.CStr(); *c; ++c) {
+        if (*c == '\r')
+            text += "&#13;";
+        else
+            text += *c;
+    }
+    return text;
 }
 
 bool UserDefault::flush() {
