@@ -48,8 +48,9 @@ TEST_F(TMXTilesetRangeTest, MeasuresOutOfRangeRefuseTheMap) {
         testsupport::LogCapture log(LogLevel::Error);
         EXPECT_EQ(TMXTiledMap::createWithXML(mapWithTileset(c.tileset, c.image), "/nowhere"), nullptr)
             << c.tileset << " " << c.image;
-        EXPECT_TRUE(log.hasPrefix("tile map: tileset \"tiles\" has a size, spacing or margin out of range"))
-            << log.text();
+        ASSERT_EQ(log.lines.size(), 1u) << log.text();
+        EXPECT_EQ(log.lines[0].rfind("tile map: tile set \"tiles\": ", 0), 0u) << log.text();
+        EXPECT_NE(log.lines[0].find("is out of range"), std::string::npos) << log.text();
     }
 }
 
