@@ -303,16 +303,7 @@ std::string UserDefault::serialize() const {
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    // A reader turns a raw carriage return into a line feed, so a value holding one would come back
-    // changed; the printer writes none of its own, so every one in the text belongs to a value.
-    std::string text;
-    for (const char* c = printer.CStr(); *c; ++c) {
-        if (*c == '\r')
-            text += "&#13;";
-        else
-            text += *c;
-    }
-    return text;
+    return printer.CStr();
 }
 
 bool UserDefault::flush() {
