@@ -9,6 +9,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/input/MenuItem.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/actors/EnemyBase.h"
@@ -16,6 +17,7 @@
 #include "game/model/AttackModel.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostReport.h"
+#include "ui/run/HudLayer.h"
 
 namespace {
 
@@ -105,6 +107,17 @@ void Autoplay::beforeFrame() {
         ++jumps_;
     }
     fight(game, hero);
+    useSkill(game);
+}
+
+// Full mana offers the automatic attack on the skill button; a player takes it at once.
+void Autoplay::useSkill(const GameLayer* game) {
+    HudLayer* hud = game->getHudLayer();
+    tern::MenuItemSprite* button = hud ? hud->getBtnSkill() : nullptr;
+    if (!button || !button->isEnabled() || !button->isVisible()) return;
+    tern::Point centre(button->getContentSize().width / 2, button->getContentSize().height / 2);
+    FrameInput::tap(button->convertToWorldSpace(centre));
+    ++skills_;
 }
 
 // The sword goes where the run would send it: the latest enemy in reach, the boss aside. The autoplay
@@ -451,8 +464,13 @@ void Autoplay::checkLoss(GameLayer* game, Player* hero) {
 }
 
 void Autoplay::report(nlohmann::json& line) const {
-    nlohmann::json figures = {{"chunks_passed", chunksPassed_}, {"jumps", jumps_},   {"plans", searches_},
-                              {"full_searches", fullSearches_}, {"swings", swings_}, {"aims", aims_}};
+    nlohmann::json figures = {{"chunks_passed", chunksPassed_},
+                              {"jumps", jumps_},
+                              {"plans", searches_},
+                              {"full_searches", fullSearches_},
+                              {"swings", swings_},
+                              {"aims", aims_},
+                              {"skills", skills_}};
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
     line["autoplay"] = figures;

@@ -5,7 +5,8 @@
 // on the game's own hero model and picks the presses that keep the hero in the run; among those, it
 // prefers the ones that bring the enemies ahead into their perfect windows (enemies on clouds are met
 // by a jump). It fights by touching the attack half: it swings when the enemy the sword would meet
-// stands inside the perfect window its bar shows, judged by the game's own attack rules.
+// stands inside the perfect window its bar shows, judged by the game's own attack rules; and it touches
+// the skill button for the automatic attack as soon as full mana offers it.
 //
 // Losing the hero to a fall or to the scroll is counted by cause; the hero is then revived at its
 // usual place on screen and the run goes on, so that one bad spot does not end a soak run. Tutorial
@@ -71,6 +72,7 @@ private:
     uint32_t perfectChances(const heromodel::Frame& now, const std::vector<heromodel::Frame>& path) const;
     void aimAtTargets(const heromodel::Frame& now, float runStep, Plan& best, Outcome& bestOutcome);
     void fight(GameLayer* game, const Player* hero);
+    void useSkill(const GameLayer* game);
     void pressJump() const;
     void pressAttack() const;
     void countChunks(const GameLayer* game, const Player* hero);
@@ -101,6 +103,7 @@ private:
     long fullSearches_ = 0;
     long swings_ = 0;
     long aims_ = 0;
+    long skills_ = 0;
     std::vector<Target> targets_;
     std::vector<const void*> givenUp_;
     tern::Rect swordBox_;
