@@ -5,7 +5,8 @@
 // on the game's own hero model and picks the presses that keep the hero in the run; among those, it
 // prefers the ones that bring the enemies ahead into their perfect windows (enemies on clouds are met
 // by a jump). It fights by touching the attack half: it swings when the enemy the sword would meet
-// stands inside the perfect window its bar shows, judged by the game's own attack rules.
+// stands inside the perfect window its bar shows, judged by the game's own attack rules; and it touches
+// the skill button for the automatic attack as soon as full mana offers it.
 //
 // When the hero dies it plays through the screens as a player does, by touching their buttons: it
 // buys or declines the revive offer by the rule it is given, taps continue on the result screen once
@@ -21,10 +22,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Geometry.h"
-
 #include "game/actors/HeroDamage.h"
+#include "game/model/AttackModel.h"
 #include "game/model/HeroModel.h"
 
+class EnemyBase;
 class GameLayer;
 class HostReport;
 class Player;
@@ -52,12 +54,19 @@ private:
     struct Plan {
         std::vector<int> jumps;  // frame offsets from the planning frame, ascending
     };
-    // An enemy ahead as a fight foresees it: its body in the world and its perfect window.
+    // An enemy as a fight foresees it: where it stands, its body in the world and its perfect window.
     struct Target {
         const void* enemy;  // compared, never used
+        float x;
         tern::Rect body;
         tern::Rect perfect;
+
+        attackmodel::Hit hitBy(const tern::Rect& sword, float heroX) const;
+        bool tooNear(float heroX) const;
+        // Where the hero stands when it reaches the near end of the window.
+        float windowNearEnd() const;
     };
+    static Target targetOf(const EnemyBase& enemy);
     struct Outcome {
         bool safe = false;
         int survived = 0;
@@ -79,6 +88,7 @@ private:
     uint32_t perfectChances(const heromodel::Frame& now, const std::vector<heromodel::Frame>& path) const;
     void aimAtTargets(const heromodel::Frame& now, float runStep, Plan& best, Outcome& bestOutcome);
     void fight(GameLayer* game, const Player* hero);
+    void useSkill(const GameLayer* game);
     void pressJump() const;
     void pressAttack() const;
     void countChunks(const GameLayer* game, const Player* hero);
@@ -116,6 +126,7 @@ private:
     long fullSearches_ = 0;
     long swings_ = 0;
     long aims_ = 0;
+    long skills_ = 0;
     std::vector<Target> targets_;
     std::vector<const void*> givenUp_;
     tern::Rect swordBox_;

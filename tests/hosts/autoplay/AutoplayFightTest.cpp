@@ -3,9 +3,11 @@
 // that its kills chain into a combo.
 #include <gtest/gtest.h>
 
+#include "engine/input/MenuItem.h"
 #include "game/actors/CloseEnemy.h"
 #include "hosts/runner/Autoplay.h"
 #include "tests/game/combat/CombatTestEnv.h"
+#include "ui/run/HudLayer.h"
 
 namespace {
 
@@ -72,6 +74,23 @@ TEST_F(AutoplayFight, StrikesALoneEnemyOnceFromInsideItsWindow) {
         EXPECT_GT(struckAt, std::fabs(enemy->getPerfectRect().getMaxX()));
         EXPECT_LT(struckAt, std::fabs(enemy->getPerfectRect().getMinX()));
     }
+}
+
+// Full mana offers the automatic attack; the autoplay takes it by touching the skill button, once.
+TEST_F(AutoplayFight, TouchesTheSkillButtonWhenTheManaIsFull) {
+    GameLayer* game = startRun(false)->getGameLayer();
+    Player* hero = game->getHero();
+    play(30);
+    ASSERT_EQ(hero->getAutoAttTime(), 0);
+    hero->changeRoleMP(hero->getMaxMP());
+    ASSERT_TRUE(game->getHudLayer()->getBtnSkill()->isEnabled());
+    play(1);
+    EXPECT_GT(hero->getAutoAttTime(), 0) << "the automatic attack runs";
+    EXPECT_FALSE(game->getHudLayer()->getBtnSkill()->isEnabled());
+    play(30);
+    nlohmann::json line;
+    autoplay_.report(line);
+    EXPECT_EQ(line["autoplay"]["skills"], 1);
 }
 
 }  // namespace
