@@ -190,7 +190,7 @@ std::string wrongMember(const tern::Json& body) {
         if (!rows.isArray()) return key;
         for (size_t i = 0; i < rows.size(); ++i) {
             const tern::Json row = rows[i];
-            const std::string path = std::string(key) + "[" + std::to_string(i) + "]";
+            std::string path = std::string(key) + "[" + std::to_string(i) + "]";
             if (!row.isObject()) return path;
             const std::string member = wrongRowMember(row);
             if (!member.empty()) return path + "." + member;
