@@ -48,7 +48,8 @@ constexpr int kMaxCoarseDelay = 40;
 constexpr float kMaxSafeLag = 150;
 // A power-up is worth this many coins to a player; detours are tried every few frames.
 constexpr int kPowerUpWorth = 10;
-constexpr int kPickupPressGap = 4;
+constexpr int kPickupPressGap = 6;
+constexpr float kPickupLookAhead = 1200;
 // The model may stop short of the end of the streamed world, where the next chunk is not known yet.
 constexpr float kKnownEndMargin = 60;
 constexpr float kPredictionTolerance = 0.5f;
@@ -389,7 +390,8 @@ void Autoplay::findPickups(const GameLayer* game, const Player* hero) {
         auto* item = dynamic_cast<const ItemBase*>(items->objectAtIndex(i));
         if (!item) break;
         int type = item->getItemType();
-        if (item->getIsEat() || item->getIsFly() || item->getPositionX() < hero->getPositionX()) continue;
+        float ahead = item->getPositionX() - hero->getPositionX();
+        if (item->getIsEat() || item->getIsFly() || ahead < 0 || ahead > kPickupLookAhead) continue;
         if (pickupmodel::isWasted(type, holding)) continue;
         int worth = pickupmodel::isPowerUp(type) ? kPowerUpWorth : 1;
         pickups_.push_back({placed(item->getItemHitBox(), item->getPosition()), worth});
@@ -420,26 +422,33 @@ int Autoplay::pickupWorth(const std::vector<Frame>& path) const {
 }
 
 // Among the safe plans of one or two presses that strike as many enemies perfectly as the chosen one,
-// the one that collects the most.
+// the one that collects the most of what lies within this plan's reach; the search stops once a plan
+// takes all of it.
 void Autoplay::aimAtPickups(const Frame& now, float runStep, Plan& best, Outcome& bestOutcome) {
-    if (pickups_.empty()) return;
+    float reach = now.body.x + runStep * kHorizon;
+    int within = 0;
+    for (const Pickup& p : pickups_)
+        if (p.box.getMinX() < reach) within += p.worth;
     int worth = pickupWorth(bestOutcome.path);
+    if (worth >= within) return;
     int strikes = __builtin_popcount(perfectChances(now, bestOutcome.path));
     bool changed = false;
     auto consider = [&](const Plan& p) {
         Outcome o = simulate(now, p, runStep);
-        if (!o.safe) return;
+        if (!o.safe) return worth >= within;
         int w = pickupWorth(o.path);
-        if (w <= worth || __builtin_popcount(perfectChances(now, o.path)) < strikes) return;
+        if (w <= worth || __builtin_popcount(perfectChances(now, o.path)) < strikes) return worth >= within;
         worth = w;
         best = p;
         bestOutcome = std::move(o);
         changed = true;
+        return worth >= within;
     };
-    for (int a = 0; a <= kLatestFirstPress; a += kPickupPressGap) {
-        consider(Plan{{a}});
-        for (int b = a + kMinSecondDelay; b <= a + kMaxSecondDelay; b += kPickupPressGap)
-            consider(Plan{{a, b}});
+    bool done = false;
+    for (int a = 0; !done && a <= kLatestFirstPress; a += kPickupPressGap) {
+        done = consider(Plan{{a}});
+        for (int b = a + kMinSecondDelay; !done && b <= a + kMaxSecondDelay; b += kPickupPressGap)
+            done = consider(Plan{{a, b}});
     }
     if (changed) ++detours_;
 }
