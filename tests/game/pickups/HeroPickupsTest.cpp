@@ -65,6 +65,28 @@ TEST_F(HeroPickups, EachItemIsCollectedOnceEvenWhenTwoPassesSeeIt) {
     }
 }
 
+// An item taken away on its way to the HUD (scrolled off, or the scenery changed) comes back from the
+// pool whole, upright and uncollected, whatever type it is given.
+TEST_F(HeroPickups, APooledItemComesBackUncollectedWholeAndUpright) {
+    startPickups();
+    ItemBase* darts = placeItem(6, 0);
+    tern::testing::runFrames(3);
+    EXPECT_NE(darts->getItemSprite()->getRotation(), 0) << "a dart pack spins";
+    hero_->checkCollWithItems();
+    ASSERT_TRUE(darts->getIsEat());
+    darts->getItemSprite()->update(0.25f);
+    game_->removeAllItems();
+    ItemBase* again = placeItem(33, 600, 200);
+    ASSERT_EQ(again, darts) << "the pool hands out the item it took back last";
+    EXPECT_FALSE(again->getIsEat());
+    EXPECT_FALSE(again->getIsAttract());
+    EXPECT_FLOAT_EQ(again->getItemSprite()->getScale(), 1);
+    EXPECT_FLOAT_EQ(again->getItemSprite()->getRotation(), 0);
+    tern::testing::runFrames(3);
+    EXPECT_FLOAT_EQ(again->getItemSprite()->getScale(), 1) << "no shrinking left running";
+    EXPECT_FLOAT_EQ(again->getItemSprite()->getRotation(), 0) << "only dart packs spin";
+}
+
 TEST_F(HeroPickups, HeartsManaAndPowerUpsVanishAtOnceAndTakeTheirEffect) {
     startPickups();
     hero_->changeRoleHP(-1);
