@@ -157,6 +157,16 @@ TEST_F(HeroPickups, TheSprintSoundStartsOnceAndStopsWhenTheSprintEnds) {
     EXPECT_EQ(hero_->getSprintSoundId(), HeroPowerUps::kNoSound);
     hero_->doReleaseItemSkill(32, 2);
     EXPECT_EQ(loopingSprintSounds(), 2u) << "a new sprint has its own sound";
+    // A revive in mid-sprint ends the sprint and its sound with it, and the magnet's glow; the next
+    // sprint sounds again.
+    hero_->doReleaseItemSkill(34, 5);
+    ASSERT_TRUE(hero_->getMagnetEffect()->isVisible());
+    hero_->doRelive();
+    EXPECT_EQ(soundCalls("stopEffect").size(), 2u);
+    EXPECT_EQ(hero_->getSprintSoundId(), HeroPowerUps::kNoSound);
+    EXPECT_FALSE(hero_->getMagnetEffect()->isVisible());
+    hero_->doReleaseItemSkill(32, 2);
+    EXPECT_EQ(loopingSprintSounds(), 3u);
 }
 
 // The lift takes 0.5 s to sprint height and leaves the hero's x to the flight, so that a sprint
