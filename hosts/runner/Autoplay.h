@@ -20,8 +20,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/model/AttackModel.h"
 #include "game/model/HeroModel.h"
 
+class EnemyBase;
 class GameLayer;
 class HostReport;
 class Player;
@@ -45,12 +47,19 @@ private:
     struct Plan {
         std::vector<int> jumps;  // frame offsets from the planning frame, ascending
     };
-    // An enemy ahead as a fight foresees it: its body in the world and its perfect window.
+    // An enemy as a fight foresees it: where it stands, its body in the world and its perfect window.
     struct Target {
         const void* enemy;  // compared, never used
+        float x;
         tern::Rect body;
         tern::Rect perfect;
+
+        attackmodel::Hit hitBy(const tern::Rect& sword, float heroX) const;
+        bool tooNear(float heroX) const;
+        // Where the hero stands when it reaches the near end of the window.
+        float windowNearEnd() const;
     };
+    static Target targetOf(const EnemyBase& enemy);
     // An item ahead worth a detour: its box in the world and what it is worth to a player.
     struct Pickup {
         tern::Rect box;
