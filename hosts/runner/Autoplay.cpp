@@ -405,7 +405,7 @@ void Autoplay::findPickups(const GameLayer* game, const Player* hero) {
         if (!item) break;
         int type = item->getItemType();
         float ahead = item->getPositionX() - hero->getPositionX();
-        if (item->getIsEat() || item->getIsFly() || ahead < 0 || ahead > kPickupLookAhead) continue;
+        if (item->getIsEat() || ahead < 0 || ahead > kPickupLookAhead) continue;
         if (pickupmodel::isWasted(type, holding)) continue;
         int worth = pickupmodel::isPowerUp(type) ? kPowerUpWorth : 1;
         pickups_.push_back({placed(item->getItemHitBox(), item->getPosition()), worth});
