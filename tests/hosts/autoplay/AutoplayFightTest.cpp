@@ -31,7 +31,8 @@ TEST_F(AutoplayFight, BeatsTheEnemiesOfTheFirstChunksWithPerfectHits) {
     int spawned = game->getSpawnedEnemies();
     ASSERT_GT(spawned, 3) << "the first chunks hold fights";
     EXPECT_GE(tally.totalKills() * 2, spawned);
-    EXPECT_EQ(tally.killsBy(attackmodel::KillMeans::Sword), tally.totalKills()) << "no dart was thrown";
+    // A sprint taken on the way kills what it runs into; the autoplay itself throws no dart.
+    EXPECT_EQ(tally.killsBy(attackmodel::KillMeans::Dart), 0) << "no dart was thrown";
     EXPECT_GE(tally.perfectHits * 2, tally.killsBy(attackmodel::KillMeans::Sword));
     EXPECT_GE(game->getHero()->getMaxComboCount(), 3);
     EXPECT_EQ(autoplay_.getDeaths("fall"), 0);
