@@ -26,6 +26,8 @@ public:
     void set(int slot, int active, float seconds);
     void update(float dt);
     void clear();
+    // The shield breaks (a hit took it).
+    void dropShield() { protected_ = false; }
 
     const TimedEffect& get(int slot) const { return effects_[slot]; }
     bool isSprinting() const { return effects_[Sprint].active != 0; }
