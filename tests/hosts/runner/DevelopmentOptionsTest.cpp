@@ -57,6 +57,42 @@ TEST(DevelopmentOptions, GiveTakesAnItemAndAPositiveWholeCount) {
     EXPECT_EQ(options.gifts[0].amount, 20);
 }
 
+TEST(DevelopmentOptions, RankingUrlAndAutoplayReviveTakeOnlyWhatTheyName) {
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+        const char* message;
+        const char* url;
+        bool buys;
+    };
+    const Case cases[] = {
+        {{"--ranking-url", "http://127.0.0.1:7004"}, true, "", "http://127.0.0.1:7004", false},
+        {{"--ranking-url", "https://rank.example:443/base"},
+         true,
+         "",
+         "https://rank.example:443/base",
+         false},
+        {{"--ranking-url", "ftp://127.0.0.1"}, false, "--ranking-url needs an http", "", false},
+        {{"--ranking-url", "127.0.0.1:7004"}, false, "--ranking-url needs an http", "", false},
+        {{"--ranking-url"}, false, "--ranking-url needs a value", "", false},
+        {{"--autoplay-revive", "buy"}, true, "", "", true},
+        {{"--autoplay-revive", "decline"}, true, "", "", false},
+        {{"--autoplay-revive", "buy", "--autoplay-revive", "decline"}, true, "", "", false},
+        {{"--autoplay-revive", "yes"}, false, "--autoplay-revive needs buy or decline", "", false},
+        {{}, true, "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no option" : c.args.back());
+        HostOptions options;
+        std::string error;
+        EXPECT_EQ(parse(c.args, options, error), c.accepted);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        if (!c.accepted) continue;
+        EXPECT_EQ(options.rankingUrl, c.url);
+        EXPECT_EQ(options.autoplayBuysRevive, c.buys);
+    }
+}
+
 TEST(DevelopmentOptions, ProfileSetReadsEachValueAsTheProfileStoresIt) {
     const OptionCase cases[] = {
         {{"--profile-set", "roleId=2"}, true, ""},
