@@ -6,16 +6,24 @@
 #include <tuple>
 
 #include "data/GameConfig.h"
+#include "data/GameUtils.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/input/MenuItem.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/ObstacleBase.h"
+#include "game/actors/Boss.h"
+#include "game/actors/BulletBase.h"
 #include "game/actors/EnemyBase.h"
+#include "game/actors/HeroDamage.h"
 #include "game/actors/Player.h"
 #include "game/model/AttackModel.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostReport.h"
+#include "hosts/runner/StandInHub.h"
+#include "ui/run/HudLayer.h"
 
 namespace {
 
@@ -44,6 +52,12 @@ constexpr float kMaxSafeLag = 150;
 // The model may stop short of the end of the streamed world, where the next chunk is not known yet.
 constexpr float kKnownEndMargin = 60;
 constexpr float kPredictionTolerance = 0.5f;
+constexpr float kFramesPerSecond = 60;
+// The boss's sweep is feared from its blow until its movement has surely ended.
+constexpr int kSweepFrames = 30;
+// A person takes a moment before pressing start on the hub.
+constexpr long kHubPause = 30;
+constexpr float kScreenWidth = 800;
 
 GameLayer* runningGame() {
     if (!tern::Director::hasInstance()) return nullptr;
@@ -57,6 +71,22 @@ tern::Rect placed(const tern::Rect& box, const tern::Point& at) {
     return tern::Rect(at.x + box.getMinX(), at.y + box.getMinY(), box.size.width, box.size.height);
 }
 
+long totalDeaths() {
+    long total = 0;
+    for (long deaths : HeroDamage::getProcessTally().deaths) total += deaths;
+    return total;
+}
+
+// The boss of the run while it fights; null when none is there or it is leaving.
+const Boss* fightingBoss(const GameLayer* game) {
+    const tern::Array* enemies = game->getEnemyArr();
+    for (size_t i = 0; i < enemies->count(); ++i) {
+        const auto* boss = dynamic_cast<const Boss*>(enemies->objectAtIndex(i));
+        if (boss && !boss->getIsDead() && !boss->getIsEscape()) return boss;
+    }
+    return nullptr;
+}
+
 bool sameState(const Frame& a, const Frame& b) {
     return std::fabs(a.body.x - b.body.x) < kPredictionTolerance &&
            std::fabs(a.body.y - b.body.y) < kPredictionTolerance && a.body.state == b.body.state &&
@@ -68,12 +98,8 @@ bool sameState(const Frame& a, const Frame& b) {
 void Autoplay::enable(HostReport& figures) {
     if (enabled_) return;
     enabled_ = true;
+    deathsSeen_ = totalDeaths();
     figures.addContributor([this](nlohmann::json& line) { report(line); });
-}
-
-long Autoplay::getDeaths(const std::string& cause) const {
-    auto it = deaths_.find(cause);
-    return it == deaths_.end() ? 0 : it->second;
 }
 
 void Autoplay::beforeFrame() {
@@ -92,7 +118,13 @@ void Autoplay::beforeFrame() {
     }
     tuning_ = hero->getMotion().getTuning();
     Frame now = observe(game, hero);
-    if (!followsPrediction(now)) plan(now, hero->getXSpeed());
+    long signature = hazardSignature(game);
+    if (signature != hazardSignature_) planFrame_ = -1;
+    hazardSignature_ = signature;
+    if (!followsPrediction(now)) {
+        gatherHazards(game, hero);
+        plan(now, hero->getXSpeed());
+    }
     long offset = frame_ - planFrame_;
     for (int press : plan_.jumps) {
         if (press != offset) continue;
@@ -100,6 +132,7 @@ void Autoplay::beforeFrame() {
         ++jumps_;
     }
     fight(game, hero);
+    shootBoss(game, hero);
 }
 
 // The sword goes where the run would send it: the latest enemy in reach, the boss aside. The autoplay
@@ -127,12 +160,12 @@ void Autoplay::fight(GameLayer* game, const Player* hero) {
 }
 
 void Autoplay::afterFrame() {
+    noteDeath();
+    startFromHub();
     GameLayer* game = runningGame();
     if (!game) return;
-    Player* hero = game->getHero();
     followOrigin(game);
-    countChunks(game, hero);
-    checkLoss(game, hero);
+    countChunks(game, game->getHero());
 }
 
 void Autoplay::followOrigin(const GameLayer* game) {
@@ -140,6 +173,7 @@ void Autoplay::followOrigin(const GameLayer* game) {
     if (game != originGame_) {
         originGame_ = game;
         originX_ = origin;
+        runChunks_ = 0;
         return;
     }
     if (origin == originX_) return;
@@ -203,6 +237,7 @@ Autoplay::Outcome Autoplay::simulate(const Frame& start, const Plan& plan, float
         heromodel::step(h, rects_, tuning_, runStep);
         out.path.push_back(h);
         out.survived = f + 1;
+        if (hurts(h, f)) h.lost = true;
         if (h.lost) break;
         if (h.body.grounded()) lastGrounded = f;
         if (h.body.x > knownEndX_ - kKnownEndMargin) {
@@ -292,7 +327,7 @@ bool Autoplay::searchAllPresses(const Frame& now, float runStep, Plan& out) cons
                 Frame h = nodes[index].hero;
                 if (press) heromodel::jump(h, tuning_);
                 heromodel::step(h, rects_, tuning_, runStep);
-                if (h.lost || !seen.insert(heromodel::keyOf(h)).second) continue;
+                if (h.lost || hurts(h, f) || !seen.insert(heromodel::keyOf(h)).second) continue;
                 int grounded = h.body.grounded() ? f : nodes[index].lastGrounded;
                 nodes.push_back({h, index, press ? f : -1, grounded});
                 bool done = h.body.x > knownEndX_ - kKnownEndMargin ||
@@ -340,35 +375,100 @@ void Autoplay::countChunks(const GameLayer* game, const Player* hero) {
     while (!chunkEnds_.empty() && hero->getPositionX() >= chunkEnds_.front()) {
         chunkEnds_.pop_front();
         ++chunksPassed_;
+        ++runChunks_;
     }
 }
 
-// A hero is lost when the middle of its body is below the screen or left of its edge. The autoplay
-// then revives it the way a bought revive does (at 210 points on screen, falling from 400, with a
-// safety floor), and the run goes on.
-void Autoplay::checkLoss(GameLayer* game, Player* hero) {
-    if (hero->getIsDead()) return;
-    Frame h = observe(game, hero);
-    bool behind = heromodel::leftBehind(h.body, h.layerX);
-    bool fell = heromodel::fellOut(h.body);
-    if (!behind && !fell) return;
-    const char* cause = behind ? "behind" : "fall";
-    ++deaths_[cause];
-    tern::log(tern::LogLevel::Warning, "autoplay: the hero was lost (%s) at x %.1f in chunk %ld, map %d",
-              cause, hero->getPositionX(), chunksPassed_ + 1, game->getMapIndex());
-    if (firstLossChunk_ < 0) firstLossChunk_ = chunksPassed_ + 1;
-    hero->doRelive();
+// A death of the game's own ends the run (or the revive hero comes back by itself); the first one is
+// noted with the chunk it happened in.
+void Autoplay::noteDeath() {
+    long total = totalDeaths();
+    if (total == deathsSeen_) return;
+    deathsSeen_ = total;
+    if (firstLossChunk_ < 0) firstLossChunk_ = runChunks_ + 1;
     planFrame_ = -1;
 }
 
+// Back at the hub after a run, the autoplay starts the next one as a player would.
+void Autoplay::startFromHub() {
+    tern::Scene* scene =
+        tern::Director::hasInstance() ? tern::Director::getInstance()->getRunningScene() : nullptr;
+    if (!dynamic_cast<StandInHub*>(scene)) {
+        hubFrames_ = 0;
+        return;
+    }
+    if (++hubFrames_ == kHubPause) FrameInput::tap(tern::Point(StandInHub::kStartX, StandInHub::kStartY));
+}
+
+// What can hurt the hero over the next plan: the obstacles, the enemy shots in flight and the boss's
+// sweep once it is coming. The hero is safe from all of them while it is invincible.
+void Autoplay::gatherHazards(const GameLayer* game, const Player* hero) {
+    hazards_.clear();
+    const Player::TimedEffect& invincible = hero->getSpecialEffect(Player::Invincible);
+    safeFrames_ = invincible.active ? static_cast<int>(invincible.remaining * kFramesPerSecond) : 0;
+    const tern::Array* obstacles = game->getObstacles();
+    for (size_t i = 0; i < obstacles->count(); ++i)
+        if (const auto* obstacle = dynamic_cast<const ObstacleBase*>(obstacles->objectAtIndex(i)))
+            hazards_.push_back({placed(obstacle->getObstacleBox(), obstacle->getPosition()), 0, 0, kHorizon});
+    const tern::Array* shots = game->getEnemyBullets();
+    for (size_t i = 0; i < shots->count(); ++i) {
+        const auto* shot = dynamic_cast<const BulletBase*>(shots->objectAtIndex(i));
+        if (!shot) continue;
+        float vx = shot->getDirection().x * shot->getBulletSpeed() / kFramesPerSecond;
+        hazards_.push_back({placed(shot->getBulletBox(), shot->getPosition()), vx, 0, kHorizon});
+    }
+    const Boss* boss = fightingBoss(game);
+    if (!boss || boss->getRoleAttState() != EnemyBase::kAttacking || boss->getAttType() != Boss::kSweep)
+        return;
+    int from = static_cast<int>(boss->getAttReady() * kFramesPerSecond);
+    bool leading = boss->getPositionX() - hero->getPositionX() <= Boss::kLead + 1;
+    hazards_.push_back({placed(boss->getRoleAttBox(), boss->getPosition()), leading ? hero->getXSpeed() : 0,
+                        from, from + kSweepFrames});
+}
+
+// Changes when a shot is fired or leaves, an obstacle comes or goes, or the boss starts an attack.
+long Autoplay::hazardSignature(const GameLayer* game) const {
+    long signature = static_cast<long>(game->getEnemyBullets()->count()) * 1000 +
+                     static_cast<long>(game->getObstacles()->count()) * 10;
+    if (const Boss* boss = fightingBoss(game))
+        signature += boss->getRoleAttState() * 3 + boss->getAttType() + 1;
+    return signature;
+}
+
+bool Autoplay::hurts(const Frame& h, int frame) const {
+    if (frame < safeFrames_) return false;
+    tern::Rect body = heromodel::hitBox(h.body);
+    for (const Hazard& hazard : hazards_) {
+        if (frame < hazard.from || frame > hazard.to) continue;
+        tern::Rect box = hazard.box;
+        box.origin.x += hazard.vx * static_cast<float>(frame);
+        if (GameUtils::boxesIntersect(body, box)) return true;
+    }
+    return false;
+}
+
+// Only projectiles hurt the boss: darts thrown by a swing at nobody, and the automatic attack, which
+// the full mana offers on the skill button.
+void Autoplay::shootBoss(GameLayer* game, const Player* hero) {
+    const Boss* boss = fightingBoss(game);
+    if (!boss || boss->getPositionX() + game->getPositionX() > kScreenWidth) return;
+    HudLayer* hud = game->getHudLayer();
+    tern::MenuItemSprite* skill = hud ? hud->getBtnSkill() : nullptr;
+    if (hero->getIsAnger() && skill && skill->isEnabled() && hero->getAutoAttTime() <= 0) {
+        FrameInput::tap(skill->convertToWorldSpace(
+            tern::Point(skill->getContentSize().width / 2, skill->getContentSize().height / 2)));
+        ++shots_;
+    }
+    if (hero->getDartCount() <= 0 || hero->getAttCD() != 0 || hero->getSpecialEffect(Player::Sprint).active)
+        return;
+    pressAttack();
+    ++shots_;
+}
+
 void Autoplay::report(nlohmann::json& line) const {
-    nlohmann::json figures = {{"chunks_passed", chunksPassed_},
-                              {"jumps", jumps_},
-                              {"plans", searches_},
-                              {"full_searches", fullSearches_},
-                              {"swings", swings_}};
+    nlohmann::json figures = {{"chunks_passed", chunksPassed_}, {"jumps", jumps_},   {"plans", searches_},
+                              {"full_searches", fullSearches_}, {"swings", swings_}, {"boss_shots", shots_}};
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
     line["autoplay"] = figures;
-    line["deaths"] = deaths_;
 }

@@ -6,17 +6,19 @@
 // touching the attack half: it swings when the enemy the sword would meet stands inside the perfect
 // window its bar shows, judged by the game's own attack rules.
 //
-// Losing the hero to a fall or to the scroll is counted by cause; the hero is then revived at its
-// usual place on screen and the run goes on, so that one bad spot does not end a soak run. Tutorial
-// runs are left alone: their buttons follow the lessons.
+// It keeps the hero out of harm as a player would: the plan also steers clear of the thorns and
+// lightning ahead, of enemy shots in flight and of the boss's sweep once it is coming, and it throws
+// darts at the boss and starts the automatic attack when the mana is full. A hero that dies is the
+// game's own business: the run ends as the game ends it, and the autoplay notes the chunk of the first
+// death and starts a new run from the hub. Tutorial runs are left alone: their buttons follow the
+// lessons.
 
 #include <deque>
-#include <map>
-#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Geometry.h"
 #include "game/model/HeroModel.h"
 
 class GameLayer;
@@ -29,18 +31,27 @@ public:
     void enable(HostReport& figures);
     bool isEnabled() const { return enabled_; }
 
-    // Before a frame: decides and touches. After it: counts passed chunks and lost heroes.
+    // Before a frame: decides and touches. After it: counts passed chunks and notes a death.
     void beforeFrame();
     void afterFrame();
 
     void report(nlohmann::json& line) const;
 
     long getChunksPassed() const { return chunksPassed_; }
-    long getDeaths(const std::string& cause) const;
+    // The chunk (within its run) of the first death of the hero; -1 when there was none.
+    long getFirstLossChunk() const { return firstLossChunk_; }
 
 private:
     struct Plan {
         std::vector<int> jumps;  // frame offsets from the planning frame, ascending
+    };
+    // Something that hurts the hero on touch, in layer coordinates: it moves by vx a frame and is
+    // there from frame `from` to frame `to` of a plan.
+    struct Hazard {
+        tern::Rect box;
+        float vx = 0;
+        int from = 0;
+        int to = 0;
     };
     struct Outcome {
         bool safe = false;
@@ -63,7 +74,12 @@ private:
     void pressJump() const;
     void pressAttack() const;
     void countChunks(const GameLayer* game, const Player* hero);
-    void checkLoss(GameLayer* game, Player* hero);
+    void noteDeath();
+    void startFromHub();
+    void gatherHazards(const GameLayer* game, const Player* hero);
+    long hazardSignature(const GameLayer* game) const;
+    bool hurts(const heromodel::Frame& h, int frame) const;
+    void shootBoss(GameLayer* game, const Player* hero);
 
     bool enabled_ = false;
     // The run last seen (compared, never used) and its origin: when the run moves its world back, the
@@ -90,5 +106,11 @@ private:
     long fullSearches_ = 0;
     long swings_ = 0;
     long firstLossChunk_ = -1;
-    std::map<std::string, long> deaths_{{"fall", 0}, {"behind", 0}};
+    long runChunks_ = 0;  // chunks passed in the run on stage
+    long deathsSeen_ = 0;
+    long hubFrames_ = 0;
+    std::vector<Hazard> hazards_;
+    long hazardSignature_ = 0;
+    int safeFrames_ = 0;  // frames of invincibility left at the planning frame
+    long shots_ = 0;
 };

@@ -1,7 +1,8 @@
 // The autoplay playing a run on small chunks: it jumps what needs jumping, counts the chunks the hero
-// passes, and counts a hero lost in open air as a fall, after which the run goes on.
+// passes, and notes the chunk where the game lost the hero.
 #include <gtest/gtest.h>
 
+#include "game/actors/HeroDamage.h"
 #include "hosts/runner/Autoplay.h"
 #include "tests/game/run/RunTestEnv.h"
 
@@ -39,31 +40,30 @@ TEST_F(AutoplayRun, JumpsTheGapAndTheBlockWithoutLosingTheHero) {
     playUntil(4800, 2000);
     EXPECT_GE(game_->getHero()->getPositionX(), 4800);
     EXPECT_EQ(autoplay_.getChunksPassed(), 3);
-    EXPECT_EQ(autoplay_.getDeaths("fall"), 0);
-    EXPECT_EQ(autoplay_.getDeaths("behind"), 0);
+    EXPECT_FALSE(game_->getHero()->getIsDead());
+    EXPECT_EQ(HeroDamage::getProcessTally().deaths[HeroDamage::kFall], 0);
+    EXPECT_EQ(HeroDamage::getProcessTally().deaths[HeroDamage::kBehind], 0);
     nlohmann::json line;
     autoplay_.report(line);
     EXPECT_GE(line["autoplay"]["jumps"].get<long>(), 2);
     EXPECT_TRUE(line["autoplay"]["first_loss_chunk"].is_null());
 }
 
-TEST_F(AutoplayRun, AHeroLostInOpenAirCountsAsAFallAndTheRunGoesOn) {
+// The game loses the hero once, by a fall; the autoplay does not bring it back but notes the chunk.
+TEST_F(AutoplayRun, AHeroLostInOpenAirDiesOnceByAFallAndTheChunkIsNoted) {
     playUntil(3300, 2000);
     ASSERT_GE(game_->getHero()->getPositionX(), 3300);
     EXPECT_EQ(autoplay_.getChunksPassed(), 2);
     game_->removeAllCollObjs();
-    // Up in the air the hero stays a while: the autoplay jumps twice to stay in the run longest.
-    playUntil(4200, 400);
-    ASSERT_GE(game_->getHero()->getPositionX(), 4200);
-    EXPECT_GE(autoplay_.getDeaths("fall"), 1);
-    EXPECT_EQ(autoplay_.getDeaths("behind"), 0);
+    tern::RefPtr<GameScene> keep(scene_);
+    playUntil(1e9f, 400);
+    EXPECT_TRUE(game_->getHero()->getIsDead());
+    EXPECT_EQ(HeroDamage::getProcessTally().deaths[HeroDamage::kFall], 1);
+    EXPECT_EQ(HeroDamage::getProcessTally().deaths[HeroDamage::kBehind], 0);
     nlohmann::json line;
     autoplay_.report(line);
     EXPECT_EQ(line["autoplay"]["first_loss_chunk"], 3);
-    EXPECT_EQ(line["deaths"]["fall"], autoplay_.getDeaths("fall"));
-    // Each loss puts the hero back at its place on screen, at the start height.
-    EXPECT_FALSE(game_->getHero()->getIsDead());
-    EXPECT_FALSE(game_->getIsPause());
+    EXPECT_EQ(autoplay_.getFirstLossChunk(), 3);
 }
 
 }  // namespace
