@@ -150,7 +150,8 @@ void Autoplay::fight(GameLayer* game, const Player* hero) {
         attackmodel::Hit hit = attackmodel::hitOf(sword, placed(enemy->getRoleHitBox(), enemy->getPosition()),
                                                   hero->getPositionX(), enemy->getPositionX(), perfect);
         if (hit == attackmodel::kNoHit) continue;
-        bool tooNear = enemy->getPositionX() - hero->getPositionX() <= std::fabs(perfect.getMaxX());
+        float nearEdge = std::fmin(std::fabs(perfect.getMinX()), std::fabs(perfect.getMaxX()));
+        bool tooNear = enemy->getPositionX() - hero->getPositionX() <= nearEdge;
         if (hit == attackmodel::kPerfectHit || tooNear) {
             pressAttack();
             ++swings_;
@@ -410,6 +411,12 @@ void Autoplay::gatherHazards(const GameLayer* game, const Player* hero) {
     for (size_t i = 0; i < obstacles->count(); ++i)
         if (const auto* obstacle = dynamic_cast<const ObstacleBase*>(obstacles->objectAtIndex(i)))
             hazards_.push_back({placed(obstacle->getObstacleBox(), obstacle->getPosition()), 0, 0, kHorizon});
+    const tern::Array* enemies = game->getEnemyArr();
+    for (size_t i = 0; i < enemies->count(); ++i) {
+        const auto* enemy = dynamic_cast<const EnemyBase*>(enemies->objectAtIndex(i));
+        if (enemy && enemy->getEnemyId() != EnemyBase::kBossId)
+            hazards_.push_back({placed(enemy->getRoleHitBox(), enemy->getPosition()), 0, 0, kHorizon, true});
+    }
     const tern::Array* shots = game->getEnemyBullets();
     for (size_t i = 0; i < shots->count(); ++i) {
         const auto* shot = dynamic_cast<const BulletBase*>(shots->objectAtIndex(i));
@@ -428,7 +435,8 @@ void Autoplay::gatherHazards(const GameLayer* game, const Player* hero) {
 
 // Changes when a shot is fired or leaves, an obstacle comes or goes, or the boss starts an attack.
 long Autoplay::hazardSignature(const GameLayer* game) const {
-    long signature = static_cast<long>(game->getEnemyBullets()->count()) * 1000 +
+    long signature = static_cast<long>(game->getEnemyArr()->count()) * 100000 +
+                     static_cast<long>(game->getEnemyBullets()->count()) * 1000 +
                      static_cast<long>(game->getObstacles()->count()) * 10;
     if (const Boss* boss = fightingBoss(game))
         signature += boss->getRoleAttState() * 3 + boss->getAttType() + 1;
@@ -439,7 +447,7 @@ bool Autoplay::hurts(const Frame& h, int frame) const {
     if (frame < safeFrames_) return false;
     tern::Rect body = heromodel::hitBox(h.body);
     for (const Hazard& hazard : hazards_) {
-        if (frame < hazard.from || frame > hazard.to) continue;
+        if (frame < hazard.from || frame > hazard.to || (hazard.airOnly && h.body.grounded())) continue;
         tern::Rect box = hazard.box;
         box.origin.x += hazard.vx * static_cast<float>(frame);
         if (GameUtils::boxesIntersect(body, box)) return true;

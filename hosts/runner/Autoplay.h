@@ -46,12 +46,14 @@ private:
         std::vector<int> jumps;  // frame offsets from the planning frame, ascending
     };
     // Something that hurts the hero on touch, in layer coordinates: it moves by vx a frame and is
-    // there from frame `from` to frame `to` of a plan.
+    // there from frame `from` to frame `to` of a plan. An enemy's body is feared only by a hero in the
+    // air: on the ground the sword meets it first.
     struct Hazard {
         tern::Rect box;
         float vx = 0;
         int from = 0;
         int to = 0;
+        bool airOnly = false;
     };
     struct Outcome {
         bool safe = false;

@@ -16,7 +16,7 @@ namespace {
 
 // The run controller of the running run scene, once it is on stage.
 GameLayer* runningGameLayer() {
-    if (!tern::Director::hasInstance()) return nullptr;
+    if (!tern::Director::hasInstance() || tern::Director::getInstance()->hasEnded()) return nullptr;
     auto* scene = dynamic_cast<GameScene*>(tern::Director::getInstance()->getRunningScene());
     if (!scene || !scene->getGameLayer() || !scene->getGameLayer()->getParent()) return nullptr;
     return scene->getGameLayer();
