@@ -1,5 +1,7 @@
 #include "game/actors/Boss.h"
 
+#include <algorithm>
+
 #include "data/GameUtils.h"
 #include "data/ParamManager.h"
 #include "data/ToolsUtil.h"
@@ -189,7 +191,7 @@ void Boss::doHurt(int source) {
     Player* player = hero();
     roleHP -= player ? player->getFight() : 0;
     EnemyBase::doHurt(source);
-    if (hpBar) hpBar->setPercent(roleHP * 100 / maxHP);
+    if (hpBar) hpBar->setPercent(std::max(roleHP * 100 / maxHP, 0));
 }
 
 void Boss::doDead() {

@@ -33,8 +33,7 @@ constexpr int kActionKeyFinger = 2;
 
 class DesktopRun {
 public:
-    DesktopRun(const HostOptions& options, const SceneRegistry& scenes)
-        : options_(options), scenes_(scenes) {
+    DesktopRun(const HostOptions& options, const SceneRegistry& scenes) : options_(options), scenes_(scenes) {
         if (options.startX) runStart_.emplace(*options.startX);
     }
     ~DesktopRun() {
