@@ -1,11 +1,11 @@
 #include "data/ParamManager.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 #include "data/ResMgr.h"
 #include "engine/base/Log.h"
+#include "game/model/SupplyModel.h"
 
 using tern::Rect;
 
@@ -103,8 +103,7 @@ int ParamManager::getRoleHP(int, int lv) {
 }
 
 int ParamManager::getRoleFight(int, int lv) {
-    if (lv <= 21) return 1000 + 100 * ((lv - 1) / 5);
-    return 1400 + 20 * ((lv - 21) / 5);
+    return supplymodel::roleFight(lv);
 }
 
 float ParamManager::getRoleMagnetTime(int, int lv) {
@@ -179,11 +178,7 @@ int ParamManager::getBadgeScore(int) {
 }
 
 int ParamManager::getBossHP(int n) {
-    // Truncated after every step; capped so that the boss of a very long run cannot overflow into a
-    // weak or negative one.
-    double hp = 20000;
-    for (int i = 0; i < n && hp < INT_MAX; ++i) hp = static_cast<double>(static_cast<long long>(hp * 1.3));
-    return hp < INT_MAX ? static_cast<int>(hp) : INT_MAX;
+    return supplymodel::bossHP(n);
 }
 
 int ParamManager::getSettleReward(int rank) {

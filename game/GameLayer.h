@@ -78,15 +78,21 @@ public:
     void addItems(tern::TMXTiledMap* map) { populator.addItems(map); }
     void addEnemies(tern::TMXTiledMap* map) { populator.addEnemies(map); }
     int getSpawnedEnemies() const { return populator.getSpawnedEnemies(); }
+    void addObstacles(tern::TMXTiledMap* map) { populator.addObstacles(map); }
+    int getSpawnedItems() const { return populator.getSpawnedItems(); }
+    int getSpawnedCoins() const { return populator.getSpawnedCoins(); }
+    int getSpawnedObstacles() const { return populator.getSpawnedObstacles(); }
     void addGuideItems(tern::TMXTiledMap* map) { populator.addGuideItems(map); }
     void addCollObjs(tern::Dictionary* rect) override { collision.add(rect); }
     void addProtectMap() { streamer.addProtectMap(); }
     void removeUselessCollObjs() { collision.removeLeftOfScreen(getPositionX()); }
     void removeUselessItems() { populator.removeUselessItems(); }
     void removeUselessEnemies() { populator.removeUselessEnemies(); }
+    void removeUselessObstacles() { populator.removeUselessObstacles(); }
     void removeAllCollObjs() { collision.clear(); }
     void removeAllItems() { populator.removeAllItems(); }
     void removeAllEnemies() { populator.removeAllEnemies(); }
+    void removeAllObstacles() { populator.removeAllObstacles(); }
 
     // The floating origin: absolute x = origin offset + local x.
     double getOriginX() const { return origin.getOffset(); }

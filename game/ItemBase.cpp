@@ -9,6 +9,9 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteBatchNode.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "game/GameLayer.h"
+#include "game/ItemFactory.h"
+#include "game/actors/Player.h"
 
 namespace {
 
@@ -92,6 +95,42 @@ void ItemBase::activeInGame(bool active) {
     if (active)
         ItemSprite->runAction(tern::RepeatForever::create(tern::RotateBy::create(0.1f, 20)))
             ->setTag(kSpinTag);
+}
+
+// One step straight towards the point, or onto it when it is nearer than the step; true on arrival.
+bool ItemBase::stepTowards(const tern::Point& point, float step) {
+    tern::Point to = point - getPosition();
+    float distance = to.length();
+    if (distance < step || distance == 0) {
+        setPosition(point);
+        return true;
+    }
+    setPosition(getPosition() + to * (step / distance));
+    return false;
+}
+
+void ItemBase::flyToTarget(const tern::Point& point, float step) {
+    IsAttract = false;
+    if (stepTowards(point, step)) doAtTarget();
+}
+
+void ItemBase::flyToPlayer() {
+    Player* hero = gameLayer ? gameLayer->getHero() : nullptr;
+    if (hero) stepTowards(hero->getPosition(), 3 * hero->getXSpeed());
+}
+
+void ItemBase::doAtTarget() {
+    IsEat = false;
+    ItemSprite->setScale(1);
+    ItemSprite->stopAllActions();
+    stopAllActions();
+    if (ItemFactory::hasInstance()) ItemFactory::getInstance()->removeItemFromGame(this);
+}
+
+void ItemBase::getRemoved() {
+    tern::RefPtr<ItemBase> keep(this);
+    if (gameLayer) gameLayer->getGameItems()->removeObject(this);
+    removeFromParent();
 }
 
 void ItemBase::setPosition(const tern::Point& position) {

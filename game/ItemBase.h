@@ -38,6 +38,14 @@ public:
     bool getIsFly() const { return IsFly; }
 
     void activeInGame(bool active);
+    // One step of `step` points straight towards the point; on arrival the item is done (doAtTarget).
+    void flyToTarget(const tern::Point& point, float step);
+    // The magnet's pull: a step of three times the hero's own towards it.
+    void flyToPlayer();
+    // Arrived where a collected item goes: back into the pool.
+    void doAtTarget();
+    // Leaves the run's item list and its parent.
+    void getRemoved();
     void setPosition(const tern::Point& position) override;
     using tern::Node::setPosition;
 
@@ -45,6 +53,7 @@ public:
 
 private:
     tern::Sprite* addToBatch();
+    bool stepTowards(const tern::Point& point, float step);
 
     int ItemType = -1;
     bool IsAttract = false;

@@ -5,6 +5,7 @@
 #include "engine/sprites/SpriteBatchNode.h"
 #include "game/GameLayer.h"
 #include "game/ItemBase.h"
+#include "game/model/PickupModel.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ tern::RefPtr<ItemFactory>& theFactory() {
 
 constexpr int kItemZ = 5;
 constexpr int kBatchCapacity = 100;
-constexpr int kGroundItems = 100;
-constexpr int kFlyItems = 10;
+constexpr int kGroundItems = pickupmodel::kGroundPool;
+constexpr int kFlyItems = pickupmodel::kFlyingPool;
 constexpr int kGroundPoolType = 11;
 constexpr int kFlyPoolType = 1021;
 constexpr int kFirstFlyType = 1001;
@@ -60,6 +61,7 @@ void ItemFactory::createFreeItems(int type, int n) {
     for (int i = 0; i < n; ++i) {
         ItemBase* item = ItemBase::nodeWithTheGame(m_GameLayer, ItemBatchNode, type);
         if (!item) return;
+        ++createdCount_;
         item->setPosition(0, 0);
         item->activeInGame(false);
         m_GameLayer->addChild(item, kItemZ);

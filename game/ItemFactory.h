@@ -29,6 +29,8 @@ public:
     GameLayer* getGameLayer() const { return m_GameLayer; }
     void setGameLayer(GameLayer* layer) { m_GameLayer = layer; }
     size_t getFreeCount(bool flying) const { return poolOf(flying)->count(); }
+    // Items ever made by this factory, its pools' first fill included.
+    int getCreatedCount() const { return createdCount_; }
 
     bool init();
 
@@ -39,4 +41,5 @@ private:
     tern::RefPtr<tern::Array> flyPool_ = tern::Array::create();
     tern::SpriteBatchNode* ItemBatchNode = nullptr;
     GameLayer* m_GameLayer = nullptr;
+    int createdCount_ = 0;
 };

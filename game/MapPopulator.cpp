@@ -14,17 +14,20 @@
 #include "game/GameScene.h"
 #include "game/ItemBase.h"
 #include "game/ItemFactory.h"
+#include "game/ObstacleBase.h"
 #include "game/actors/CloseEnemy.h"
 #include "game/actors/Player.h"
 #include "game/actors/RemoteEnemy.h"
 #include "game/actors/RoleBase.h"
+#include "game/model/ObstacleModel.h"
+#include "game/model/PickupModel.h"
 
 namespace {
 
-constexpr int kRandomPowerUp = 31;
 constexpr int kCloudEnemy = 4;
 constexpr int kCloudEnemyRow = 2;
 constexpr int kMarkerZ = 2;
+constexpr int kObstacleZ = 2;
 constexpr int kEndMarkerZ = 5;
 constexpr int kFlyBonusSmall = 4;
 constexpr int kFlyBonusLarge = 106;
@@ -47,9 +50,10 @@ void addStepMarker(tern::Node* layer, tern::Array* list, const tern::Point& at) 
     list->addObject(marker);
 }
 
+// An empty node draws nothing; it stays visible until the hero reaches it, which is how the pass
+// over the markers knows it has not acted yet.
 void addLockMarker(tern::Array* list, const tern::Point& at) {
     tern::Node* marker = tern::Node::create();
-    marker->setVisible(false);
     marker->setPosition(at);
     list->addObject(marker);
 }
@@ -88,8 +92,30 @@ void MapPopulator::addItems(tern::TMXTiledMap* map) {
     for (tern::Ref* entry : *group->getObjects()) {
         auto* object = static_cast<tern::Dictionary*>(entry);
         int type = object->intValue("type");
-        if (type == kRandomPowerUp) type = ToolsUtil::getRandomInt(32, 35);
-        ItemFactory::getInstance()->createItem(type, objectCentre(map, object));
+        if (type == pickupmodel::kRandomPowerUp)
+            type = pickupmodel::randomPowerUp(ToolsUtil::getRandomInt(0, 3));
+        if (!ItemFactory::getInstance()->createItem(type, objectCentre(map, object))) continue;
+        ++spawnedItems_;
+        if (pickupmodel::isCoin(type)) ++spawnedCoins_;
+    }
+}
+
+// A lightning hangs from the top of its rectangle, a thorn stands on its bottom; other types are
+// not obstacles.
+void MapPopulator::addObstacles(tern::TMXTiledMap* map) {
+    tern::TMXObjectGroup* group = map->objectGroupNamed("obstacle");
+    if (!group) return;
+    for (tern::Ref* entry : *group->getObjects()) {
+        auto* object = static_cast<tern::Dictionary*>(entry);
+        int type = object->intValue("type");
+        ObstacleBase* obstacle = ObstacleBase::nodeWithTheGame(&layer_, type);
+        if (!obstacle) continue;
+        tern::Rect rect(map->getPositionX() + object->floatValue("x"), object->floatValue("y"),
+                        object->floatValue("width"), object->floatValue("height"));
+        obstacle->setPosition(obstaclemodel::placeOf(type, rect));
+        layer_.addChild(obstacle, kObstacleZ);
+        layer_.getObstacles()->addObject(obstacle);
+        ++spawnedObstacles_;
     }
 }
 
@@ -201,4 +227,17 @@ void MapPopulator::removeAllItems() {
     tern::Array* items = layer_.getGameItems();
     while (!items->empty())
         ItemFactory::getInstance()->removeItemFromGame(items->at<ItemBase>(items->count() - 1));
+}
+
+void MapPopulator::removeUselessObstacles() {
+    tern::Array* obstacles = layer_.getObstacles();
+    for (size_t i = obstacles->count(); i-- > 0;) {
+        auto* obstacle = obstacles->at<ObstacleBase>(i);
+        if (screenX(obstacle->getPositionX()) < 0) obstacle->getRemoved();
+    }
+}
+
+void MapPopulator::removeAllObstacles() {
+    tern::Array* obstacles = layer_.getObstacles();
+    while (!obstacles->empty()) obstacles->at<ObstacleBase>(obstacles->count() - 1)->getRemoved();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The objects of the world that come from the chunks: items, enemies and tutorial markers are placed as
-// a chunk comes in, defeated enemies may drop flying items, and whatever has scrolled past the screen's
-// left edge is taken away again.
+// The objects of the world that come from the chunks: items, enemies, obstacles and tutorial markers are
+// placed as a chunk comes in, defeated enemies may drop flying items, and whatever has scrolled past the
+// screen's left edge is taken away again.
 
 namespace tern {
 class Dictionary;
@@ -18,6 +18,7 @@ public:
     // Types 0 and 2 are melee enemies, 1 and 3 ranged ones, each of either of its two rows by chance;
     // type 4 is a melee enemy standing on a cloud.
     void addEnemies(tern::TMXTiledMap* map);
+    void addObstacles(tern::TMXTiledMap* map);
     void addGuideItems(tern::TMXTiledMap* map);
     void addFlyItem(const tern::Point& point);
     // The chance in percent that a defeated enemy drops a flying item, for this run's hero and bonus.
@@ -25,11 +26,17 @@ public:
 
     void removeUselessItems();
     void removeUselessEnemies();
+    void removeUselessObstacles();
     void removeAllItems();
     void removeAllEnemies();
+    void removeAllObstacles();
 
     // Enemies made from the chunks of the run so far.
     int getSpawnedEnemies() const { return spawnedEnemies_; }
+    // Items (coins among them) and obstacles made from the chunks of the run so far.
+    int getSpawnedItems() const { return spawnedItems_; }
+    int getSpawnedCoins() const { return spawnedCoins_; }
+    int getSpawnedObstacles() const { return spawnedObstacles_; }
 
 private:
     float screenX(float layerX) const;
@@ -37,4 +44,7 @@ private:
 
     GameLayer& layer_;
     int spawnedEnemies_ = 0;
+    int spawnedItems_ = 0;
+    int spawnedCoins_ = 0;
+    int spawnedObstacles_ = 0;
 };

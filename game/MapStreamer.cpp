@@ -131,6 +131,7 @@ void MapStreamer::buildChunk(int n, float x0) {
     if (mist && mist->intValue("type") == 1 && effects) effects->showMist(kMistSeconds);
     layer_.addItems(map);
     layer_.addEnemies(map);
+    layer_.addObstacles(map);
     if (layer_.getGameScene()->getIsGuide()) layer_.addGuideItems(map);
 }
 
@@ -139,6 +140,7 @@ void MapStreamer::removeMap() {
     layer_.removeUselessCollObjs();
     layer_.removeUselessItems();
     layer_.removeUselessEnemies();
+    layer_.removeUselessObstacles();
 }
 
 void MapStreamer::clearWorld() {
@@ -146,6 +148,7 @@ void MapStreamer::clearWorld() {
     layer_.removeAllCollObjs();
     layer_.removeAllItems();
     layer_.removeAllEnemies();
+    layer_.removeAllObstacles();
 }
 
 void MapStreamer::addProtectMap() {

@@ -155,11 +155,63 @@ bool NetDataMgr::checkReply(tern::HttpResponse* reply) {
     return false;
 }
 
+namespace {
+
+// A text member within its bound; absent is allowed (it reads as the empty text).
+bool isText(const tern::Json& member, size_t maxBytes) {
+    return !member.isValid() || (member.isString() && member.asString().size() <= maxBytes);
+}
+
+// A number member that reads as an int (servers may send numbers as text); absent is allowed.
+bool isInt(const tern::Json& member) {
+    return !member.isValid() ||
+           ((member.isNumber() || member.isString()) && member.asInt(0) == member.asInt(1));
+}
+
+// Names the first member of a row that has another type than the protocol's; empty when none has.
+std::string wrongRowMember(const tern::Json& row) {
+    for (const char* key : {"node", "index", "roleid", "level", "value", "award"})
+        if (!isInt(row[key])) return key;
+    if (!isText(row["account"], NetDataMgr::kMaxTextBytes)) return "account";
+    if (!isText(row["nick"], NetDataMgr::kMaxNickBytes)) return "nick";
+    if (!isText(row["date"], NetDataMgr::kMaxTextBytes)) return "date";
+    return "";
+}
+
+// Names the first member of a reply that has another type than the protocol's, as a path such as
+// "rank_2[3].nick"; empty when every member is sound. Values are never named: they hold account ids.
+std::string wrongMember(const tern::Json& body) {
+    if (!isText(body["account"], NetDataMgr::kMaxTextBytes)) return "account";
+    if (!isText(body["nick"], NetDataMgr::kMaxNickBytes)) return "nick";
+    if (!isText(body["date"], NetDataMgr::kMaxTextBytes)) return "date";
+    for (const char* key : {"rank", "rank_2"}) {
+        const tern::Json rows = body[key];
+        if (!rows.isValid()) continue;
+        if (!rows.isArray()) return key;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const tern::Json row = rows[i];
+            std::string path = std::string(key) + "[" + std::to_string(i) + "]";
+            if (!row.isObject()) return path;
+            const std::string member = wrongRowMember(row);
+            if (!member.empty()) return path + "." + member;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
 tern::Json NetDataMgr::replyObject(tern::HttpResponse* reply) {
     if (!reply || reply->getResponseData().size() > kMaxReplyBytes) return tern::Json();
     tern::Json body = tern::Json::parse(reply->getResponseData());
-    if (body.isObject()) return body;
-    tern::log(tern::LogLevel::Warning, "ranking: the reply is not a JSON object");
+    if (!body.isObject()) {
+        tern::log(tern::LogLevel::Warning, "ranking: the reply is not a JSON object");
+        return tern::Json();
+    }
+    const std::string wrong = wrongMember(body);
+    if (wrong.empty()) return body;
+    tern::log(tern::LogLevel::Warning,
+              "ranking: the reply's \"%s\" is not of the protocol's type; reply ignored", wrong.c_str());
     return tern::Json();
 }
 

@@ -20,6 +20,9 @@ public:
     static constexpr const char* kBaseUrlKey = "ranking_server_url";
     // Ranking replies are a few kilobytes; anything far larger is refused unread.
     static constexpr size_t kMaxReplyBytes = 1u << 20;
+    // Longest texts a reply may carry (bytes of UTF-8); the server's own bounds.
+    static constexpr size_t kMaxTextBytes = 128;
+    static constexpr size_t kMaxNickBytes = 64;
 
     // Created on first use and kept for the process.
     static NetDataMgr* getInstance();
@@ -72,7 +75,8 @@ public:
     // reply also logs "response failed" and the error and gives false, as does a null reply (silently).
     static bool checkReply(tern::HttpResponse* reply);
 
-    // --- Replies. A reply that is not a JSON object changes nothing. ---
+    // --- Replies. A reply that is not a JSON object, or has a member of another type than the
+    // protocol's (texts within their bounds, numbers, arrays of row objects), changes nothing. ---
     void saveSelfInfo(tern::HttpResponse* reply);
     void saveUpdateRole(tern::HttpResponse* reply);
     void saveSettleRankInfo(tern::HttpResponse* reply);
@@ -105,7 +109,8 @@ private:
     friend class tern::ObjectFactory;
     NetDataMgr() = default;
 
-    // The reply body as a JSON object, or an invalid value (with a log line).
+    // The reply body as a JSON object whose members have the protocol's types, or an invalid value
+    // (with a log line).
     static tern::Json replyObject(tern::HttpResponse* reply);
     static const _RankBaseData& ownRow(const RankPair& pair, int node);
     static const RankBoard* boardOf(const RankBoards& boards, int node);

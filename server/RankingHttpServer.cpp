@@ -1,9 +1,9 @@
 #include "server/RankingHttpServer.h"
 
-#include <httplib.h>
-
-#include <chrono>
 #include <cstdio>
+
+#include "server/BufferedStream.h"
+#include "server/HttpRoutes.h"
 
 namespace ranking {
 
@@ -22,67 +22,72 @@ void send(httplib::Response& response, const ServiceReply& reply) {
 
 }  // namespace
 
-RankingHttpServer::RankingHttpServer(RankingService& service)
-    : service_(service), http_(std::make_unique<httplib::Server>()) {
-    installRoutes();
+RankingHttpServer::RankingHttpServer(RankingService& service, const HttpLimits& limits)
+    : service_(service),
+      routes_(std::make_unique<HttpRoutes>()),
+      loop_(
+          limits,
+          [this](std::string_view request, const SocketEndpoints& endpoints, bool last, std::string& reply) {
+              return serve(request, endpoints, last, reply);
+          },
+          [](int status, const std::string& why) { return RankingService::error(status, why).body; }) {
+    installRoutes(limits);
 }
 
 RankingHttpServer::~RankingHttpServer() = default;
 
-void RankingHttpServer::installRoutes() {
-    http_->set_payload_max_length(kMaxBodyBytes);
-    http_->new_task_queue = [] { return new httplib::ThreadPool(kRequestThreads); };
-    http_->set_keep_alive_max_count(kRequestsPerConnection);
-    // Idle connections are let go after a second, so that stopping the server never waits long for them.
-    http_->set_keep_alive_timeout(1);
-    // Replies go out in more than one write; without this, delayed acknowledgements hold each one back.
-    http_->set_tcp_nodelay(true);
-    http_->Get("/queryrole", [this](const httplib::Request& rq, httplib::Response& rs) {
+void RankingHttpServer::installRoutes(const HttpLimits& limits) {
+    routes_->set_payload_max_length(limits.maxBodyBytes);
+    // Only written into the replies' Keep-Alive header: the connection loop keeps these limits.
+    routes_->set_keep_alive_max_count(limits.requestsPerConnection);
+    routes_->set_keep_alive_timeout(
+        std::chrono::duration_cast<std::chrono::seconds>(limits.keepAliveIdle).count());
+    routes_->Get("/queryrole", [this](const httplib::Request& rq, httplib::Response& rs) {
         send(rs, service_.queryRole(queryOf(rq)));
     });
-    http_->Get("/settle", [this](const httplib::Request& rq, httplib::Response& rs) {
+    routes_->Get("/settle", [this](const httplib::Request& rq, httplib::Response& rs) {
         send(rs, service_.settle(queryOf(rq)));
     });
-    http_->Post("/updaterole", [this](const httplib::Request& rq, httplib::Response& rs) {
+    routes_->Post("/updaterole", [this](const httplib::Request& rq, httplib::Response& rs) {
         send(rs, service_.updateRole(rq.body));
     });
-    http_->Post("/tmpsort", [this](const httplib::Request& rq, httplib::Response& rs) {
+    routes_->Post("/tmpsort", [this](const httplib::Request& rq, httplib::Response& rs) {
         send(rs, service_.tmpSort(rq.body));
     });
     // Replies the library made itself (unknown path or method, oversized body) get a JSON error too.
-    http_->set_error_handler([](const httplib::Request&, httplib::Response& rs) {
+    routes_->set_error_handler([](const httplib::Request&, httplib::Response& rs) {
         if (!rs.body.empty()) return;
         const std::string why = rs.status == 413                       ? "the body is too large"
                                 : rs.status == 404 || rs.status == 405 ? "unknown request"
                                                                        : "bad request";
         send(rs, RankingService::error(400, why));
     });
-    http_->set_exception_handler(
+    routes_->set_exception_handler(
         [](const httplib::Request&, httplib::Response& rs, const std::exception_ptr&) {
             send(rs, RankingService::error(500, "internal error"));
         });
-    http_->set_logger([](const httplib::Request& rq, const httplib::Response& rs) {
+    routes_->set_logger([](const httplib::Request& rq, const httplib::Response& rs) {
         std::fprintf(stderr, "ranking-server: %s %s %d %zu\n", rq.method.c_str(), rq.path.c_str(), rs.status,
                      rs.body.size());
     });
 }
 
+bool RankingHttpServer::serve(std::string_view request, const SocketEndpoints& endpoints,
+                              bool lastOnConnection, std::string& reply) {
+    BufferedStream stream(request, endpoints, reply);
+    return routes_->serve(stream, lastOnConnection);
+}
+
 bool RankingHttpServer::bind(const std::string& host, int port) {
-    if (port == 0) {
-        port_ = http_->bind_to_any_port(host);
-        return port_ > 0;
-    }
-    if (!http_->bind_to_port(host, port)) return false;
-    port_ = port;
-    return true;
+    return loop_.bind(host, port);
 }
 
 bool RankingHttpServer::run() {
-    return http_->listen_after_bind();
+    return loop_.run();
 }
 
 void RankingHttpServer::stop() {
-    http_->stop();
+    loop_.stop();
 }
 
 }  // namespace ranking

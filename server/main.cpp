@@ -1,5 +1,6 @@
 // ranking-server: the weekly ranking service the game's ranking client talks to.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
@@ -34,6 +35,15 @@ void stopOnSignal(ranking::RankingHttpServer& server, sigset_t signals) {
     }).detach();
 }
 
+// The connection table holds up to HttpLimits::maxConnections sockets; the usual soft limit of 1024
+// descriptors would be reached first.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +59,7 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    raiseDescriptorLimit();
 
     std::unique_ptr<ranking::RankingStore> store = makeStore(options);
     if (!store->open()) return 1;

@@ -104,6 +104,7 @@ void LoadSteps(benchmark::State& state) {
     std::vector<double> medians(LoadLayer::kStepCount);
     for (size_t step = 0; step < medians.size(); ++step) {
         std::vector<double> samples;
+        samples.reserve(loads.size());
         for (const Load& load : loads) samples.push_back(load.seconds[step]);
         medians[step] = median(samples);
     }

@@ -30,10 +30,13 @@ public:
     virtual void end() = 0;
 };
 
-// Plays nothing and records every call ("playEffect sounds/jump.mp3 loop=0"), for the headless host
-// and tests.
+// Plays nothing and records the calls ("playEffect sounds/jump.mp3 loop=0"), for the headless host
+// and tests. Only the latest calls are kept, so that a long headless session does not grow the record
+// without end.
 class SilentAudioBackend : public AudioBackend {
 public:
+    static constexpr size_t kMaxRecordedCalls = 4096;
+
     void preloadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop) override;
@@ -54,6 +57,8 @@ public:
     const std::vector<std::string>& preloadedEffects() const { return preloaded_; }
 
 private:
+    void record(std::string call);
+
     std::vector<std::string> calls_;
     std::vector<std::string> preloaded_;
     unsigned nextId_ = 1;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/AudioEngine.h"
 
@@ -12,61 +13,68 @@ std::string withLoop(const char* call, const std::string& path, bool loop) {
 
 }  // namespace
 
+// The older half goes when the record is full, which keeps recording cheap on average.
+void SilentAudioBackend::record(std::string call) {
+    if (calls_.size() >= kMaxRecordedCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(kMaxRecordedCalls / 2));
+    calls_.push_back(std::move(call));
+}
+
 void SilentAudioBackend::preloadEffect(const std::string& path) {
-    calls_.push_back("preloadEffect " + path);
+    record("preloadEffect " + path);
     if (std::find(preloaded_.begin(), preloaded_.end(), path) == preloaded_.end()) preloaded_.push_back(path);
 }
 
 void SilentAudioBackend::unloadEffect(const std::string& path) {
-    calls_.push_back("unloadEffect " + path);
+    record("unloadEffect " + path);
     preloaded_.erase(std::remove(preloaded_.begin(), preloaded_.end(), path), preloaded_.end());
 }
 
 unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop) {
-    calls_.push_back(withLoop("playEffect", path, loop));
+    record(withLoop("playEffect", path, loop));
     return nextId_++;
 }
 
 void SilentAudioBackend::stopEffect(unsigned id) {
-    calls_.push_back("stopEffect " + std::to_string(id));
+    record("stopEffect " + std::to_string(id));
 }
 
 void SilentAudioBackend::pauseAllEffects() {
-    calls_.push_back("pauseAllEffects");
+    record("pauseAllEffects");
 }
 
 void SilentAudioBackend::resumeAllEffects() {
-    calls_.push_back("resumeAllEffects");
+    record("resumeAllEffects");
 }
 
 void SilentAudioBackend::stopAllEffects() {
-    calls_.push_back("stopAllEffects");
+    record("stopAllEffects");
 }
 
 void SilentAudioBackend::preloadBackgroundMusic(const std::string& path) {
-    calls_.push_back("preloadBackgroundMusic " + path);
+    record("preloadBackgroundMusic " + path);
 }
 
 void SilentAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
-    calls_.push_back(withLoop("playBackgroundMusic", path, loop));
+    record(withLoop("playBackgroundMusic", path, loop));
     musicPlaying_ = true;
     musicPaused_ = false;
 }
 
 void SilentAudioBackend::stopBackgroundMusic(bool release) {
-    calls_.push_back(std::string("stopBackgroundMusic release=") + (release ? "1" : "0"));
+    record(std::string("stopBackgroundMusic release=") + (release ? "1" : "0"));
     musicPlaying_ = false;
     musicPaused_ = false;
 }
 
 // Like a real mixer, pausing or resuming when no music plays changes nothing.
 void SilentAudioBackend::pauseBackgroundMusic() {
-    calls_.push_back("pauseBackgroundMusic");
+    record("pauseBackgroundMusic");
     if (musicPlaying_) musicPaused_ = true;
 }
 
 void SilentAudioBackend::resumeBackgroundMusic() {
-    calls_.push_back("resumeBackgroundMusic");
+    record("resumeBackgroundMusic");
     musicPaused_ = false;
 }
 
@@ -75,7 +83,7 @@ bool SilentAudioBackend::isBackgroundMusicPlaying() const {
 }
 
 void SilentAudioBackend::end() {
-    calls_.push_back("end");
+    record("end");
     preloaded_.clear();
     musicPlaying_ = false;
     musicPaused_ = false;

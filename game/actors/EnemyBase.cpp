@@ -11,7 +11,9 @@
 #include "engine/sprites/Sprite.h"
 #include "game/GameLayer.h"
 #include "game/actors/Player.h"
+#include "game/model/AttackModel.h"
 #include "game/model/EnemyModel.h"
+#include "game/model/HeroModel.h"
 #include "ui/widgets/ZoClipSprite.h"
 
 namespace {
@@ -61,11 +63,14 @@ float EnemyBase::distanceToHero(const Player& player) const {
     return getPositionX() - player.getPositionX();
 }
 
+// The first chunks' enemies are made before the run's hero; every hero has the same boxes, those of the
+// hero and attack models, which then stand in for the hero's own.
 void EnemyBase::initPerfectRect() {
+    if (!enemyParam) return;
     const Player* player = hero();
-    if (!player || !enemyParam) return;
-    enemymodel::Reach reach =
-        enemymodel::reachOf(roleHitBox, attRange, player->getRoleAttBox(), player->getRoleHitBox());
+    tern::Rect sword = player ? player->getRoleAttBox() : attackmodel::kSwordBox;
+    tern::Rect body = player ? player->getRoleHitBox() : heromodel::hitBox(heromodel::Body());
+    enemymodel::Reach reach = enemymodel::reachOf(roleHitBox, attRange, sword, body);
     swordReach = reach.sword;
     ownReach = reach.own;
     perfectRect = enemymodel::perfectWindow(reach, enemyParam->perfectWidth, roleAttBox.size.height);

@@ -31,7 +31,8 @@ public:
     using RoleBase::onFrameEvent;
     // The row's armature, boxes and health; false when the row or its armature is missing.
     virtual bool initWithTheGame(GameLayer* layer, const _EnemyParam* row);
-    // The perfect window from the hero's boxes as they are now; needs attRange and a hero.
+    // The perfect window from the hero's boxes as they are now (the models' before the hero exists); needs
+    // attRange.
     virtual void initPerfectRect();
     virtual bool isEnterAttRange();
     // Whether the enemy's own attack reaches the hero in this frame; the base enemy has no swing.

@@ -1,17 +1,20 @@
 #include "game/actors/HeroPowerUps.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "data/GameUtils.h"
 #include "data/ParamManager.h"
-#include "engine/actions/IntervalActions.h"
 #include "game/GameLayer.h"
 #include "game/actors/Player.h"
+#include "game/model/PickupModel.h"
+#include "ui/run/HudLayer.h"
 
 namespace {
 
 constexpr float kSprintHeight = 350;
 constexpr float kSprintRise = 0.5f;
 constexpr float kSprintInvincibleExtra = 1.5f;
-constexpr unsigned kNoSound = static_cast<unsigned>(-1);
 
 }  // namespace
 
@@ -31,19 +34,68 @@ float HeroPowerUps::itemDuration(int type) const {
 
 void HeroPowerUps::release(int type, float duration) {
     float d = duration != 0 ? duration : itemDuration(type);
-    GameUtils::playEffect("get_props.mp3");
-    if (type == kSprintItem) {
-        startSprint(d);
+    hero_.playAnimGetItem(type);
+    playPickupSound(type);
+    applyEffect(type, d);
+}
+
+void HeroPowerUps::playPickupSound(int type) {
+    char name[32];
+    if (type == pickupmodel::kHeart) {
+        GameUtils::playEffect("get_heart.mp3");
+    } else if (type == pickupmodel::kManaStone) {
+        GameUtils::playEffect("get_gold.mp3");
+    } else if (pickupmodel::isCoin(type)) {
+        std::snprintf(name, sizeof name, "get_gold_%d.mp3", type - 10);
+        GameUtils::playEffect(name);
+    } else if (pickupmodel::isBadge(type)) {
+        GameUtils::playEffect("get_badge.mp3");
+    } else {
+        GameUtils::playEffect("get_props.mp3");
+    }
+}
+
+// Types without an effect only sound.
+void HeroPowerUps::applyEffect(int type, float seconds) {
+    if (type == pickupmodel::kHeart) {
+        hero_.changeRoleHP(1);
+    } else if (type == pickupmodel::kManaStone) {
+        hero_.changeRoleMP(1);
+    } else if (type == pickupmodel::kDarts) {
+        hero_.changeRoleDartCount(pickupmodel::kDartsPerPack);
+    } else if (pickupmodel::isCoin(type)) {
+        hero_.changeRoleMP(1);
+        addScore(ParamManager::getGoldScore(type));
+    } else if (pickupmodel::isBadge(type)) {
+        hero_.changeRoleMP(1);
+        int points = ParamManager::getBadgeScore(type);
+        addScore(points);
+        hero_.playAnimScore(points, 1);
+    } else if (type == kSprintItem) {
+        startSprint(seconds);
     } else if (type == kShieldItem) {
         protected_ = true;
         hero_.playAnimProtect();
+    } else if (type == pickupmodel::kMagnet) {
+        set(Magnet, 1, seconds);
+        hero_.playAnimMagnet();
+    } else if (type == pickupmodel::kInvincible) {
+        // A shorter invincibility never cuts a longer one short.
+        float left = effects_[Invincible].active ? effects_[Invincible].remaining : 0;
+        set(Invincible, 1, std::max(seconds, left));
+        hero_.playAnimInvincible();
     }
+}
+
+void HeroPowerUps::addScore(int points) {
+    hero_.setTotalScore(hero_.getTotalScore() + points);
+    if (HudLayer* hud = hero_.getHudLayer()) hud->updateScore(hero_.getTotalScore());
 }
 
 // The hero rises to sprint height and flies straight, upright, through everything ahead.
 void HeroPowerUps::startSprint(float seconds) {
     hero_.setScaleY(1);
-    hero_.runAction(tern::MoveBy::create(kSprintRise, tern::Point(0, kSprintHeight - hero_.getPositionY())));
+    lift_ = {true, hero_.getPositionY(), kSprintHeight, 0};
     set(Sprint, 1, seconds);
     set(Magnet, 1, seconds);
     set(SprintAttack, 1, seconds);
@@ -61,9 +113,18 @@ void HeroPowerUps::set(int slot, int active, float seconds) {
 
 void HeroPowerUps::clear() {
     for (int slot = 0; slot < kSlotCount; ++slot) set(slot, 0, 0);
+    lift_.active = false;
+}
+
+void HeroPowerUps::updateLift(float dt) {
+    if (!lift_.active) return;
+    lift_.elapsed = std::min(lift_.elapsed + dt, kSprintRise);
+    hero_.setPositionY(lift_.fromY + (lift_.toY - lift_.fromY) * lift_.elapsed / kSprintRise);
+    lift_.active = lift_.elapsed < kSprintRise;
 }
 
 void HeroPowerUps::update(float dt) {
+    updateLift(dt);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         TimedEffect& effect = effects_[slot];
         if (!effect.active) continue;
@@ -76,8 +137,19 @@ void HeroPowerUps::update(float dt) {
 }
 
 void HeroPowerUps::onExpired(int slot) {
-    if (slot != Sprint) return;
-    hero_.getGameLayer()->addProtectMap();
-    if (sprintSoundId_ != kNoSound) GameUtils::stopEffect(sprintSoundId_);
-    sprintSoundId_ = kNoSound;
+    switch (slot) {
+        case Sprint:
+            hero_.getGameLayer()->addProtectMap();
+            if (sprintSoundId_ != kNoSound) GameUtils::stopEffect(sprintSoundId_);
+            sprintSoundId_ = kNoSound;
+            break;
+        case Magnet:
+            hero_.stopAnimMagnet();
+            break;
+        case Invincible:
+            hero_.stopAnimInvincible();
+            break;
+        default:
+            break;
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The hero's timed effects (sprint, magnet, invincibility, sprint attack) and the power-up items that
-// start them: a sprint lifts the hero to sprint height and carries it straight ahead, a shield stays
-// up until it breaks. When the sprint ends, the run lays a safety floor under the hero.
+// What an item does to the hero, and the hero's timed effects (sprint, magnet, invincibility, sprint
+// attack): hearts heal, mana stones and coins feed the mana, coins and badges score, dart packs add
+// darts; a sprint lifts the hero to sprint height and carries it straight ahead, a shield stays up
+// until it breaks. When the sprint ends, the run lays a safety floor under the hero.
 
 class Player;
 
@@ -10,6 +11,7 @@ public:
     enum Slot { Sprint = 0, Magnet = 1, Invincible = 2, SprintAttack = 3, kSlotCount = 4 };
     static constexpr int kSprintItem = 32;
     static constexpr int kShieldItem = 33;
+    static constexpr unsigned kNoSound = static_cast<unsigned>(-1);
 
     struct TimedEffect {
         int active = 0;
@@ -30,13 +32,24 @@ public:
     const TimedEffect& get(int slot) const { return effects_[slot]; }
     bool isSprinting() const { return effects_[Sprint].active != 0; }
     bool isProtected() const { return protected_; }
+    // The looping sprint sound while it plays, kNoSound otherwise.
+    unsigned getSprintSoundId() const { return sprintSoundId_; }
 
 private:
+    void playPickupSound(int type);
+    void applyEffect(int type, float seconds);
+    void addScore(int points);
     void startSprint(float seconds);
+    void updateLift(float dt);
     void onExpired(int slot);
 
     Player& hero_;
     TimedEffect effects_[kSlotCount];
+    // The sprint's rise to sprint height moves the hero's y alone: its x keeps pace with the world.
+    struct Lift {
+        bool active = false;
+        float fromY = 0, toY = 0, elapsed = 0;
+    } lift_;
     bool protected_ = false;
-    unsigned sprintSoundId_ = static_cast<unsigned>(-1);
+    unsigned sprintSoundId_ = kNoSound;
 };

@@ -14,6 +14,7 @@
 #include "engine/sprites/Sprite.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/model/PickupModel.h"
 #include "platform/InventoryService.h"
 #include "ui/run/HudLayer.h"
 
@@ -170,12 +171,13 @@ void Player::raiseStartingShield() {
     inventory->takeItem(kProtectGood, 1);
 }
 
-// Pickups join these steps as they are built.
 void Player::update(float dt) {
     attack.updateCooldown(dt);
     motion.updateXSpeed(dt);
     motion.playerLogic();
     shadow.update();
+    pickups.checkGuideItems();
+    pickups.checkItems();
     attack.checkSprint();
     damage.checkEnemies();
     damage.checkObstacles();
@@ -251,6 +253,41 @@ void Player::stopAnimProtect() {
     protectBreakSprite->runAction(tern::Sequence::create(
         tern::Spawn::create(tern::ScaleTo::create(0.2f, 1.2f), tern::FadeOut::create(0.3f)),
         tern::Hide::create()));
+}
+
+// Coins and badges glitter, a mana stone and a heart have their own sparkle; others only show it.
+void Player::playAnimGetItem(int type) {
+    if (!pickupEffect) return;
+    pickupEffect->setVisible(true);
+    const char* movement = nullptr;
+    if (pickupmodel::isCoin(type) || pickupmodel::isBadge(type)) movement = "pickup-gold";
+    if (type == pickupmodel::kManaStone) movement = "pickup-bluestone";
+    if (type == pickupmodel::kHeart) movement = "pickup-riceball";
+    if (movement) pickupEffect->getAnimation()->play(movement);
+}
+
+void Player::playAnimMagnet() {
+    if (!magnetEffect) return;
+    magnetEffect->setVisible(true);
+    magnetEffect->getAnimation()->play("magnet-status");
+}
+
+void Player::stopAnimMagnet() {
+    if (!magnetEffect) return;
+    magnetEffect->getAnimation()->stop();
+    magnetEffect->setVisible(false);
+}
+
+void Player::playAnimInvincible() {
+    if (!invincibleEffect) return;
+    invincibleEffect->setVisible(true);
+    invincibleEffect->getAnimation()->play("anger");
+}
+
+void Player::stopAnimInvincible() {
+    if (!invincibleEffect) return;
+    invincibleEffect->getAnimation()->stop();
+    invincibleEffect->setVisible(false);
 }
 
 // The shield hero's skill: a shield while alive, and the HUD marks the skill spent. What a broken

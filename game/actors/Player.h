@@ -3,13 +3,15 @@
 // runs to the right by itself, faster the further it gets, jumps at most twice before landing, clings
 // to ceilings and collides with the terrain's rectangles; power-ups run as timed effects; it fights with
 // its sword, darts and, on full mana, an automatic attack. Its jobs live in collaborators it owns and
-// forwards to: the movement (HeroMotion), the fighting (HeroAttack), the timed effects and power-ups
-// (HeroPowerUps), what hurts and kills it (HeroDamage) and the ground shadow (HeroShadow).
+// forwards to: the movement (HeroMotion), the fighting (HeroAttack), the pickups it touches
+// (HeroPickups), what items do and the timed effects (HeroPowerUps), what hurts and kills it
+// (HeroDamage) and the ground shadow (HeroShadow).
 
 #include "engine/base/Ref.h"
 #include "game/actors/HeroAttack.h"
 #include "game/actors/HeroDamage.h"
 #include "game/actors/HeroMotion.h"
+#include "game/actors/HeroPickups.h"
 #include "game/actors/HeroPowerUps.h"
 #include "game/actors/HeroShadow.h"
 #include "game/actors/RoleBase.h"
@@ -82,6 +84,9 @@ public:
     tern::Sprite* getShadow() const { return shadow.getSprite(); }
     tern::Armature* getSecondJumpEffect() const { return secondJumpEffect.get(); }
     tern::Armature* getProtectEffect() const { return protectEffect; }
+    tern::Armature* getPickupEffect() const { return pickupEffect; }
+    tern::Armature* getMagnetEffect() const { return magnetEffect; }
+    tern::Armature* getInvincibleEffect() const { return invincibleEffect; }
 
     // The HUD's jump control.
     void onJumpEvent();
@@ -124,6 +129,15 @@ public:
     bool isCollWithRight(const tern::Rect& rect) const { return motion.touches(kCollRight, rect); }
     void fixCollision(int direction, const tern::Rect& rect) { motion.fixCollision(direction, rect); }
 
+    // Health moves by delta within 0 and the most the hero can have; the HUD shows it.
+    void changeRoleHP(int delta);
+    void checkCollWithItems() { pickups.checkItems(); }
+    void checkCollWithGuideItems() { pickups.checkGuideItems(); }
+    // A map pickup: a second sprint, magnet or shield while one runs is taken but does nothing.
+    void doGetItem(int type, float duration) { pickups.getItem(type, duration); }
+    int getCoinCount() const { return pickups.getCoins(); }
+    int getPowerUpsTaken(int type) const { return pickups.getPowerUpsTaken(type); }
+    unsigned getSprintSoundId() const { return powerUps.getSprintSoundId(); }
     // Applies an item type to the hero; a non-zero duration replaces the item's own.
     void doReleaseItemSkill(int type, float duration) { powerUps.release(type, duration); }
     float getItemDuration(int type) const { return powerUps.itemDuration(type); }
@@ -134,8 +148,6 @@ public:
 
     // One hit, by its source (see HeroDamage::Source).
     void doHurt(int source) override { damage.hurt(source); }
-    // Health moves by delta within 0 and the most the hero can have; the HUD shows it.
-    void changeRoleHP(int delta);
     void checkCollWithEnemy() { damage.checkEnemies(); }
     bool isCollWithEnemy(const EnemyBase* enemy) const { return enemy && damage.touches(*enemy); }
     void checkCollWithObstacles() { damage.checkObstacles(); }
@@ -162,6 +174,11 @@ public:
     void playAnimProtect();
     // The shield breaks: its glow goes and its shards burst.
     void stopAnimProtect();
+    void playAnimGetItem(int type);
+    void playAnimMagnet();
+    void stopAnimMagnet();
+    void playAnimInvincible();
+    void stopAnimInvincible();
     void playAnimJump();
     void playAnimSecondJump();
     void playAnimJumpDown();
@@ -191,6 +208,7 @@ private:
     HeroAttack attack{*this};
     HeroPowerUps powerUps{*this};
     HeroDamage damage{*this};
+    HeroPickups pickups{*this};
     HeroShadow shadow{*this};
     int playerLevel = 1;
     bool isAnger = false;

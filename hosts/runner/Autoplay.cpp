@@ -58,6 +58,8 @@ constexpr int kSweepFrames = 30;
 // A person takes a moment before pressing start on the hub.
 constexpr long kHubPause = 30;
 constexpr float kScreenWidth = 800;
+// The sword is ready again once its cooldown has run out; the last frame is counted whole.
+const int kSwingFrames = static_cast<int>(std::ceil(attackmodel::kCooldown / heromodel::kFrame)) + 1;
 
 GameLayer* runningGame() {
     if (!tern::Director::hasInstance()) return nullptr;
@@ -123,6 +125,7 @@ void Autoplay::beforeFrame() {
     hazardSignature_ = signature;
     if (!followsPrediction(now)) {
         gatherHazards(game, hero);
+        findTargets(game, hero);
         plan(now, hero->getXSpeed());
     }
     long offset = frame_ - planFrame_;
@@ -133,6 +136,17 @@ void Autoplay::beforeFrame() {
     }
     fight(game, hero);
     shootBoss(game, hero);
+    useSkill(game);
+}
+
+// Full mana offers the automatic attack on the skill button; a player takes it at once.
+void Autoplay::useSkill(const GameLayer* game) {
+    HudLayer* hud = game->getHudLayer();
+    tern::MenuItemSprite* button = hud ? hud->getBtnSkill() : nullptr;
+    if (!button || !button->isEnabled() || !button->isVisible()) return;
+    tern::Point centre(button->getContentSize().width / 2, button->getContentSize().height / 2);
+    FrameInput::tap(button->convertToWorldSpace(centre));
+    ++skills_;
 }
 
 // The sword goes where the run would send it: the latest enemy in reach, the boss aside. The autoplay
@@ -298,7 +312,91 @@ void Autoplay::plan(const Frame& now, float runStep) {
         Plan searched;
         if (searchAllPresses(now, runStep, searched)) consider(searched);
     }
+    if (bestOutcome.safe) aimAtTargets(now, runStep, best, bestOutcome);
     commit(best, std::move(bestOutcome));
+}
+
+// The enemies ahead that a plan may bring into their perfect windows: alive, not the boss, not yet
+// too near for a perfect hit, and not given up on.
+void Autoplay::findTargets(const GameLayer* game, const Player* hero) {
+    targets_.clear();
+    std::vector<const void*> stillThere;
+    tern::Array* enemies = game->getEnemyArr();
+    for (size_t i = 0; i < enemies->count(); ++i) {
+        auto* enemy = dynamic_cast<const EnemyBase*>(enemies->objectAtIndex(i));
+        if (!enemy) break;
+        bool givenUp = std::find(givenUp_.begin(), givenUp_.end(), enemy) != givenUp_.end();
+        if (givenUp) stillThere.push_back(enemy);
+        const tern::Rect& perfect = enemy->getPerfectRect();
+        float ahead = enemy->getPositionX() - hero->getPositionX();
+        if (givenUp || enemy->getEnemyId() == EnemyBase::kBossId || ahead <= std::fabs(perfect.getMaxX()))
+            continue;
+        targets_.push_back({enemy, placed(enemy->getRoleHitBox(), enemy->getPosition()), perfect});
+    }
+    givenUp_.swap(stillThere);
+    swordBox_ = hero->getRoleAttBox();
+    cooldownFrames_ = static_cast<int>(std::ceil(hero->getAttCD() / heromodel::kFrame));
+}
+
+// The targets a path gives a perfect hit, swinging as the autoplay does: at the first chance, as long
+// as the sword is ready, at the enemy the run would pick. A bit per target.
+uint32_t Autoplay::perfectChances(const Frame& now, const std::vector<Frame>& path) const {
+    uint32_t struck = 0;
+    int cooldown = cooldownFrames_;
+    for (size_t f = 0; f <= path.size(); ++f) {
+        const Frame& h = f == 0 ? now : path[f - 1];
+        if (cooldown > 0) {
+            --cooldown;
+            continue;
+        }
+        tern::Rect sword = placed(swordBox_, tern::Point(h.body.x, h.body.y));
+        for (size_t i = targets_.size(); i-- > 0;) {
+            if (struck >> i & 1u) continue;
+            const Target& t = targets_[i];
+            float x = t.body.getMidX();
+            attackmodel::Hit hit = attackmodel::hitOf(sword, t.body, h.body.x, x, t.perfect);
+            if (hit == attackmodel::kNoHit) continue;
+            if (hit == attackmodel::kPerfectHit) {
+                struck |= 1u << i;
+                cooldown = kSwingFrames;
+            }
+            break;
+        }
+    }
+    return struck;
+}
+
+// Among the safe plans of one or two presses, the one that brings the most targets within reach of this
+// plan into their windows; a target no safe plan brings there is given up on, so that it is not searched
+// for again. Targets beyond the plan's reach wait for a later plan.
+void Autoplay::aimAtTargets(const Frame& now, float runStep, Plan& best, Outcome& bestOutcome) {
+    float reached = bestOutcome.path.empty() ? now.body.x : bestOutcome.path.back().body.x;
+    uint32_t wanted = 0;
+    for (size_t i = 0; i < targets_.size() && i < 32; ++i)
+        if (targets_[i].body.getMidX() - std::fabs(targets_[i].perfect.getMaxX()) < reached)
+            wanted |= 1u << i;
+    uint32_t struck = perfectChances(now, bestOutcome.path) & wanted;
+    if (struck == wanted) return;
+    ++aims_;
+    auto consider = [&](const Plan& p) {
+        Outcome o = simulate(now, p, runStep);
+        if (!o.safe) return false;
+        uint32_t c = perfectChances(now, o.path) & wanted;
+        if (__builtin_popcount(c) > __builtin_popcount(struck)) {
+            struck = c;
+            best = p;
+            bestOutcome = std::move(o);
+        }
+        return struck == wanted;
+    };
+    bool done = false;
+    for (int a = 0; !done && a <= kLatestFirstPress; a += kPressGap) {
+        done = consider(Plan{{a}});
+        for (int b = a + kMinSecondDelay; !done && b <= a + kMaxSecondDelay; b += kPressGap)
+            done = consider(Plan{{a, b}});
+    }
+    for (size_t i = 0; i < targets_.size() && i < 32; ++i)
+        if ((wanted & ~struck) >> i & 1u) givenUp_.push_back(targets_[i].enemy);
 }
 
 namespace {
@@ -455,18 +553,11 @@ bool Autoplay::hurts(const Frame& h, int frame) const {
     return false;
 }
 
-// Only projectiles hurt the boss: darts thrown by a swing at nobody, and the automatic attack, which
-// the full mana offers on the skill button.
+// Only projectiles hurt the boss: darts thrown by a swing at nobody (the automatic attack is taken as
+// soon as full mana offers it, see useSkill).
 void Autoplay::shootBoss(GameLayer* game, const Player* hero) {
     const Boss* boss = fightingBoss(game);
     if (!boss || boss->getPositionX() + game->getPositionX() > kScreenWidth) return;
-    HudLayer* hud = game->getHudLayer();
-    tern::MenuItemSprite* skill = hud ? hud->getBtnSkill() : nullptr;
-    if (hero->getIsAnger() && skill && skill->isEnabled() && hero->getAutoAttTime() <= 0) {
-        FrameInput::tap(skill->convertToWorldSpace(
-            tern::Point(skill->getContentSize().width / 2, skill->getContentSize().height / 2)));
-        ++shots_;
-    }
     if (hero->getDartCount() <= 0 || hero->getAttCD() != 0 || hero->getSpecialEffect(Player::Sprint).active)
         return;
     pressAttack();
@@ -474,8 +565,14 @@ void Autoplay::shootBoss(GameLayer* game, const Player* hero) {
 }
 
 void Autoplay::report(nlohmann::json& line) const {
-    nlohmann::json figures = {{"chunks_passed", chunksPassed_}, {"jumps", jumps_},   {"plans", searches_},
-                              {"full_searches", fullSearches_}, {"swings", swings_}, {"boss_shots", shots_}};
+    nlohmann::json figures = {{"chunks_passed", chunksPassed_},
+                              {"jumps", jumps_},
+                              {"plans", searches_},
+                              {"full_searches", fullSearches_},
+                              {"swings", swings_},
+                              {"aims", aims_},
+                              {"skills", skills_},
+                              {"boss_shots", shots_}};
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
     line["autoplay"] = figures;

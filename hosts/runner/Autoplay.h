@@ -2,9 +2,11 @@
 // A player for soak runs, benchmarks and playability checks. It looks at the running run the way a
 // player does, at the terrain ahead and at where the hero is and what it does, and presses jump by
 // touching the jump half of the screen. Before each press it plays the next second and a half forward
-// on the game's own hero model and picks the presses that keep the hero in the run. It fights by
-// touching the attack half: it swings when the enemy the sword would meet stands inside the perfect
-// window its bar shows, judged by the game's own attack rules.
+// on the game's own hero model and picks the presses that keep the hero in the run; among those, it
+// prefers the ones that bring the enemies ahead into their perfect windows (enemies on clouds are met
+// by a jump). It fights by touching the attack half: it swings when the enemy the sword would meet
+// stands inside the perfect window its bar shows, judged by the game's own attack rules; and it touches
+// the skill button for the automatic attack as soon as full mana offers it.
 //
 // It keeps the hero out of harm as a player would: the plan also steers clear of the thorns and
 // lightning ahead, of enemy shots in flight and of the boss's sweep once it is coming, and it throws
@@ -13,6 +15,7 @@
 // death and starts a new run from the hub. Tutorial runs are left alone: their buttons follow the
 // lessons.
 
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -55,6 +58,12 @@ private:
         int to = 0;
         bool airOnly = false;
     };
+    // An enemy ahead as a fight foresees it: its body in the world and its perfect window.
+    struct Target {
+        const void* enemy;  // compared, never used
+        tern::Rect body;
+        tern::Rect perfect;
+    };
     struct Outcome {
         bool safe = false;
         int survived = 0;
@@ -72,7 +81,11 @@ private:
     bool searchAllPresses(const heromodel::Frame& now, float runStep, Plan& out) const;
     bool better(const Outcome& a, const Outcome& b) const;
     void commit(const Plan& plan, Outcome outcome);
+    void findTargets(const GameLayer* game, const Player* hero);
+    uint32_t perfectChances(const heromodel::Frame& now, const std::vector<heromodel::Frame>& path) const;
+    void aimAtTargets(const heromodel::Frame& now, float runStep, Plan& best, Outcome& bestOutcome);
     void fight(GameLayer* game, const Player* hero);
+    void useSkill(const GameLayer* game);
     void pressJump() const;
     void pressAttack() const;
     void countChunks(const GameLayer* game, const Player* hero);
@@ -107,6 +120,12 @@ private:
     long searches_ = 0;
     long fullSearches_ = 0;
     long swings_ = 0;
+    long aims_ = 0;
+    long skills_ = 0;
+    std::vector<Target> targets_;
+    std::vector<const void*> givenUp_;
+    tern::Rect swordBox_;
+    int cooldownFrames_ = 0;
     long firstLossChunk_ = -1;
     long runChunks_ = 0;  // chunks passed in the run on stage
     long deathsSeen_ = 0;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/ParamManager.h"
+
 namespace {
 
 bool parseLong(const char* text, long& out) {
@@ -45,7 +47,9 @@ const char* HostOptions::usage() {
            "  --give ITEM=N       give N of an item through the inventory before the first scene\n"
            "                      (development; repeatable)\n"
            "  --profile-set K=V   set the profile entry K to V before launch, typed as the profile\n"
-           "                      stores it (development; repeatable)\n";
+           "                      stores it (development; repeatable)\n"
+           "  --bonus ID          the next run's random bonus, an id of the bonus tables\n"
+           "                      (development; stored as the profile's randomId)\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, std::string& error) {
@@ -96,6 +100,14 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             DevelopmentOptions::ProfileEntry entry;
             if (!DevelopmentOptions::parseProfileEntry(v, entry, error)) return false;
             profileSets.push_back(entry);
+        } else if (arg == "--bonus") {
+            long id = 0;
+            if (!value(v)) return false;
+            if (!parseLong(v, id) || !ParamManager::getRandomItemInfo(static_cast<int>(id))) {
+                error = "--bonus needs the id of a random bonus, got '" + std::string(v) + "'";
+                return false;
+            }
+            profileSets.push_back({"randomId", std::to_string(id)});
         } else if (arg == "--size") {
             if (!value(v)) return false;
             int used = 0;

@@ -8,7 +8,9 @@
 #include "engine/sprites/SpriteBatchNode.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/ItemFactory.h"
 #include "game/actors/Player.h"
+#include "game/model/PickupModel.h"
 #include "hosts/runner/SceneRegistry.h"
 #include "hosts/runner/StandInHub.h"
 
@@ -57,6 +59,25 @@ StandInHub* runOverHub(bool isGuide) {
 void reportRunOf(GameLayer& layer, nlohmann::json& line);
 void reportLosses(nlohmann::json& line);
 void reportSceneStack(nlohmann::json& line);
+
+// What the hero holds from its pickups: the effects running now and the power-ups taken by name.
+nlohmann::json pickupFigures(const Player& hero) {
+    nlohmann::json effects = nlohmann::json::array();
+    const struct {
+        int slot;
+        const char* name;
+    } slots[] = {{Player::Sprint, "sprint"},
+                 {Player::Magnet, "magnet"},
+                 {Player::Invincible, "invincible"},
+                 {Player::SprintAttack, "sprint_attack"}};
+    for (const auto& s : slots)
+        if (hero.getSpecialEffect(s.slot).active) effects.push_back(s.name);
+    if (hero.getIsProtect()) effects.push_back("shield");
+    nlohmann::json powerUps = nlohmann::json::object();
+    for (int type = pickupmodel::kSprint; type <= pickupmodel::kInvincible; ++type)
+        powerUps[pickupmodel::powerUpName(type)] = hero.getPowerUpsTaken(type);
+    return {{"effects", effects}, {"powerups", powerUps}, {"max_hp", hero.getMaxHP()}};
+}
 
 }  // namespace
 
@@ -129,6 +150,13 @@ void reportRunOf(GameLayer& layer, nlohmann::json& line) {
     line["run"]["bosses_escaped"] = game->getBossesEscaped();
     line["run"]["reward_maps"] = game->getRewardMapsEntered();
     line["run"]["reward_maps_left"] = game->getRewardMapsLeft();
+    line["hero"].update(pickupFigures(*hero));
+    line["run"]["coins"] = hero->getCoinCount();
+    line["run"]["spawned"]["items"] = game->getSpawnedItems();
+    line["run"]["spawned"]["coins"] = game->getSpawnedCoins();
+    line["run"]["spawned"]["obstacles"] = game->getSpawnedObstacles();
+    line["run"]["items_created"] =
+        ItemFactory::hasInstance() ? ItemFactory::getInstance()->getCreatedCount() : 0;
 }
 
 // The game's own deaths and hurts of every run of the process, by cause.

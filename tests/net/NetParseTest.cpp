@@ -46,7 +46,6 @@ TEST_F(NetParseTest, OwnRowsTakeSlotsByBoardId) {
          R"([{"node":1001,"index":1,"value":1},{"node":1002,"index":1,"value":2},{"node":1001,"index":5,"value":3}])",
          1001, 1, 1, 2, 1},
         {"numbers as text", R"([{"node":"1001","index":"6","value":"77"}])", 1001, 77, 6, 0, 0},
-        {"not an array", R"({"node":1001,"index":6})", 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         NetDataMgr::destroyInstance();
@@ -161,6 +160,69 @@ TEST_F(NetParseTest, BrokenRepliesChangeNothing) {
     EXPECT_EQ(net()->getSelfScoreRank(), 4);
     EXPECT_EQ(net()->getAccount(), "a1");
     net()->saveSelfInfo(nullptr);
+}
+
+TEST_F(NetParseTest, RepliesWithMembersOfTheWrongTypeChangeNothing) {
+    const std::string longAccount(NetDataMgr::kMaxTextBytes + 1, 'a');
+    const std::string longNick(NetDataMgr::kMaxNickBytes + 1, 'n');
+    const struct {
+        const char* member;  // as the log line names it
+        std::string body;
+    } cases[] = {
+        {"account", R"({"account":12,"nick":"me","rank":[{"node":1001,"index":9}]})"},
+        {"account", R"({"account":")" + longAccount + R"("})"},
+        {"nick", R"({"account":"a2","nick":null,"rank":[]})"},
+        {"nick", R"({"nick":["x"]})"},
+        {"nick", R"({"nick":")" + longNick + R"("})"},
+        {"date", R"({"date":20251227,"rank":[],"rank_2":[]})"},
+        {"rank", R"({"rank":{"node":1001,"index":6}})"},
+        {"rank_2", R"({"rank":[],"rank_2":"rows"})"},
+        {"rank[0]", R"({"rank":[5,{"node":1001,"index":2}]})"},
+        {"rank[1].index", R"({"rank":[{"node":1002,"index":1},{"node":1001,"index":true}]})"},
+        {"rank[0].node", R"({"rank":[{"node":1e12,"index":1}]})"},
+        {"rank[0].account", R"({"rank":[{"node":1001,"index":1,"account":{}}]})"},
+        {"rank_2[0].value", R"({"rank_2":[{"node":1001,"index":1,"value":"lots"}]})"},
+        {"rank_2[1].nick", R"({"rank_2":[{"node":1001,"index":1},{"node":1001,"index":2,"nick":7}]})"},
+        {"rank_2[0].date", R"({"rank_2":[{"node":1001,"index":1,"date":null}]})"},
+    };
+    const std::string good = R"({"account":"a1","nick":"me","rank":[{"node":1001,"index":4,"value":50}],)"
+                             R"("rank_2":[{"node":1001,"index":1,"nick":"x"}]})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        NetDataMgr::destroyInstance();
+        nettest::LogRecorder log;
+        net()->saveSelfInfo(makeReply(c.body).get());
+        net()->saveUpdateRole(makeReply(c.body).get());
+        net()->saveSettleRankInfo(makeReply(c.body).get());
+        EXPECT_FALSE(net()->getHasSelfInfo());
+        EXPECT_FALSE(net()->getHasRealRank());
+        EXPECT_FALSE(net()->getHasSettleRank());
+        EXPECT_TRUE(log.has(std::string("ranking: the reply's \"") + c.member +
+                            "\" is not of the protocol's type; reply ignored"))
+            << c.member;
+        EXPECT_EQ(net()->analyzeTmpSort(makeReply(c.body).get())[0].node, 0);
+
+        net()->saveUpdateRole(makeReply(good).get());
+        net()->saveUpdateRole(makeReply(c.body).get());
+        net()->saveSelfInfo(makeReply(c.body).get());
+        EXPECT_EQ(net()->getAccount(), "a1");
+        EXPECT_EQ(net()->getNick(), "me");
+        EXPECT_EQ(net()->getSelfScoreRank(), 4);
+        EXPECT_EQ(net()->getSelfScore(), 50);
+        EXPECT_EQ((*net()->getRealScoreTop())[0].nick, "x");
+        EXPECT_EQ((*net()->getRealScoreTop())[1].nick, "");
+    }
+}
+
+TEST_F(NetParseTest, TextsAtTheirBoundsAreKept) {
+    const std::string account(NetDataMgr::kMaxTextBytes, 'a');
+    const std::string nick(NetDataMgr::kMaxNickBytes, 'n');
+    net()->saveUpdateRole(makeReply(R"({"account":")" + account + R"(","nick":")" + nick +
+                                    R"(","rank_2":[{"node":1001,"index":1,"nick":")" + nick + R"("}]})")
+                              .get());
+    EXPECT_EQ(net()->getAccount(), account);
+    EXPECT_EQ(net()->getNick(), nick);
+    EXPECT_EQ((*net()->getRealScoreTop())[0].nick, nick);
 }
 
 TEST_F(NetParseTest, TmpSortGivesTheFirstTwoRowsInReplyOrder) {

@@ -57,7 +57,7 @@ TEST_F(RankingHttpTest, AnswersTheFourRequests) {
 
 TEST_F(RankingHttpTest, RefusesWithAJsonError) {
     const std::string oversized =
-        "{\"nick\":\"" + std::string(ranking::RankingHttpServer::kMaxBodyBytes, 'x') + "\"}";
+        "{\"nick\":\"" + std::string(ranking::HttpLimits().maxBodyBytes, 'x') + "\"}";
     const struct {
         const char* method;
         const char* target;

@@ -5,7 +5,9 @@
 #include <string>
 #include <thread>
 
+#include "game/model/PickupModel.h"
 #include "tools/mapgen/ChunkValidator.h"
+#include "tools/mapgen/ObjectChecks.h"
 
 namespace mapgen {
 
@@ -179,10 +181,7 @@ void ChunkDesigner::addPickups() {
     float cy = s.top + 80;
     switch (chunk_.role) {
         case ChunkRole::BossFight:
-            // Only darts hurt the boss: every arena chunk hands out a bundle and some mana.
-            item(s.x0 + 120, cy, 6);
-            item(segments_.front().x1 - 120, segments_.front().top + 80, 5);
-            if (cyclePlace(chunk_.index) == 17) item(s.x0 + 240, cy, 4);
+            addArenaSupply();
             break;
         case ChunkRole::Reward:
             item(s.x0 + 160, cy + 40, 21 + pick(0, 5));
@@ -196,6 +195,28 @@ void ChunkDesigner::addPickups() {
             if (chance(0.25f)) item(s.x0 + 180, cy + 40, 5);
             break;
     }
+}
+
+// Only darts and the automatic attack hurt the boss: the arena chunks of a cycle share out the dart
+// bundles a new hero needs against that cycle's boss, spread over the segments so that the hero can
+// throw between them (it carries only so many), and each adds a mana stone.
+void ChunkDesigner::addArenaSupply() {
+    constexpr int kArenas = kLastArenaPlace - kFirstArenaPlace + 1;
+    constexpr int kPerArena = kArenas * pickupmodel::kDartsPerPack;
+    int cycle = (chunk_.index - 1) / kBossCycle;
+    int packs = (bossHitsOfCycle(cycle) + kPerArena - 1) / kPerArena;
+    int placed = 0;
+    for (float offset = 120; placed < packs && offset < kChunkWidth; offset += 200) {
+        for (const Segment& s : segments_) {
+            if (placed == packs) break;
+            if (s.x0 + offset > s.x1 - 60) continue;
+            item(s.x0 + offset, s.top + 80, pickupmodel::kDarts);
+            ++placed;
+        }
+    }
+    item(segments_.front().x1 - 120, segments_.front().top + 80, pickupmodel::kManaStone);
+    if (cyclePlace(chunk_.index) == kFirstArenaPlace)
+        item(segments_.back().x0 + 240, segments_.back().top + 80, 4);
 }
 
 bool ChunkDesigner::freeSpot(const Segment& s, float width, float& x, float margin, float from) {
@@ -231,11 +252,11 @@ void ChunkDesigner::addEnemies() {
 }
 
 void ChunkDesigner::addObstacles() {
-    if (chunk_.role != ChunkRole::Plain || difficulty_ < 0.1f) return;
+    if (chunk_.role != ChunkRole::Plain || difficulty_ < 0.05f) return;
     for (const Segment& s : segments_) {
         float x;
-        if (!chance(difficulty_ * 0.6f) || s.x1 - s.x0 < 320 || !freeSpot(s, 40, x)) continue;
-        int type = difficulty_ > 0.5f && chance(0.3f) ? 0 : pick(1, 2);
+        if (!chance(0.2f + difficulty_ * 0.6f) || s.x1 - s.x0 < 320 || !freeSpot(s, 40, x)) continue;
+        int type = difficulty_ > 0.3f && chance(0.4f) ? 0 : pick(1, 2);
         // Lightning hangs from the top of its rectangle, high enough to strike only a jumping hero.
         float height = type == 0 ? 230 : 60;
         chunk_.add("obstacle").push_back({x, s.top, 40, height, type, ""});
@@ -280,8 +301,8 @@ Chunk ChunkDesigner::design() {
     addCrates();
     addCoins();
     addPickups();
-    addEnemies();
     addObstacles();
+    addEnemies();
     addSetting();
     if (chunk_.set == 0) addTutorialMarkers();
     return chunk_;

@@ -45,6 +45,7 @@ private:
     void addCrates();
     void addCoins();
     void addPickups();
+    void addArenaSupply();
     void addEnemies();
     void addObstacles();
     void addSetting();

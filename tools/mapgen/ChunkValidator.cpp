@@ -8,6 +8,7 @@
 
 #include "game/model/AttackModel.h"
 #include "game/model/EnemyModel.h"
+#include "tools/mapgen/ObjectChecks.h"
 
 namespace mapgen {
 
@@ -146,6 +147,14 @@ bool fightStep(const Frame& h, const std::vector<Foe>& foes, Fight& fight) {
     return swung;
 }
 
+bool touchesAny(const Frame& h, const heromodel::Rects& hazards) {
+    if (hazards.empty()) return false;
+    tern::Rect body = heromodel::hitBox(h.body);
+    for (const tern::Rect& r : hazards)
+        if (body.intersectsRect(r)) return true;
+    return false;
+}
+
 // A foe still standing when the hero is nearer than its window can no longer be beaten perfectly.
 bool foeLeftStanding(const Frame& h, const std::vector<Foe>& foes, const Fight& fight) {
     for (size_t i = 0; i < foes.size(); ++i)
@@ -165,7 +174,8 @@ std::optional<std::vector<int>> ChunkValidator::crossingPresses(const heromodel:
 // Every jump press pattern, a press possible every other frame, with states that behave alike merged;
 // the sword swings by itself at each chance of a perfect hit.
 std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects& rects,
-                                                         const std::vector<Foe>& foes, float runStep) {
+                                                         const std::vector<Foe>& foes, float runStep,
+                                                         const heromodel::Rects& hazards) {
     using Key = std::tuple<heromodel::FrameKey, uint32_t, int>;
     std::vector<SearchNode> nodes{{crossingStart(), {}, -1, -1, -1}};
     std::vector<int> frontier{0};
@@ -183,7 +193,7 @@ std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects&
                 bool swung = fightStep(h, foes, fight);
                 if (press) heromodel::jump(h, kTuning);
                 heromodel::step(h, rects, kTuning, runStep);
-                if (h.lost || foeLeftStanding(h, foes, fight)) continue;
+                if (h.lost || foeLeftStanding(h, foes, fight) || touchesAny(h, hazards)) continue;
                 if (!seen.insert({heromodel::keyOf(h), fight.beaten, fight.cooldown}).second) continue;
                 nodes.push_back({h, fight, index, press ? frame : -1, swung ? frame : -1});
                 int n = static_cast<int>(nodes.size()) - 1;
@@ -274,11 +284,19 @@ void ChunkValidator::checkCrossing(const Chunk& chunk, std::vector<std::string>&
     for (const tern::Rect& r : solidsOf(chunk.group("collision1"))) protectedGround.push_back(r);
     bool floors = !chunk.group("collision1").empty();
     std::vector<std::vector<Foe>> foeSets = foeSetsOf(chunk);
+    heromodel::Rects hazards = hazardsOf(chunk);
     for (float step : runStepsFor(chunk.role)) {
         char speed[32];
         std::snprintf(speed, sizeof speed, "%.0f", step / heromodel::kFrame);
         if (!canCross(ground, step)) {
             problems.push_back(where(chunk) + "the hero cannot cross it at " + speed + " points per second");
+            continue;
+        }
+        bool clear = crossingWithFoes(ground, {}, step, hazards).has_value() &&
+                     (!floors || crossingWithFoes(protectedGround, {}, step, hazards).has_value());
+        if (!clear) {
+            problems.push_back(where(chunk) + "the hero cannot cross it without touching an obstacle at " +
+                               speed + " points per second");
             continue;
         }
         if (floors && !canCross(protectedGround, step)) {
@@ -288,8 +306,8 @@ void ChunkValidator::checkCrossing(const Chunk& chunk, std::vector<std::string>&
         }
         for (const std::vector<Foe>& foes : foeSets) {
             if (foes.empty()) continue;
-            bool fought = crossingWithFoes(ground, foes, step).has_value() &&
-                          (!floors || crossingWithFoes(protectedGround, foes, step).has_value());
+            bool fought = crossingWithFoes(ground, foes, step, hazards).has_value() &&
+                          (!floors || crossingWithFoes(protectedGround, foes, step, hazards).has_value());
             if (fought) continue;
             problems.push_back(where(chunk) +
                                "an enemy cannot be beaten with a perfect hit on the way across at " + speed +
@@ -344,6 +362,8 @@ std::vector<std::string> ChunkValidator::checkSet(const std::vector<Chunk>& chun
     for (int style = 1; style <= 4; ++style)
         if (!styles.count(style)) problems.push_back("no chunk uses terrain style " + std::to_string(style));
     checkTutorialMarkers(chunks, problems);
+    checkGroundItemBound(chunks, problems);
+    checkBossSupply(chunks, problems);
     return problems;
 }
 

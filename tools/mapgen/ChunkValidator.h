@@ -40,7 +40,8 @@ class ChunkValidator {
 public:
     // Problems of one chunk, each a line naming the chunk; empty when the chunk is sound.
     static std::vector<std::string> check(const Chunk& chunk);
-    // Rules over a whole set: every kind and style used somewhere, the tutorial's markers in order.
+    // Rules over a whole set: every kind and style used somewhere, the tutorial's markers in order, the
+    // item pool's bound and the boss arenas' supply (see ObjectChecks).
     static std::vector<std::string> checkSet(const std::vector<Chunk>& chunks);
 
     // Whether some sequence of jump presses takes the hero, moving by the game's hero model and starting
@@ -51,9 +52,11 @@ public:
     // the chunk cannot be crossed.
     static std::optional<std::vector<int>> crossingPresses(const heromodel::Rects& rects, float runStep);
     // A crossing that beats every foe (in list order, as the run adds them) with a perfect sword hit
-    // before the hero comes nearer than the foe's window; nothing when there is none.
+    // before the hero comes nearer than the foe's window, and never touches a hazard (the boxes of the
+    // chunk's obstacles); nothing when there is none.
     static std::optional<Crossing> crossingWithFoes(const heromodel::Rects& rects,
-                                                    const std::vector<Foe>& foes, float runStep);
+                                                    const std::vector<Foe>& foes, float runStep,
+                                                    const heromodel::Rects& hazards = {});
     // Every way the chunk's enemies may turn out, one list of foes each (rows alike in their boxes
     // count once).
     static std::vector<std::vector<Foe>> foeSetsOf(const Chunk& chunk);

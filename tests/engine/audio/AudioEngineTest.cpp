@@ -154,4 +154,17 @@ TEST_F(AudioEngineTest, SilentBackendGivesDistinctIdsAndKeepsEachPreloadOnce) {
     EXPECT_EQ(silent.calls().back(), "end");
 }
 
+TEST_F(AudioEngineTest, SilentBackendKeepsOnlyTheLatestCalls) {
+    tern::SilentAudioBackend silent;
+    const size_t played = tern::SilentAudioBackend::kMaxRecordedCalls * 3 + 7;
+    for (size_t i = 0; i < played; ++i) silent.playEffect("e" + std::to_string(i) + ".mp3", false);
+    const std::vector<std::string>& calls = silent.calls();
+    ASSERT_LE(calls.size(), tern::SilentAudioBackend::kMaxRecordedCalls);
+    ASSERT_GE(calls.size(), tern::SilentAudioBackend::kMaxRecordedCalls / 2);
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const size_t call = played - calls.size() + i;
+        ASSERT_EQ(calls[i], "playEffect e" + std::to_string(call) + ".mp3 loop=0") << i;
+    }
+}
+
 }  // namespace

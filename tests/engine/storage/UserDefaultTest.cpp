@@ -15,6 +15,7 @@
 
 #include "engine/files/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "tests/support/KillTrials.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -236,7 +237,8 @@ TEST_F(UserDefaultTest, KillDuringFlushLeavesOneCompleteGeneration) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delayMicros(0, 30000);
     int lastGeneration = 0;
-    for (int round = 0; round < 50; ++round) {
+    const int rounds = testsupport::killTrials(50);
+    for (int round = 0; round < rounds; ++round) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) flushForever(kItemLimit);

@@ -39,6 +39,19 @@ protected:
     }
 };
 
+// A tutorial lesson pauses the world when the hero reaches its marker; walks that look at the scenery
+// take the lessons as already passed.
+void passLessons(GameLayer* game) {
+    for (tern::Ref* marker : *game->getGuideItems()) static_cast<tern::Node*>(marker)->setVisible(false);
+}
+
+void runFramesPastLessons(GameLayer* game, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        passLessons(game);
+        tern::testing::runFrames(1);
+    }
+}
+
 float worldX(tern::Node* node) {
     return node->convertToWorldSpace(tern::Point(0, 0)).x;
 }
@@ -99,7 +112,7 @@ TEST_F(PackRun, EachSceneryHasItsBackgroundsAndFarViews) {
             before.push_back(worldX(firstCopyOrSelf(views->at<tern::Ref>(i))));
         float bgBefore = worldX(bg->at<tern::Node>(0));
         float layerBefore = game->getPositionX();
-        tern::testing::runFrames(20);
+        runFramesPastLessons(game, 20);
         float scrolled = game->getPositionX() - layerBefore;
         ASSERT_LT(scrolled, -50);
         EXPECT_NEAR(worldX(bg->at<tern::Node>(0)), bgBefore, 1e-3) << "the background stays put";
@@ -119,7 +132,7 @@ TEST_F(PackRun, EachSceneryHasItsBackgroundsAndFarViews) {
             if (phase.state == 1 && scene->getIsGuide()) game->intoRewardMap();
             if (phase.state == 3) game->leaveRewardMap();
             for (int frame = 0; frame < 60 && game->getSceneryState() != phase.state; ++frame)
-                tern::testing::runFrames(1);
+                runFramesPastLessons(game, 1);
             ASSERT_EQ(game->getSceneryState(), phase.state);
             for (size_t i = 0; i < bg->count(); ++i)
                 EXPECT_EQ(shown(bg->at<tern::Ref>(i)), i < backgrounds ? phase.normal : phase.reward)

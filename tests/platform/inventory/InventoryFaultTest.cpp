@@ -10,6 +10,7 @@
 
 #include "InventoryTestSupport.h"
 #include "engine/base/Log.h"
+#include "tests/support/KillTrials.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -103,7 +104,8 @@ TEST_F(InventoryFaultTest, AKilledProcessLosesNoCommittedPurchase) {
     const unsigned seed = seedSource();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    for (int round = 0; round < 3; ++round) {
+    const int rounds = testsupport::killTrials(36);
+    for (int round = 0; round < rounds; ++round) {
         ASSERT_TRUE(reopen());
         edit("DELETE FROM balances; DELETE FROM balance_copies; DELETE FROM purchases");
         inventory()->giveItem(kItemIdDiamond, kPurchases * kPrice);

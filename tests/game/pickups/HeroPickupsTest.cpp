@@ -1,0 +1,262 @@
+// The hero's pickups on the generated pack: each item is collected once however many passes see it,
+// flies on to the HUD or vanishes by its kind, and takes its effect; a second power-up of a running
+// kind is wasted; invincibility keeps the longer time; the sprint lifts the hero without holding it
+// back and starts its looping sound once; the magnet pulls what lies in its reach; the item pool
+// grows only past its size; health stays within its bounds on the HUD; the shield hero's skill and
+// the HUD's cooldown; the tutorial's markers start their lessons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/sprites/Sprite.h"
+#include "game/ItemBase.h"
+#include "game/ItemFactory.h"
+#include "game/model/PickupModel.h"
+#include "tests/game/combat/CombatTestEnv.h"
+
+namespace {
+
+class HeroPickups : public CombatTestEnv {
+protected:
+    void startPickups(bool guide = false) {
+        startStill(guide, 300);
+        game_->removeAllItems();
+        hero_->setXSpeed(8);
+    }
+    ItemBase* placeItem(int type, float dx, float dy = 0) {
+        return ItemFactory::getInstance()->createItem(
+            type, tern::Point(hero_->getPositionX() + dx, hero_->getPositionY() + dy));
+    }
+    bool listed(const ItemBase* item) const { return game_->getGameItems()->containsObject(item); }
+    size_t loopingSprintSounds() const {
+        const std::vector<std::string> calls = soundCalls("playEffect");
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), "sprint.mp3 loop=1"));
+    }
+    float remaining(int slot) const { return hero_->getSpecialEffect(slot).remaining; }
+};
+
+TEST_F(HeroPickups, EachItemIsCollectedOnceEvenWhenTwoPassesSeeIt) {
+    const struct {
+        int type;
+        int score, darts, coins;
+    } cases[] = {{11, ParamManager::getGoldScore(11), 0, 1},
+                 {15, ParamManager::getGoldScore(15), 0, 1},
+                 {23, ParamManager::getBadgeScore(23), 0, 0},
+                 {6, 0, pickupmodel::kDartsPerPack, 0}};
+    startPickups();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        int score = hero_->getTotalScore(), darts = hero_->getDartCount(), coins = hero_->getCoinCount();
+        size_t pooled = ItemFactory::getInstance()->getFreeCount(false);
+        ItemBase* item = placeItem(c.type, 0);
+        hero_->checkCollWithItems();
+        hero_->checkCollWithItems();
+        EXPECT_TRUE(item->getIsEat()) << "it flies on to the HUD";
+        EXPECT_EQ(hero_->getTotalScore() - score, c.score);
+        EXPECT_EQ(hero_->getDartCount() - darts, c.darts);
+        EXPECT_EQ(hero_->getCoinCount() - coins, c.coins);
+        for (int pass = 0; pass < 400 && listed(item); ++pass) hero_->checkCollWithItems();
+        EXPECT_FALSE(listed(item)) << "it reached the HUD";
+        EXPECT_EQ(ItemFactory::getInstance()->getFreeCount(false), pooled) << "and went back to the pool";
+        EXPECT_EQ(hero_->getTotalScore() - score, c.score) << "on its way it was not collected again";
+        EXPECT_FALSE(item->getItemSprite()->isVisible());
+        EXPECT_FLOAT_EQ(item->getItemSprite()->getScale(), 1);
+    }
+}
+
+TEST_F(HeroPickups, HeartsManaAndPowerUpsVanishAtOnceAndTakeTheirEffect) {
+    startPickups();
+    hero_->changeRoleHP(-1);
+    int hp = hero_->getRoleHP(), mp = hero_->getRoleMP();
+    const int types[] = {4, 5, 34, 35};
+    for (int type : types) {
+        ItemBase* item = placeItem(type, 0);
+        hero_->checkCollWithItems();
+        EXPECT_FALSE(listed(item)) << "type " << type;
+    }
+    EXPECT_EQ(hero_->getRoleHP(), hp + 1);
+    EXPECT_EQ(hero_->getRoleMP(), mp + 1);
+    EXPECT_TRUE(hero_->getSpecialEffect(Player::Magnet).active);
+    EXPECT_TRUE(hero_->getMagnetEffect()->isVisible());
+    EXPECT_TRUE(hero_->getSpecialEffect(Player::Invincible).active);
+    EXPECT_TRUE(hero_->getInvincibleEffect()->isVisible());
+    EXPECT_EQ(hero_->getPowerUpsTaken(34), 1);
+    EXPECT_EQ(hero_->getPowerUpsTaken(35), 1);
+    hero_->updateSpecialEffects(60);
+    EXPECT_FALSE(hero_->getMagnetEffect()->isVisible()) << "the effects end with their slots";
+    EXPECT_FALSE(hero_->getInvincibleEffect()->isVisible());
+}
+
+TEST_F(HeroPickups, ASecondPowerUpOfARunningKindIsTakenOffTheMapWithoutEffect) {
+    const struct {
+        int type;
+        int slot;  // -1: the shield
+    } cases[] = {{34, Player::Magnet}, {32, Player::Sprint}, {33, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        startPickups();
+        hero_->doGetItem(c.type, 4);
+        if (c.slot >= 0) hero_->updateSpecialEffects(1);
+        float left = c.slot >= 0 ? remaining(c.slot) : 0;
+        ItemBase* item = placeItem(c.type, 0);
+        hero_->checkCollWithItems();
+        EXPECT_FALSE(listed(item)) << "taken off the map";
+        EXPECT_EQ(hero_->getPowerUpsTaken(c.type), 1) << "but not counted as taken";
+        if (c.slot >= 0) {
+            EXPECT_FLOAT_EQ(remaining(c.slot), left) << "its time is not renewed";
+        } else {
+            EXPECT_TRUE(hero_->getIsProtect());
+        }
+        tern::Director::destroyInstance();
+    }
+}
+
+TEST_F(HeroPickups, InvincibilityKeepsTheLongerOfItsTimes) {
+    const struct { float left, given, kept; } cases[] = {{5, 3, 5}, {2, 3, 3}, {0, 3, 3}, {4, 4, 4}};
+    startPickups();
+    for (const auto& c : cases) {
+        hero_->setSpecialEffects(Player::Invincible, c.left > 0 ? 1 : 0, c.left);
+        hero_->doReleaseItemSkill(35, c.given);
+        EXPECT_FLOAT_EQ(remaining(Player::Invincible), c.kept) << c.left << " left, " << c.given << " given";
+    }
+}
+
+TEST_F(HeroPickups, TheSprintSoundStartsOnceAndStopsWhenTheSprintEnds) {
+    startPickups();
+    for (int i = 0; i < 3; ++i) hero_->doReleaseItemSkill(32, 2);
+    EXPECT_EQ(loopingSprintSounds(), 1u);
+    EXPECT_NE(hero_->getSprintSoundId(), HeroPowerUps::kNoSound);
+    hero_->updateSpecialEffects(1);
+    EXPECT_TRUE(soundCalls("stopEffect").empty());
+    hero_->updateSpecialEffects(1.5f);
+    EXPECT_FALSE(hero_->getSpecialEffect(Player::Sprint).active);
+    EXPECT_EQ(soundCalls("stopEffect").size(), 1u);
+    EXPECT_EQ(hero_->getSprintSoundId(), HeroPowerUps::kNoSound);
+    hero_->doReleaseItemSkill(32, 2);
+    EXPECT_EQ(loopingSprintSounds(), 2u) << "a new sprint has its own sound";
+}
+
+// The lift takes 0.5 s to sprint height and leaves the hero's x to the flight, so that a sprint
+// never leaves the hero behind the scrolling world.
+TEST_F(HeroPickups, TheSprintLiftsTheHeroToSprintHeightWithoutHoldingItBack) {
+    startPickups();
+    hero_->doReleaseItemSkill(32, 3);
+    EXPECT_EQ(hero_->getRunState(), Player::Run);
+    EXPECT_EQ(hero_->getJumpNum(), 0);
+    EXPECT_TRUE(hero_->getSpecialEffect(Player::Magnet).active);
+    EXPECT_TRUE(hero_->getSpecialEffect(Player::SprintAttack).active);
+    EXPECT_FLOAT_EQ(remaining(Player::Invincible), 4.5f);
+    for (int frame = 0; frame < 30; ++frame) {
+        float x = hero_->getPositionX() + 12;
+        hero_->setPositionX(x);
+        hero_->updateSpecialEffects(1.0f / 60);
+        EXPECT_EQ(hero_->getPositionX(), x);
+    }
+    EXPECT_NEAR(hero_->getPositionY(), 350, 0.01);
+    hero_->updateSpecialEffects(1.0f / 60);
+    EXPECT_NEAR(hero_->getPositionY(), 350, 0.01) << "the lift is over";
+}
+
+TEST_F(HeroPickups, TheMagnetPullsWhatLiesInItsReach) {
+    startPickups();
+    hero_->doGetItem(34, 5);
+    const struct {
+        float dx;
+        bool pulled;
+    } cases[] = {{-250, false}, {-150, true}, {300, true}, {499, true}, {520, false}};
+    std::vector<ItemBase*> items;
+    for (const auto& c : cases) items.push_back(placeItem(11, c.dx, 150));
+    hero_->checkCollWithItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+        float before = std::fabs(cases[i].dx);
+        float now = std::fabs(items[i]->getPositionX() - hero_->getPositionX());
+        EXPECT_EQ(items[i]->getIsAttract(), cases[i].pulled) << "item at " << cases[i].dx;
+        if (cases[i].pulled) {
+            EXPECT_LT(now, before) << "item at " << cases[i].dx;
+        } else {
+            EXPECT_FLOAT_EQ(now, before) << "item at " << cases[i].dx;
+        }
+    }
+}
+
+TEST_F(HeroPickups, ThePoolGrowsOnlyPastItsSizeAndReusesWhatComesBack) {
+    startPickups();
+    ItemFactory* factory = ItemFactory::getInstance();
+    const int created = factory->getCreatedCount();
+    EXPECT_EQ(created, pickupmodel::kGroundPool + pickupmodel::kFlyingPool);
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < pickupmodel::kGroundPool; ++i) placeItem(11 + i % 5, 1000 + i * 10);
+        game_->removeAllItems();
+    }
+    EXPECT_EQ(factory->getCreatedCount(), created);
+    for (int i = 0; i <= pickupmodel::kGroundPool; ++i) placeItem(11, 1000 + i * 10);
+    EXPECT_EQ(factory->getCreatedCount(), created + 1) << "one past the pool's size";
+}
+
+TEST_F(HeroPickups, HealthStaysWithinItsBoundsAndTheHudShowsIt) {
+    startPickups();
+    const int max = hero_->getMaxHP();
+    const struct {
+        int from, delta, to;
+    } cases[] = {{1, 1, 2}, {max, 1, max}, {max - 1, 5, max}, {1, -1, 0}, {0, -1, 0}, {2, 0, 2}};
+    for (const auto& c : cases) {
+        hero_->setRoleHP(c.from);
+        hero_->changeRoleHP(c.delta);
+        EXPECT_EQ(hero_->getRoleHP(), c.to) << c.from << " by " << c.delta;
+        EXPECT_EQ(hero_->getHudLayer()->getShownHP(), c.to) << c.from << " by " << c.delta;
+    }
+}
+
+TEST_F(HeroPickups, TheShieldHeroStartsShieldedAndItsSkillReturnsAfterTheCooldown) {
+    UserDataManager::sharedUserDataManager()->setRoleId(1);
+    startPickups();
+    HudLayer* hud = hero_->getHudLayer();
+    ASSERT_EQ(hero_->getRoleId(), 1);
+    EXPECT_TRUE(hero_->getIsProtect());
+    EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillSpent);
+    hud->showRoleSkillCD(3);
+    EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillCooling);
+    tern::testing::runFrames(61);
+    EXPECT_EQ(hud->getRoleSkillCD(), 2);
+    tern::testing::runFrames(60 * 2 + 5);
+    EXPECT_EQ(hud->getRoleSkillCD(), 0);
+    EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillSpent) << "ready, and at once spent on a new shield";
+    EXPECT_TRUE(hero_->getIsProtect());
+}
+
+TEST_F(HeroPickups, TheReviveHerosSkillIsReadyAgainAfterAReset) {
+    UserDataManager::sharedUserDataManager()->setRoleId(2);
+    startPickups();
+    HudLayer* hud = hero_->getHudLayer();
+    ASSERT_EQ(hero_->getRoleId(), 2);
+    EXPECT_FALSE(hero_->getIsProtect());
+    EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillReady);
+    hud->showRoleSkillCD(-1);
+    EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillSpent);
+    hero_->doResetRoleSkill();
+    EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillReady);
+}
+
+// A lesson pauses the world where its marker stands; one marker per pass.
+TEST_F(HeroPickups, TheTutorialsMarkersStartTheirLessonsOneAtATime) {
+    startPickups(true);
+    tern::Array* steps = game_->getGuideItems();
+    ASSERT_GE(steps->count(), 2u);
+    auto* first = steps->at<tern::Node>(0);
+    auto* second = steps->at<tern::Node>(1);
+    hero_->setPositionX(first->getPositionX() - 1);
+    hero_->checkCollWithGuideItems();
+    EXPECT_TRUE(first->isVisible()) << "not yet reached";
+    hero_->setPositionX(second->getPositionX());
+    hero_->checkCollWithGuideItems();
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(second->isVisible()) << "one marker per pass";
+    EXPECT_EQ(game_->getGuideIndex(), 0);
+    EXPECT_TRUE(game_->getIsPause());
+    hero_->checkCollWithGuideItems();
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(game_->getGuideIndex(), 1);
+}
+
+}  // namespace

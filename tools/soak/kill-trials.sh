@@ -1,0 +1,16 @@
+#!/bin/sh
+# Crash safety at length: the kill -9 tests of the settings store and the inventory with a thousand
+# trials each (the everyday test run does a few dozen).
+#   tools/soak/kill-trials.sh [BUILD_DIR] [TRIALS]
+set -eu
+BUILD=${1:-build}
+TRIALS=${2:-1000}
+for pair in "test_engine_storage:UserDefaultTest.KillDuringFlushLeavesOneCompleteGeneration" \
+            "test_platform_inventory:InventoryFaultTest.AKilledProcessLosesNoCommittedPurchase"; do
+  test=${pair%%:*}
+  filter=${pair#*:}
+  [ -x "$BUILD/tests/$test" ] || { echo "kill-trials: build $BUILD/tests/$test first" >&2; exit 1; }
+  start=$(date +%s)
+  RUNNER_KILL_TRIALS=$TRIALS "$BUILD/tests/$test" --gtest_filter="$filter" --gtest_brief=1
+  echo "kill-trials: $filter: $TRIALS trials passed in $(( $(date +%s) - start )) s"
+done
