@@ -1,6 +1,7 @@
 #include "hosts/runner/Autoplay.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -160,12 +161,10 @@ void Autoplay::fight(GameLayer* game, const Player* hero) {
         auto* enemy = dynamic_cast<EnemyBase*>(enemies->objectAtIndex(i));
         if (!enemy) break;
         if (enemy->getEnemyId() == EnemyBase::kBossId) continue;
-        const tern::Rect& perfect = enemy->getPerfectRect();
-        attackmodel::Hit hit = attackmodel::hitOf(sword, placed(enemy->getRoleHitBox(), enemy->getPosition()),
-                                                  hero->getPositionX(), enemy->getPositionX(), perfect);
+        Target target = targetOf(*enemy);
+        attackmodel::Hit hit = target.hitBy(sword, hero->getPositionX());
         if (hit == attackmodel::kNoHit) continue;
-        float nearEdge = std::fmin(std::fabs(perfect.getMinX()), std::fabs(perfect.getMaxX()));
-        bool tooNear = enemy->getPositionX() - hero->getPositionX() <= nearEdge;
+        bool tooNear = target.tooNear(hero->getPositionX());
         if (hit == attackmodel::kPerfectHit || tooNear) {
             pressAttack();
             ++swings_;
@@ -316,6 +315,24 @@ void Autoplay::plan(const Frame& now, float runStep) {
     commit(best, std::move(bestOutcome));
 }
 
+Autoplay::Target Autoplay::targetOf(const EnemyBase& enemy) {
+    return {&enemy, enemy.getPositionX(), placed(enemy.getRoleHitBox(), enemy.getPosition()),
+            enemy.getPerfectRect()};
+}
+
+attackmodel::Hit Autoplay::Target::hitBy(const tern::Rect& sword, float heroX) const {
+    return attackmodel::hitOf(sword, body, heroX, x, perfect);
+}
+
+// No perfect hit is left once the hero is nearer than the window's near end.
+bool Autoplay::Target::tooNear(float heroX) const {
+    return x - heroX <= std::fabs(perfect.getMaxX());
+}
+
+float Autoplay::Target::windowNearEnd() const {
+    return x - std::fabs(perfect.getMaxX());
+}
+
 // The enemies ahead that a plan may bring into their perfect windows: alive, not the boss, not yet
 // too near for a perfect hit, and not given up on.
 void Autoplay::findTargets(const GameLayer* game, const Player* hero) {
@@ -327,11 +344,10 @@ void Autoplay::findTargets(const GameLayer* game, const Player* hero) {
         if (!enemy) break;
         bool givenUp = std::find(givenUp_.begin(), givenUp_.end(), enemy) != givenUp_.end();
         if (givenUp) stillThere.push_back(enemy);
-        const tern::Rect& perfect = enemy->getPerfectRect();
-        float ahead = enemy->getPositionX() - hero->getPositionX();
-        if (givenUp || enemy->getEnemyId() == EnemyBase::kBossId || ahead <= std::fabs(perfect.getMaxX()))
+        Target target = targetOf(*enemy);
+        if (givenUp || enemy->getEnemyId() == EnemyBase::kBossId || target.tooNear(hero->getPositionX()))
             continue;
-        targets_.push_back({enemy, placed(enemy->getRoleHitBox(), enemy->getPosition()), perfect});
+        targets_.push_back(target);
     }
     givenUp_.swap(stillThere);
     swordBox_ = hero->getRoleAttBox();
@@ -352,9 +368,7 @@ uint32_t Autoplay::perfectChances(const Frame& now, const std::vector<Frame>& pa
         tern::Rect sword = placed(swordBox_, tern::Point(h.body.x, h.body.y));
         for (size_t i = targets_.size(); i-- > 0;) {
             if (struck >> i & 1u) continue;
-            const Target& t = targets_[i];
-            float x = t.body.getMidX();
-            attackmodel::Hit hit = attackmodel::hitOf(sword, t.body, h.body.x, x, t.perfect);
+            attackmodel::Hit hit = targets_[i].hitBy(sword, h.body.x);
             if (hit == attackmodel::kNoHit) continue;
             if (hit == attackmodel::kPerfectHit) {
                 struck |= 1u << i;
@@ -373,8 +387,7 @@ void Autoplay::aimAtTargets(const Frame& now, float runStep, Plan& best, Outcome
     float reached = bestOutcome.path.empty() ? now.body.x : bestOutcome.path.back().body.x;
     uint32_t wanted = 0;
     for (size_t i = 0; i < targets_.size() && i < 32; ++i)
-        if (targets_[i].body.getMidX() - std::fabs(targets_[i].perfect.getMaxX()) < reached)
-            wanted |= 1u << i;
+        if (targets_[i].windowNearEnd() < reached) wanted |= 1u << i;
     uint32_t struck = perfectChances(now, bestOutcome.path) & wanted;
     if (struck == wanted) return;
     ++aims_;
@@ -382,7 +395,7 @@ void Autoplay::aimAtTargets(const Frame& now, float runStep, Plan& best, Outcome
         Outcome o = simulate(now, p, runStep);
         if (!o.safe) return false;
         uint32_t c = perfectChances(now, o.path) & wanted;
-        if (__builtin_popcount(c) > __builtin_popcount(struck)) {
+        if (std::bitset<32>(c).count() > std::bitset<32>(struck).count()) {
             struck = c;
             best = p;
             bestOutcome = std::move(o);

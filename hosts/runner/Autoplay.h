@@ -22,8 +22,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Geometry.h"
+#include "game/model/AttackModel.h"
 #include "game/model/HeroModel.h"
 
+class EnemyBase;
 class GameLayer;
 class HostReport;
 class Player;
@@ -58,12 +60,19 @@ private:
         int to = 0;
         bool airOnly = false;
     };
-    // An enemy ahead as a fight foresees it: its body in the world and its perfect window.
+    // An enemy as a fight foresees it: where it stands, its body in the world and its perfect window.
     struct Target {
         const void* enemy;  // compared, never used
+        float x;
         tern::Rect body;
         tern::Rect perfect;
+
+        attackmodel::Hit hitBy(const tern::Rect& sword, float heroX) const;
+        bool tooNear(float heroX) const;
+        // Where the hero stands when it reaches the near end of the window.
+        float windowNearEnd() const;
     };
+    static Target targetOf(const EnemyBase& enemy);
     struct Outcome {
         bool safe = false;
         int survived = 0;
