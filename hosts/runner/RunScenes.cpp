@@ -146,6 +146,7 @@ void reportRunOf(GameLayer& layer, nlohmann::json& line) {
     line["run"]["spawned"]["enemies"] = game->getSpawnedEnemies();
     line["run"]["bullets"] = game->getPlayerBullets()->count() + game->getEnemyBullets()->count();
     line["hero"]["shield"] = hero->getIsProtect();
+    line["hero"]["role_id"] = hero->getRoleId();
     line["run"]["bosses_killed"] = hero->getKilledBoss();
     line["run"]["bosses_escaped"] = game->getBossesEscaped();
     line["run"]["reward_maps"] = game->getRewardMapsEntered();
