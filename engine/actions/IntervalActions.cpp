@@ -33,14 +33,10 @@ bool MoveBy::init(float duration, const Point& delta) {
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
-    previous_ = start_;
 }
 
 void MoveBy::update(float t) {
-    if (!target_) return;
-    start_ = start_ + (target_->getPosition() - previous_);
-    previous_ = start_ + delta_ * t;
-    target_->setPosition(previous_);
+    if (target_) target_->setPosition(start_ + delta_ * t);
 }
 
 MoveTo* MoveTo::create(float duration, const Point& position) {
@@ -55,10 +51,6 @@ bool MoveTo::init(float duration, const Point& position) {
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
     delta_ = end_ - start_;
-}
-
-void MoveTo::update(float t) {
-    if (target_) target_->setPosition(start_ + delta_ * t);
 }
 
 // --- Scales ---

@@ -9,8 +9,6 @@
 
 namespace tern {
 
-// Moves its target by delta over the duration. It adds only its own share of the move: whatever else
-// moves the target meanwhile (its own update, another action) keeps its effect.
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Point& delta);
@@ -21,16 +19,13 @@ public:
 protected:
     Point delta_;
     Point start_;
-    Point previous_;
 };
 
-// Moves its target to a place, arriving there whatever else moved it on the way.
 class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, const Point& position);
     bool init(float duration, const Point& position);
     void startWithTarget(Node* target) override;
-    void update(float t) override;
 
 private:
     Point end_;
