@@ -101,17 +101,24 @@ void RunWatch::afterFrame() {
         last_ = nlohmann::json::object();
         reportRunOf(*current_->getGameLayer(), last_);
         last_["run"]["ended"] = true;
+        endedBossesKilled_ += last_["run"]["bosses_killed"].get<long>();
+        endedRewardMaps_ += last_["run"]["reward_maps"].get<long>();
     }
     current_ = scene;
     if (scene) last_ = nullptr;
 }
 
 void RunWatch::report(nlohmann::json& line) const {
+    long bossesKilled = endedBossesKilled_, rewardMaps = endedRewardMaps_;
     if (runningGameLayer()) {
         reportRun(line);
+        bossesKilled += line["run"]["bosses_killed"].get<long>();
+        rewardMaps += line["run"]["reward_maps"].get<long>();
     } else if (last_.is_object()) {
         line.update(last_);
     }
+    line["session"]["bosses_killed"] = bossesKilled;
+    line["session"]["reward_maps"] = rewardMaps;
     reportLosses(line);
     reportSceneStack(line);
 }

@@ -172,4 +172,26 @@ TEST_F(Damage, TouchingTheBodyOfAnEnemyHurtsAsAnEnemy) {
     EXPECT_EQ(hero_->getRoleHP(), hp - 1) << "safe for two seconds";
 }
 
+// The revive hero with its skill ready comes back at once, and the death still counts; with the skill
+// spent it dies as any hero.
+TEST_F(Damage, TheReviveHeroComesBackByItselfOnceItsSkillIsReady) {
+    startStill();
+    hero_->setRoleId(2);
+    HudLayer* hud = game_->getHudLayer();
+    ASSERT_EQ(hud->getRoleSkillState(), HudLayer::kSkillReady);
+    hero_->setRoleHP(1);
+    hero_->doHurt(HeroDamage::kBullet);
+    EXPECT_FALSE(hero_->getIsDead());
+    EXPECT_EQ(hero_->getRoleHP(), hero_->getMaxHP());
+    EXPECT_TRUE(hero_->getSpecialEffect(Player::Invincible).active);
+    EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillSpent);
+    EXPECT_EQ(deaths(HeroDamage::kBullet), 1) << "a self-revive is a death";
+
+    hero_->setSpecialEffects(Player::Invincible, 0, 0);
+    hero_->setRoleHP(1);
+    hero_->doHurt(HeroDamage::kBullet);
+    EXPECT_TRUE(hero_->getIsDead());
+    EXPECT_EQ(deaths(HeroDamage::kBullet), 2);
+}
+
 }  // namespace
