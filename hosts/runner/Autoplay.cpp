@@ -513,7 +513,8 @@ void Autoplay::startFromHub() {
 }
 
 // What can hurt the hero over the next plan: the obstacles, the enemy shots in flight and the boss's
-// sweep once it is coming. The hero is safe from all of them while it is invincible.
+// sweep once it is coming (or may come, at the end of its recovery). The hero is safe from all of them
+// while it is invincible.
 void Autoplay::gatherHazards(const GameLayer* game, const Player* hero) {
     hazards_.clear();
     const Player::TimedEffect& invincible = hero->getSpecialEffect(Player::Invincible);
@@ -536,9 +537,17 @@ void Autoplay::gatherHazards(const GameLayer* game, const Player* hero) {
         hazards_.push_back({placed(shot->getBulletBox(), shot->getPosition()), vx, 0, kHorizon});
     }
     const Boss* boss = fightingBoss(game);
-    if (!boss || boss->getRoleAttState() != EnemyBase::kAttacking || boss->getAttType() != Boss::kSweep)
+    if (!boss) return;
+    // A boss recovering attacks again when its recovery ends, and that attack may be a sweep.
+    float untilBlow = 0;
+    if (boss->getRoleAttState() == EnemyBase::kCooling) {
+        untilBlow = boss->getAttCD() + Boss::kSweepReady;
+    } else if (boss->getRoleAttState() == EnemyBase::kAttacking && boss->getAttType() == Boss::kSweep) {
+        untilBlow = boss->getAttReady();
+    } else {
         return;
-    int from = static_cast<int>(boss->getAttReady() * kFramesPerSecond);
+    }
+    int from = static_cast<int>(untilBlow * kFramesPerSecond);
     bool leading = boss->getPositionX() - hero->getPositionX() <= Boss::kLead + 1;
     hazards_.push_back({placed(boss->getRoleAttBox(), boss->getPosition()), leading ? hero->getXSpeed() : 0,
                         from, from + kSweepFrames});
