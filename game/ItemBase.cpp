@@ -80,9 +80,17 @@ void ItemBase::setItemType(int type) {
     ItemHitBox = tern::Rect(-size.width / 2, -size.height / 2, size.width, size.height);
 }
 
+// A pooled item forgets how it left the world (collected and shrinking on its way to the HUD, spun
+// as a dart pack), so that whatever type it comes back as starts upright, whole and uncollected.
 void ItemBase::activeInGame(bool active) {
     ItemSprite->setVisible(active);
-    if (!active) IsAttract = false;
+    ItemSprite->stopAllActions();
+    ItemSprite->setRotation(0);
+    ItemSprite->setScale(1);
+    if (!active) {
+        IsAttract = false;
+        IsEat = false;
+    }
     if (wingSprite) {
         wingSprite->setVisible(active);
         wingSprite->stopActionByTag(kFlapTag);
@@ -90,9 +98,7 @@ void ItemBase::activeInGame(bool active) {
         if (active && flap)
             wingSprite->runAction(tern::RepeatForever::create(tern::Animate::create(flap)))->setTag(kFlapTag);
     }
-    if (ItemType != kDartType) return;
-    ItemSprite->stopActionByTag(kSpinTag);
-    if (active)
+    if (active && ItemType == kDartType)
         ItemSprite->runAction(tern::RepeatForever::create(tern::RotateBy::create(0.1f, 20)))
             ->setTag(kSpinTag);
 }

@@ -111,9 +111,15 @@ void HeroPowerUps::set(int slot, int active, float seconds) {
     effects_[slot].remaining = seconds;
 }
 
+// Every effect ends without its expiry (no safety floor): the looping sprint sound stops and the
+// magnet's and invincibility's glows go with their slots.
 void HeroPowerUps::clear() {
     for (int slot = 0; slot < kSlotCount; ++slot) set(slot, 0, 0);
     lift_.active = false;
+    if (sprintSoundId_ != kNoSound) GameUtils::stopEffect(sprintSoundId_);
+    sprintSoundId_ = kNoSound;
+    hero_.stopAnimMagnet();
+    hero_.stopAnimInvincible();
 }
 
 void HeroPowerUps::updateLift(float dt) {

@@ -14,6 +14,7 @@
 #include "engine/input/MenuItem.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/ItemBase.h"
 #include "game/ObstacleBase.h"
 #include "game/actors/Boss.h"
 #include "game/actors/BulletBase.h"
@@ -21,6 +22,7 @@
 #include "game/actors/HeroDamage.h"
 #include "game/actors/Player.h"
 #include "game/model/AttackModel.h"
+#include "game/model/PickupModel.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostReport.h"
 #include "hosts/runner/StandInHub.h"
@@ -50,6 +52,10 @@ constexpr int kLatestCoarseFirst = 32;
 constexpr int kMaxCoarseDelay = 40;
 // A plan that ends this far behind the hero's usual place on screen is not a safe one.
 constexpr float kMaxSafeLag = 150;
+// A power-up is worth this many coins to a player; detours are tried every few frames.
+constexpr int kPowerUpWorth = 10;
+constexpr int kPickupPressGap = 6;
+constexpr float kPickupLookAhead = 1200;
 // The model may stop short of the end of the streamed world, where the next chunk is not known yet.
 constexpr float kKnownEndMargin = 60;
 constexpr float kPredictionTolerance = 0.5f;
@@ -127,6 +133,7 @@ void Autoplay::beforeFrame() {
     if (!followsPrediction(now)) {
         gatherHazards(game, hero);
         findTargets(game, hero);
+        findPickups(game, hero);
         plan(now, hero->getXSpeed());
     }
     long offset = frame_ - planFrame_;
@@ -312,6 +319,7 @@ void Autoplay::plan(const Frame& now, float runStep) {
         if (searchAllPresses(now, runStep, searched)) consider(searched);
     }
     if (bestOutcome.safe) aimAtTargets(now, runStep, best, bestOutcome);
+    if (bestOutcome.safe) aimAtPickups(now, runStep, best, bestOutcome);
     commit(best, std::move(bestOutcome));
 }
 
@@ -410,6 +418,77 @@ void Autoplay::aimAtTargets(const Frame& now, float runStep, Plan& best, Outcome
     }
     for (size_t i = 0; i < targets_.size() && i < 32; ++i)
         if ((wanted & ~struck) >> i & 1u) givenUp_.push_back(targets_[i].enemy);
+}
+
+// The items ahead a player would go for: power-ups that would take effect (a second magnet while the
+// magnet pulls does nothing) above all, then coins, mana stones, darts and hearts. What a detour must
+// not run into is the plan's hazards (gatherHazards).
+void Autoplay::findPickups(const GameLayer* game, const Player* hero) {
+    pickups_.clear();
+    pickupmodel::Holding holding;
+    holding.sprinting = hero->getSpecialEffect(Player::Sprint).active != 0;
+    holding.magnet = hero->getSpecialEffect(Player::Magnet).active != 0;
+    holding.shield = hero->getIsProtect();
+    tern::Array* items = game->getGameItems();
+    for (size_t i = 0; i < items->count(); ++i) {
+        auto* item = dynamic_cast<const ItemBase*>(items->objectAtIndex(i));
+        if (!item) break;
+        int type = item->getItemType();
+        float ahead = item->getPositionX() - hero->getPositionX();
+        if (item->getIsEat() || ahead < 0 || ahead > kPickupLookAhead) continue;
+        if (pickupmodel::isWasted(type, holding)) continue;
+        int worth = pickupmodel::isPowerUp(type) ? kPowerUpWorth : 1;
+        pickups_.push_back({placed(item->getItemHitBox(), item->getPosition()), worth});
+    }
+}
+
+// What a path collects, each item once; a path that runs into a hazard is worth nothing.
+int Autoplay::pickupWorth(const std::vector<Frame>& path) const {
+    uint64_t taken = 0;
+    int worth = 0;
+    for (size_t f = 0; f < path.size(); ++f) {
+        const Frame& h = path[f];
+        if (hurts(h, static_cast<int>(f))) return -1;
+        tern::Rect body = heromodel::hitBox(h.body);
+        for (size_t i = 0; i < pickups_.size() && i < 64; ++i) {
+            if (taken >> i & 1u || !body.intersectsRect(pickups_[i].box)) continue;
+            taken |= uint64_t{1} << i;
+            worth += pickups_[i].worth;
+        }
+    }
+    return worth;
+}
+
+// Among the safe plans of one or two presses that strike as many enemies perfectly as the chosen one,
+// the one that collects the most of what lies within this plan's reach; the search stops once a plan
+// takes all of it.
+void Autoplay::aimAtPickups(const Frame& now, float runStep, Plan& best, Outcome& bestOutcome) {
+    float reach = now.body.x + runStep * kHorizon;
+    int within = 0;
+    for (const Pickup& p : pickups_)
+        if (p.box.getMinX() < reach) within += p.worth;
+    int worth = pickupWorth(bestOutcome.path);
+    if (worth >= within) return;
+    int strikes = __builtin_popcount(perfectChances(now, bestOutcome.path));
+    bool changed = false;
+    auto consider = [&](const Plan& p) {
+        Outcome o = simulate(now, p, runStep);
+        if (!o.safe) return worth >= within;
+        int w = pickupWorth(o.path);
+        if (w <= worth || __builtin_popcount(perfectChances(now, o.path)) < strikes) return worth >= within;
+        worth = w;
+        best = p;
+        bestOutcome = std::move(o);
+        changed = true;
+        return worth >= within;
+    };
+    bool done = false;
+    for (int a = 0; !done && a <= kLatestFirstPress; a += kPickupPressGap) {
+        done = consider(Plan{{a}});
+        for (int b = a + kMinSecondDelay; !done && b <= a + kMaxSecondDelay; b += kPickupPressGap)
+            done = consider(Plan{{a, b}});
+    }
+    if (changed) ++detours_;
 }
 
 namespace {
@@ -594,7 +673,8 @@ void Autoplay::report(nlohmann::json& line) const {
                               {"swings", swings_},
                               {"aims", aims_},
                               {"skills", skills_},
-                              {"boss_shots", shots_}};
+                              {"boss_shots", shots_},
+                              {"detours", detours_}};
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
     line["autoplay"] = figures;

@@ -73,6 +73,11 @@ private:
         float windowNearEnd() const;
     };
     static Target targetOf(const EnemyBase& enemy);
+    // An item ahead worth a detour: its box in the world and what it is worth to a player.
+    struct Pickup {
+        tern::Rect box;
+        int worth;
+    };
     struct Outcome {
         bool safe = false;
         int survived = 0;
@@ -93,6 +98,9 @@ private:
     void findTargets(const GameLayer* game, const Player* hero);
     uint32_t perfectChances(const heromodel::Frame& now, const std::vector<heromodel::Frame>& path) const;
     void aimAtTargets(const heromodel::Frame& now, float runStep, Plan& best, Outcome& bestOutcome);
+    void findPickups(const GameLayer* game, const Player* hero);
+    int pickupWorth(const std::vector<heromodel::Frame>& path) const;
+    void aimAtPickups(const heromodel::Frame& now, float runStep, Plan& best, Outcome& bestOutcome);
     void fight(GameLayer* game, const Player* hero);
     void useSkill(const GameLayer* game);
     void pressJump() const;
@@ -132,6 +140,8 @@ private:
     long aims_ = 0;
     long skills_ = 0;
     std::vector<Target> targets_;
+    std::vector<Pickup> pickups_;
+    long detours_ = 0;
     std::vector<const void*> givenUp_;
     tern::Rect swordBox_;
     int cooldownFrames_ = 0;

@@ -76,7 +76,8 @@ nlohmann::json pickupFigures(const Player& hero) {
     nlohmann::json powerUps = nlohmann::json::object();
     for (int type = pickupmodel::kSprint; type <= pickupmodel::kInvincible; ++type)
         powerUps[pickupmodel::powerUpName(type)] = hero.getPowerUpsTaken(type);
-    return {{"effects", effects}, {"powerups", powerUps}, {"max_hp", hero.getMaxHP()}};
+    return {{"effects", effects},          {"powerups", powerUps},           {"max_hp", hero.getMaxHP()},
+            {"role_id", hero.getRoleId()}, {"level", hero.getPlayerLevel()}, {"fight", hero.getFight()}};
 }
 
 }  // namespace

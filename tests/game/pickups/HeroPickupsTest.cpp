@@ -65,6 +65,28 @@ TEST_F(HeroPickups, EachItemIsCollectedOnceEvenWhenTwoPassesSeeIt) {
     }
 }
 
+// An item taken away on its way to the HUD (scrolled off, or the scenery changed) comes back from the
+// pool whole, upright and uncollected, whatever type it is given.
+TEST_F(HeroPickups, APooledItemComesBackUncollectedWholeAndUpright) {
+    startPickups();
+    ItemBase* darts = placeItem(6, 0);
+    tern::testing::runFrames(3);
+    EXPECT_NE(darts->getItemSprite()->getRotation(), 0) << "a dart pack spins";
+    hero_->checkCollWithItems();
+    ASSERT_TRUE(darts->getIsEat());
+    darts->getItemSprite()->update(0.25f);
+    game_->removeAllItems();
+    ItemBase* again = placeItem(33, 600, 200);
+    ASSERT_EQ(again, darts) << "the pool hands out the item it took back last";
+    EXPECT_FALSE(again->getIsEat());
+    EXPECT_FALSE(again->getIsAttract());
+    EXPECT_FLOAT_EQ(again->getItemSprite()->getScale(), 1);
+    EXPECT_FLOAT_EQ(again->getItemSprite()->getRotation(), 0);
+    tern::testing::runFrames(3);
+    EXPECT_FLOAT_EQ(again->getItemSprite()->getScale(), 1) << "no shrinking left running";
+    EXPECT_FLOAT_EQ(again->getItemSprite()->getRotation(), 0) << "only dart packs spin";
+}
+
 TEST_F(HeroPickups, HeartsManaAndPowerUpsVanishAtOnceAndTakeTheirEffect) {
     startPickups();
     hero_->changeRoleHP(-1);
@@ -135,6 +157,16 @@ TEST_F(HeroPickups, TheSprintSoundStartsOnceAndStopsWhenTheSprintEnds) {
     EXPECT_EQ(hero_->getSprintSoundId(), HeroPowerUps::kNoSound);
     hero_->doReleaseItemSkill(32, 2);
     EXPECT_EQ(loopingSprintSounds(), 2u) << "a new sprint has its own sound";
+    // A revive in mid-sprint ends the sprint and its sound with it, and the magnet's glow; the next
+    // sprint sounds again.
+    hero_->doReleaseItemSkill(34, 5);
+    ASSERT_TRUE(hero_->getMagnetEffect()->isVisible());
+    hero_->doRelive();
+    EXPECT_EQ(soundCalls("stopEffect").size(), 2u);
+    EXPECT_EQ(hero_->getSprintSoundId(), HeroPowerUps::kNoSound);
+    EXPECT_FALSE(hero_->getMagnetEffect()->isVisible());
+    hero_->doReleaseItemSkill(32, 2);
+    EXPECT_EQ(loopingSprintSounds(), 3u);
 }
 
 // The lift takes 0.5 s to sprint height and leaves the hero's x to the flight, so that a sprint

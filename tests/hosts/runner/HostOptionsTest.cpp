@@ -120,6 +120,11 @@ TEST(HostOptionsTest, BadValuesAreRefusedWithAMessageNamingTheOption) {
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--assets"}, "--assets needs a value"},
         {{"--scene"}, "--scene needs a value"},
+        {{"--bonus"}, "--bonus needs a value"},
+        {{"--bonus", "ten"}, "--bonus needs the id of a random bonus, got 'ten'"},
+        {{"--bonus", "10"}, "--bonus needs the id of a random bonus, got '10'"},
+        {{"--bonus", "-1"}, "--bonus needs the id of a random bonus, got '-1'"},
+        {{"--bonus", "112"}, "--bonus needs the id of a random bonus, got '112'"},
         {{"--headles"}, "unknown option '--headles'"},
         {{"frames"}, "unknown option 'frames'"},
         {{"--headless", "600"}, "unknown option '600'"},
@@ -134,10 +139,21 @@ TEST(HostOptionsTest, BadValuesAreRefusedWithAMessageNamingTheOption) {
     }
 }
 
+// A bonus of either table becomes the profile's bonus, set after any earlier --profile-set of it.
+TEST(HostOptionsTest, ABonusOfEitherTableIsStoredAsTheProfilesBonus) {
+    for (const char* id : {"0", "5", "9", "100", "111"}) {
+        Parsed p = parse({"--profile-set", "randomId=3", "--bonus", id});
+        ASSERT_TRUE(p.ok) << p.error;
+        ASSERT_EQ(p.options.profileSets.size(), 2u);
+        EXPECT_EQ(p.options.profileSets.back().key, "randomId");
+        EXPECT_EQ(p.options.profileSets.back().value, id);
+    }
+}
+
 TEST(HostOptionsTest, UsageNamesEveryOption) {
     const std::string usage = HostOptions::usage();
     for (const char* option : {"--headless", "--frames", "--seed", "--script", "--dump", "--screenshot",
-                               "--data-dir", "--assets", "--scene", "--autoplay", "--size"})
+                               "--data-dir", "--assets", "--scene", "--autoplay", "--size", "--bonus"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -1,0 +1,156 @@
+// A run on the generated asset pack with its item pool full: what one frame of the hero's pickup pass
+// costs over a hundred live items (the magnet on, every item beyond its reach and the hero's box), with
+// twenty obstacles standing, and the heap allocations of such a steady frame (the goal is none).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "data/GameConfig.h"
+#include "data/UserDataManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/files/FileUtils.h"
+#include "game/GameLayer.h"
+#include "game/GameScene.h"
+#include "game/ItemFactory.h"
+#include "game/LoadLayer.h"
+#include "game/ObstacleBase.h"
+#include "game/actors/Player.h"
+#include "game/model/PickupModel.h"
+#include "platform/InventoryService.h"
+
+namespace {
+std::atomic<size_t> g_allocations{0};
+}
+
+// All out of line, so that the compiler does not pair an inlined malloc() or free() with new or delete.
+__attribute__((noinline)) void* operator new(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace tern;
+
+constexpr int kObstacles = 20;
+constexpr float kFrame = 1.0f / 60;
+constexpr float kHeroX = 300;
+constexpr float kGroundY = 200;
+
+// The pack sits beside the benchmarks in the build tree: <build>/bench/.. /assets.
+std::string packRoot() {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0) return std::string();
+    std::string path(exe, static_cast<size_t>(n));
+    path = path.substr(0, path.rfind('/'));
+    return path.substr(0, path.rfind('/')) + "/assets";
+}
+
+class ItemFrame {
+public:
+    bool start() {
+        FileUtils* files = FileUtils::getInstance();
+        files->setAssetRoot(packRoot());
+        if (!files->isFileExist("armature/light.xml")) return false;
+        char dir[] = "/tmp/item-bench-XXXXXX";
+        if (!mkdtemp(dir)) return false;
+        dataDir_ = dir;
+        files->setWritablePath(dataDir_);
+        if (!InventoryService::getInstance()->initializeAt("bench", dataDir_ + "/inventory.db")) return false;
+        UserDataManager::sharedUserDataManager()->loadUserData();
+        GameConfig::loadGameConfig();
+        View::sharedView()->setFrameSize(800, 480);
+        View::sharedView()->setDesignResolutionSize(800, 480, ResolutionPolicy::ExactFit);
+        Director* director = Director::getInstance();
+        director->setRenderer(nullptr);
+        director->runWithScene(GameScene::createRunScene(false));
+        for (int i = 0; i < LoadLayer::kStepCount; ++i) director->mainLoop(kFrame);
+        game_ = static_cast<GameScene*>(director->getRunningScene())->getGameLayer();
+        hero_ = Player::getInstance();
+        if (!game_ || !hero_) return false;
+        hero_->pauseSchedulerAndActions();
+        game_->pauseSchedulerAndActions();
+        game_->setPositionX(0);
+        hero_->setPosition(kHeroX, kGroundY);
+        hero_->setXSpeed(8);
+        hero_->setSpecialEffects(Player::Magnet, 1, 1e9f);
+        game_->removeAllItems();
+        game_->removeAllObstacles();
+        addObjects();
+        return game_->getGameItems()->count() == pickupmodel::kGroundPool &&
+               game_->getObstacles()->count() == kObstacles;
+    }
+
+    void update() {
+        hero_->checkCollWithItems();
+        for (Ref* entry : *game_->getObstacles()) static_cast<ObstacleBase*>(entry)->update(kFrame);
+    }
+
+    void stop() {
+        Director::destroyInstance();
+        InventoryService::destroyInstance();
+        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
+    }
+
+private:
+    // Items from 520 points ahead (just past the magnet's reach) in rows above the hero; obstacles
+    // further on, beyond their arise ranges.
+    void addObjects() {
+        for (int i = 0; i < pickupmodel::kGroundPool; ++i) {
+            float x = kHeroX + pickupmodel::kMagnetAhead + 20 + static_cast<float>(i % 25) * 40;
+            float y = kGroundY + 150 + static_cast<float>(i / 25) * 40;
+            ItemFactory::getInstance()->createItem(11 + i % 5, Point(x, y));
+        }
+        for (int i = 0; i < kObstacles; ++i) {
+            ObstacleBase* obstacle = ObstacleBase::nodeWithTheGame(game_, i % 3);
+            if (!obstacle) return;
+            obstacle->setPosition(kHeroX + 2000 + static_cast<float>(i) * 100, kGroundY);
+            game_->addChild(obstacle, 2);
+            game_->getObstacles()->addObject(obstacle);
+        }
+        AutoreleasePool::shared().drain();
+    }
+
+    std::string dataDir_;
+    GameLayer* game_ = nullptr;
+    Player* hero_ = nullptr;
+};
+
+void BM_PickupPassOverAFullPool(benchmark::State& state) {
+    ItemFrame frame;
+    if (!frame.start()) {
+        state.SkipWithError("no run on the asset pack (build the assets target)");
+        frame.stop();
+        return;
+    }
+    for (int i = 0; i < 60; ++i) frame.update();
+    size_t before = g_allocations.load();
+    size_t frames = 0;
+    for (auto _ : state) {
+        frame.update();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames) : 0;
+    state.SetItemsProcessed(static_cast<int64_t>(frames));
+    frame.stop();
+}
+
+BENCHMARK(BM_PickupPassOverAFullPool);
+
+}  // namespace
