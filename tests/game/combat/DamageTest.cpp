@@ -172,6 +172,38 @@ TEST_F(Damage, TouchingTheBodyOfAnEnemyHurtsAsAnEnemy) {
     EXPECT_EQ(hero_->getRoleHP(), hp - 1) << "safe for two seconds";
 }
 
+// The shield hero answers a broken shield with a sprint: with its skill spent the shield comes back
+// after a cooldown, with the skill ready at once; while it cools down nothing more happens.
+TEST_F(Damage, TheShieldHeroSprintsWhenItsShieldBreaks) {
+    const struct {
+        const char* what;
+        int stateBefore;
+        bool sprints, shieldAfter;
+        int stateAfter;
+    } cases[] = {
+        {"skill spent", HudLayer::kSkillSpent, true, false, HudLayer::kSkillCooling},
+        {"skill ready", HudLayer::kSkillReady, true, true, HudLayer::kSkillSpent},
+        {"cooling down", HudLayer::kSkillCooling, false, false, HudLayer::kSkillCooling},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startStill();
+        hero_->setRoleId(1);
+        HudLayer* hud = game_->getHudLayer();
+        if (c.stateBefore == HudLayer::kSkillCooling) hud->showRoleSkillCD(30);
+        if (c.stateBefore == HudLayer::kSkillSpent) hud->showRoleSkillCD(-1);
+        if (c.stateBefore == HudLayer::kSkillReady) hud->resetRoleSkill();
+        hero_->doReleaseItemSkill(Player::kShieldItem, 0);
+        int hp = hero_->getRoleHP();
+        hero_->doHurt(HeroDamage::kThorn);
+        EXPECT_EQ(hero_->getRoleHP(), hp);
+        EXPECT_EQ(hero_->getSpecialEffect(Player::Sprint).active != 0, c.sprints);
+        EXPECT_EQ(hero_->getIsProtect(), c.shieldAfter);
+        EXPECT_EQ(hud->getRoleSkillState(), c.stateAfter);
+        tern::Director::destroyInstance();
+    }
+}
+
 // The revive hero with its skill ready comes back at once, and the death still counts; with the skill
 // spent it dies as any hero.
 TEST_F(Damage, TheReviveHeroComesBackByItselfOnceItsSkillIsReady) {
