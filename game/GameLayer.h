@@ -74,13 +74,6 @@ public:
     void setNormalMapVisable(bool visible) { scenery.setNormalVisible(visible); }
     void setRewardMapVisable(bool visible) { scenery.setRewardVisible(visible); }
 
-    // Makes the boss that enters at place 17 (and at chunk 7 of the tutorial, where it cannot die),
-    // given its start x. The controller places it, adds it to the layer and the enemy list and counts
-    // it in BossTimes. While no maker is set no boss appears; a boss that never appears never dies,
-    // so every cycle then leaves at place 23 for the next one.
-    using BossMaker = MapStreamer::BossMaker;
-    void setBossMaker(BossMaker maker) { streamer.setBossMaker(std::move(maker)); }
-
     // Object population of a chunk, and the clean-up of what has scrolled past.
     void addItems(tern::TMXTiledMap* map) { populator.addItems(map); }
     void addEnemies(tern::TMXTiledMap* map) { populator.addEnemies(map); }

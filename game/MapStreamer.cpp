@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "data/GameUtils.h"
+#include "data/ParamManager.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/actors/Boss.h"
 #include "game/actors/Player.h"
-#include "game/actors/RoleBase.h"
 #include "ui/run/EffectLayer.h"
 #include "ui/run/HudLayer.h"
 
@@ -97,14 +98,17 @@ bool MapStreamer::runCycleEvents(float x0, int& n) {
     return true;
 }
 
+// The boss enters 720 points into its chunk; the tutorial's cannot die. A boss whose row or art is
+// missing does not come, and the cycle then leaves at place 23 for the next one.
 void MapStreamer::spawnBoss(float x0, bool inGuide) {
-    if (!bossMaker_) return;
     float x = x0 + kBossOffsetX;
-    RoleBase* boss = bossMaker_(&layer_, x, inGuide);
+    Boss* boss = Boss::nodeWithTheGame(&layer_, ParamManager::getEnemyBase(EnemyBase::kBossId));
     if (!boss) return;
     boss->setPosition(x, kBossY);
     layer_.addChild(boss, kEnemyZ);
     layer_.getEnemyArr()->addObject(boss);
+    boss->setStartPosX(x);
+    if (inGuide) boss->setIsInGuide(true);
     bossTimes_ += 1;
 }
 

@@ -6,8 +6,6 @@
 // Chunk n uses entry (n − 1) mod 145 of the run's chunks and has place ((n − 1) mod 29) + 1 in the
 // boss cycle.
 
-#include <functional>
-
 #include "engine/base/Array.h"
 #include "game/TerrainNode.h"
 
@@ -15,7 +13,6 @@ namespace tern {
 class TMXTiledMap;
 }  // namespace tern
 class GameLayer;
-class RoleBase;
 
 class MapStreamer {
 public:
@@ -26,8 +23,6 @@ public:
     static constexpr float kBossOffsetX = 720;
     static constexpr float kBossY = 120;
     static constexpr int kEnemyZ = 2;
-
-    using BossMaker = std::function<RoleBase*(GameLayer* layer, float startX, bool inGuide)>;
 
     explicit MapStreamer(GameLayer& layer) : layer_(layer) {}
 
@@ -47,7 +42,6 @@ public:
     void shift(float dx);
     bool isStreaming() const { return sceneryState_ == 0 || sceneryState_ == 2; }
 
-    void setBossMaker(BossMaker maker) { bossMaker_ = std::move(maker); }
     TerrainNode* getTerrain() const { return terrain_.get(); }
     int getMapIndex() const { return mapIndex_; }
     float getProtectEndX() const { return protectEndX_; }
@@ -85,5 +79,4 @@ private:
     int bossesEscaped_ = 0;
     int rewardMapsEntered_ = 0;
     int rewardMapsLeft_ = 0;
-    BossMaker bossMaker_;
 };

@@ -298,13 +298,13 @@ void Player::doRoleSkill() {
     if (hudLayer) hudLayer->showRoleSkillCD(-1);
 }
 
+void Player::doResetRoleSkill() {
+    if (roleId == kReviveHero && hudLayer) hudLayer->resetRoleSkill();
+}
+
 void Player::changeRoleHP(int delta) {
     roleHP = delta > 0 ? std::min(roleHP + delta, maxHP) : std::max(roleHP + delta, 0);
     if (hudLayer) hudLayer->updateHP(roleHP);
-}
-
-void Player::doResetRoleSkill() {
-    if (roleId == kReviveHero && hudLayer) hudLayer->resetRoleSkill();
 }
 
 void Player::hideEffects() {

@@ -207,8 +207,8 @@ private:
     HeroMotion motion{*this};
     HeroAttack attack{*this};
     HeroPowerUps powerUps{*this};
-    HeroPickups pickups{*this};
     HeroDamage damage{*this};
+    HeroPickups pickups{*this};
     HeroShadow shadow{*this};
     int playerLevel = 1;
     bool isAnger = false;

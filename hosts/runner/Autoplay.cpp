@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "data/GameConfig.h"
+#include "data/GameUtils.h"
 #include "data/UserDataManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
@@ -16,7 +17,10 @@
 #include "game/GameScene.h"
 #include "game/ItemBase.h"
 #include "game/ObstacleBase.h"
+#include "game/actors/Boss.h"
+#include "game/actors/BulletBase.h"
 #include "game/actors/EnemyBase.h"
+#include "game/actors/HeroDamage.h"
 #include "game/actors/Player.h"
 #include "game/model/AttackModel.h"
 #include "game/model/PickupModel.h"
@@ -62,6 +66,12 @@ constexpr float kPickupLookAhead = 1200;
 // The model may stop short of the end of the streamed world, where the next chunk is not known yet.
 constexpr float kKnownEndMargin = 60;
 constexpr float kPredictionTolerance = 0.5f;
+constexpr float kFramesPerSecond = 60;
+// The boss's sweep is feared from its blow until its movement has surely ended.
+constexpr int kSweepFrames = 30;
+// A person takes a moment before pressing start on the hub.
+constexpr long kHubPause = 30;
+constexpr float kScreenWidth = 800;
 // The sword is ready again once its cooldown has run out; the last frame is counted whole.
 const int kSwingFrames = static_cast<int>(std::ceil(attackmodel::kCooldown / heromodel::kFrame)) + 1;
 
@@ -77,6 +87,22 @@ tern::Rect placed(const tern::Rect& box, const tern::Point& at) {
     return tern::Rect(at.x + box.getMinX(), at.y + box.getMinY(), box.size.width, box.size.height);
 }
 
+long totalDeaths() {
+    long total = 0;
+    for (long deaths : HeroDamage::getProcessTally().deaths) total += deaths;
+    return total;
+}
+
+// The boss of the run while it fights; null when none is there or it is leaving.
+const Boss* fightingBoss(const GameLayer* game) {
+    const tern::Array* enemies = game->getEnemyArr();
+    for (size_t i = 0; i < enemies->count(); ++i) {
+        const auto* boss = dynamic_cast<const Boss*>(enemies->objectAtIndex(i));
+        if (boss && !boss->getIsDead() && !boss->getIsEscape()) return boss;
+    }
+    return nullptr;
+}
+
 bool sameState(const Frame& a, const Frame& b) {
     return std::fabs(a.body.x - b.body.x) < kPredictionTolerance &&
            std::fabs(a.body.y - b.body.y) < kPredictionTolerance && a.body.state == b.body.state &&
@@ -88,15 +114,8 @@ bool sameState(const Frame& a, const Frame& b) {
 void Autoplay::enable(HostReport& figures) {
     if (enabled_) return;
     enabled_ = true;
+    deathsSeen_ = totalDeaths();
     figures.addContributor([this](nlohmann::json& line) { report(line); });
-}
-
-long Autoplay::getDeaths(const std::string& cause) const {
-    const HeroDamage::Tally& tally = HeroDamage::getProcessTally();
-    for (int source = 0; source < HeroDamage::kSourceCount; ++source)
-        if (cause == HeroDamage::causeName(source))
-            return tally.deaths[source] - tallyAtStart_.deaths[source];
-    return 0;
 }
 
 void Autoplay::beforeFrame() {
@@ -116,7 +135,11 @@ void Autoplay::beforeFrame() {
     }
     tuning_ = hero->getMotion().getTuning();
     Frame now = observe(game, hero);
+    long signature = hazardSignature(game);
+    if (signature != hazardSignature_) planFrame_ = -1;
+    hazardSignature_ = signature;
     if (!followsPrediction(now)) {
+        gatherHazards(game, hero);
         findTargets(game, hero);
         findPickups(game, hero);
         plan(now, hero->getXSpeed());
@@ -128,6 +151,7 @@ void Autoplay::beforeFrame() {
         ++jumps_;
     }
     fight(game, hero);
+    shootBoss(game, hero);
     useSkill(game);
 }
 
@@ -165,12 +189,12 @@ void Autoplay::fight(GameLayer* game, const Player* hero) {
 }
 
 void Autoplay::afterFrame() {
+    noteDeath();
+    startFromHub();
     GameLayer* game = runningGame();
     if (!game) return;
-    Player* hero = game->getHero();
     followOrigin(game);
-    countChunks(game, hero);
-    noteDeath(game, hero);
+    countChunks(game, game->getHero());
 }
 
 void Autoplay::followOrigin(const GameLayer* game) {
@@ -178,6 +202,7 @@ void Autoplay::followOrigin(const GameLayer* game) {
     if (game != originGame_) {
         originGame_ = game;
         originX_ = origin;
+        runChunks_ = 0;
         return;
     }
     if (origin == originX_) return;
@@ -241,6 +266,7 @@ Autoplay::Outcome Autoplay::simulate(const Frame& start, const Plan& plan, float
         heromodel::step(h, rects_, tuning_, runStep);
         out.path.push_back(h);
         out.survived = f + 1;
+        if (hurts(h, f)) h.lost = true;
         if (h.lost) break;
         if (h.body.grounded()) lastGrounded = f;
         if (h.body.x > knownEndX_ - kKnownEndMargin) {
@@ -403,8 +429,8 @@ void Autoplay::aimAtTargets(const Frame& now, float runStep, Plan& best, Outcome
 }
 
 // The items ahead a player would go for: power-ups that would take effect (a second magnet while the
-// magnet pulls does nothing) above all, then coins, mana stones, darts and hearts; and the obstacles a
-// detour must not run into.
+// magnet pulls does nothing) above all, then coins, mana stones, darts and hearts. What a detour must
+// not run into is the plan's hazards (gatherHazards).
 void Autoplay::findPickups(const GameLayer* game, const Player* hero) {
     pickups_.clear();
     pickupmodel::Holding holding;
@@ -422,22 +448,16 @@ void Autoplay::findPickups(const GameLayer* game, const Player* hero) {
         int worth = pickupmodel::isPowerUp(type) ? kPowerUpWorth : 1;
         pickups_.push_back({placed(item->getItemHitBox(), item->getPosition()), worth});
     }
-    hazards_.clear();
-    tern::Array* obstacles = game->getObstacles();
-    for (size_t i = 0; i < obstacles->count(); ++i) {
-        auto* obstacle = dynamic_cast<const ObstacleBase*>(obstacles->objectAtIndex(i));
-        if (obstacle) hazards_.push_back(placed(obstacle->getObstacleBox(), obstacle->getPosition()));
-    }
 }
 
-// What a path collects, each item once; a path that runs into an obstacle is worth nothing.
+// What a path collects, each item once; a path that runs into a hazard is worth nothing.
 int Autoplay::pickupWorth(const std::vector<Frame>& path) const {
     uint64_t taken = 0;
     int worth = 0;
-    for (const Frame& h : path) {
+    for (size_t f = 0; f < path.size(); ++f) {
+        const Frame& h = path[f];
+        if (hurts(h, static_cast<int>(f))) return -1;
         tern::Rect body = heromodel::hitBox(h.body);
-        for (const tern::Rect& hazard : hazards_)
-            if (body.intersectsRect(hazard)) return -1;
         for (size_t i = 0; i < pickups_.size() && i < 64; ++i) {
             if (taken >> i & 1u || !body.intersectsRect(pickups_[i].box)) continue;
             taken |= uint64_t{1} << i;
@@ -506,7 +526,7 @@ bool Autoplay::searchAllPresses(const Frame& now, float runStep, Plan& out) cons
                 Frame h = nodes[index].hero;
                 if (press) heromodel::jump(h, tuning_);
                 heromodel::step(h, rects_, tuning_, runStep);
-                if (h.lost || !seen.insert(heromodel::keyOf(h)).second) continue;
+                if (h.lost || hurts(h, f) || !seen.insert(heromodel::keyOf(h)).second) continue;
                 int grounded = h.body.grounded() ? f : nodes[index].lastGrounded;
                 nodes.push_back({h, index, press ? f : -1, grounded});
                 bool done = h.body.x > knownEndX_ - kKnownEndMargin ||
@@ -558,21 +578,99 @@ void Autoplay::countChunks(const GameLayer* game, const Player* hero) {
     }
 }
 
-// The first game death of the process is placed by the chunk of its run it happened in.
-void Autoplay::noteDeath(const GameLayer* game, const Player* hero) {
-    if (game != lastGame_) {
-        lastGame_ = game;
-        runChunks_ = 0;
-        heroDead_ = false;
+// A death of the game's own ends the run (or the revive hero comes back by itself); the first one is
+// noted with the chunk it happened in.
+void Autoplay::noteDeath() {
+    long total = totalDeaths();
+    if (total == deathsSeen_) return;
+    deathsSeen_ = total;
+    if (firstLossChunk_ < 0) firstLossChunk_ = runChunks_ + 1;
+    planFrame_ = -1;
+}
+
+// Back at the hub after a run, the autoplay starts the next one as a player would.
+void Autoplay::startFromHub() {
+    tern::Scene* scene =
+        tern::Director::hasInstance() ? tern::Director::getInstance()->getRunningScene() : nullptr;
+    if (!dynamic_cast<StandInHub*>(scene)) {
+        hubFrames_ = 0;
+        return;
     }
-    bool dead = hero->getIsDead();
-    if (dead && !heroDead_) {
-        tern::log(tern::LogLevel::Info, "autoplay: the hero died at x %.1f in chunk %ld of its run, map %d",
-                  hero->getPositionX(), runChunks_ + 1, game->getMapIndex());
-        if (firstLossChunk_ < 0) firstLossChunk_ = runChunks_ + 1;
-        planFrame_ = -1;
+    if (++hubFrames_ == kHubPause) FrameInput::tap(tern::Point(StandInHub::kStartX, StandInHub::kStartY));
+}
+
+// What can hurt the hero over the next plan: the obstacles, the enemy shots in flight and the boss's
+// sweep once it is coming (or may come, at the end of its recovery). The hero is safe from all of them
+// while it is invincible.
+void Autoplay::gatherHazards(const GameLayer* game, const Player* hero) {
+    hazards_.clear();
+    const Player::TimedEffect& invincible = hero->getSpecialEffect(Player::Invincible);
+    safeFrames_ = invincible.active ? static_cast<int>(invincible.remaining * kFramesPerSecond) : 0;
+    const tern::Array* obstacles = game->getObstacles();
+    for (size_t i = 0; i < obstacles->count(); ++i)
+        if (const auto* obstacle = dynamic_cast<const ObstacleBase*>(obstacles->objectAtIndex(i)))
+            hazards_.push_back({placed(obstacle->getObstacleBox(), obstacle->getPosition()), 0, 0, kHorizon});
+    const tern::Array* enemies = game->getEnemyArr();
+    for (size_t i = 0; i < enemies->count(); ++i) {
+        const auto* enemy = dynamic_cast<const EnemyBase*>(enemies->objectAtIndex(i));
+        if (enemy && enemy->getEnemyId() != EnemyBase::kBossId)
+            hazards_.push_back({placed(enemy->getRoleHitBox(), enemy->getPosition()), 0, 0, kHorizon, true});
     }
-    heroDead_ = dead;
+    const tern::Array* shots = game->getEnemyBullets();
+    for (size_t i = 0; i < shots->count(); ++i) {
+        const auto* shot = dynamic_cast<const BulletBase*>(shots->objectAtIndex(i));
+        if (!shot) continue;
+        float vx = shot->getDirection().x * shot->getBulletSpeed() / kFramesPerSecond;
+        hazards_.push_back({placed(shot->getBulletBox(), shot->getPosition()), vx, 0, kHorizon});
+    }
+    const Boss* boss = fightingBoss(game);
+    if (!boss) return;
+    // A boss recovering attacks again when its recovery ends, and that attack may be a sweep.
+    float untilBlow = 0;
+    if (boss->getRoleAttState() == EnemyBase::kCooling) {
+        untilBlow = boss->getAttCD() + Boss::kSweepReady;
+    } else if (boss->getRoleAttState() == EnemyBase::kAttacking && boss->getAttType() == Boss::kSweep) {
+        untilBlow = boss->getAttReady();
+    } else {
+        return;
+    }
+    int from = static_cast<int>(untilBlow * kFramesPerSecond);
+    bool leading = boss->getPositionX() - hero->getPositionX() <= Boss::kLead + 1;
+    hazards_.push_back({placed(boss->getRoleAttBox(), boss->getPosition()), leading ? hero->getXSpeed() : 0,
+                        from, from + kSweepFrames});
+}
+
+// Changes when a shot is fired or leaves, an obstacle comes or goes, or the boss starts an attack.
+long Autoplay::hazardSignature(const GameLayer* game) const {
+    long signature = static_cast<long>(game->getEnemyArr()->count()) * 100000 +
+                     static_cast<long>(game->getEnemyBullets()->count()) * 1000 +
+                     static_cast<long>(game->getObstacles()->count()) * 10;
+    if (const Boss* boss = fightingBoss(game))
+        signature += boss->getRoleAttState() * 3 + boss->getAttType() + 1;
+    return signature;
+}
+
+bool Autoplay::hurts(const Frame& h, int frame) const {
+    if (frame < safeFrames_) return false;
+    tern::Rect body = heromodel::hitBox(h.body);
+    for (const Hazard& hazard : hazards_) {
+        if (frame < hazard.from || frame > hazard.to || (hazard.airOnly && h.body.grounded())) continue;
+        tern::Rect box = hazard.box;
+        box.origin.x += hazard.vx * static_cast<float>(frame);
+        if (GameUtils::boxesIntersect(body, box)) return true;
+    }
+    return false;
+}
+
+// Only projectiles hurt the boss: darts thrown by a swing at nobody (the automatic attack is taken as
+// soon as full mana offers it, see useSkill).
+void Autoplay::shootBoss(GameLayer* game, const Player* hero) {
+    const Boss* boss = fightingBoss(game);
+    if (!boss || boss->getPositionX() + game->getPositionX() > kScreenWidth) return;
+    if (hero->getDartCount() <= 0 || hero->getAttCD() != 0 || hero->getSpecialEffect(Player::Sprint).active)
+        return;
+    pressAttack();
+    ++shots_;
 }
 
 void Autoplay::report(nlohmann::json& line) const {
@@ -583,6 +681,7 @@ void Autoplay::report(nlohmann::json& line) const {
                               {"swings", swings_},
                               {"aims", aims_},
                               {"skills", skills_},
+                              {"boss_shots", shots_},
                               {"detours", detours_}};
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
@@ -601,11 +700,11 @@ const tern::Point kReviveBack(251, 132);
 const tern::Point kResultContinue(400, 55);
 const tern::Point kPauseContinue(400, 265);
 const tern::Point kMessageConfirm(400, 140);
-const tern::Point kHubStart(StandInHub::kStartX, StandInHub::kStartY);
 
 }  // namespace
 
-// Windows are looked at from the top: a countdown or a purchase under way is waited out.
+// Windows are looked at from the top: a countdown or a purchase under way is waited out. The hub's
+// start button is startFromHub's.
 Autoplay::ScreenAct Autoplay::screenAct(tern::Point& at) const {
     if (ZoCountDownAnim::getCurCountDownAnim()) return ScreenAct::Wait;
     if (PurchaseLayer* offer = PurchaseLayer::getCurPurchaseLayer()) {
@@ -625,12 +724,6 @@ Autoplay::ScreenAct Autoplay::screenAct(tern::Point& at) const {
     }
     if (PauseLayer::getCurPauseLayer()) {
         at = kPauseContinue;
-        return ScreenAct::Tap;
-    }
-    tern::Scene* running =
-        tern::Director::hasInstance() ? tern::Director::getInstance()->getRunningScene() : nullptr;
-    if (running && running->getTag() == StandInHub::kHubTag && dynamic_cast<StandInHub*>(running)) {
-        at = kHubStart;
         return ScreenAct::Tap;
     }
     return ScreenAct::None;

@@ -8,21 +8,22 @@
 // stands inside the perfect window its bar shows, judged by the game's own attack rules; and it touches
 // the skill button for the automatic attack as soon as full mana offers it.
 //
-// When the hero dies it plays through the screens as a player does, by touching their buttons: it
-// buys or declines the revive offer by the rule it is given, taps continue on the result screen once
-// its figures are final, and starts the next run on the hub, so long sessions play runs in a row.
-// Tutorial runs are left alone (their buttons follow the lessons) until their end box, which it closes.
+// It keeps the hero out of harm as a player would: the plan also steers clear of the thorns and
+// lightning ahead, of enemy shots in flight and of the boss's sweep once it is coming, and it throws
+// darts at the boss and starts the automatic attack when the mana is full. A hero that dies is the
+// game's own business: the run ends as the game ends it, and the autoplay notes the chunk of the first
+// death and goes through the screens as a player: it buys or declines the revive offer by the rule it
+// is given, taps continue on the result screen once its figures are final, and starts a new run from
+// the hub. Tutorial runs are left alone (their buttons follow the lessons) until their end box, which
+// it closes.
 
 #include <cstdint>
 #include <deque>
-#include <map>
-#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Geometry.h"
-#include "game/actors/HeroDamage.h"
 #include "game/model/AttackModel.h"
 #include "game/model/HeroModel.h"
 
@@ -37,7 +38,7 @@ public:
     void enable(HostReport& figures);
     bool isEnabled() const { return enabled_; }
 
-    // Before a frame: decides and touches. After it: counts passed chunks and lost heroes.
+    // Before a frame: decides and touches. After it: counts passed chunks and notes a death.
     void beforeFrame();
     void afterFrame();
 
@@ -47,12 +48,22 @@ public:
     void setBuysRevive(bool buys) { buysRevive_ = buys; }
 
     long getChunksPassed() const { return chunksPassed_; }
-    // The game's deaths by cause name ("fall", "behind", ...) since this autoplay was made.
-    long getDeaths(const std::string& cause) const;
+    // The chunk (within its run) of the first death of the hero; -1 when there was none.
+    long getFirstLossChunk() const { return firstLossChunk_; }
 
 private:
     struct Plan {
         std::vector<int> jumps;  // frame offsets from the planning frame, ascending
+    };
+    // Something that hurts the hero on touch, in layer coordinates: it moves by vx a frame and is
+    // there from frame `from` to frame `to` of a plan. An enemy's body is feared only by a hero in the
+    // air: on the ground the sword meets it first.
+    struct Hazard {
+        tern::Rect box;
+        float vx = 0;
+        int from = 0;
+        int to = 0;
+        bool airOnly = false;
     };
     // An enemy as a fight foresees it: where it stands, its body in the world and its perfect window.
     struct Target {
@@ -100,13 +111,17 @@ private:
     void pressJump() const;
     void pressAttack() const;
     void countChunks(const GameLayer* game, const Player* hero);
-    void noteDeath(const GameLayer* game, const Player* hero);
+    void noteDeath();
+    void startFromHub();
+    void gatherHazards(const GameLayer* game, const Player* hero);
+    long hazardSignature(const GameLayer* game) const;
+    bool hurts(const heromodel::Frame& h, int frame) const;
+    void shootBoss(GameLayer* game, const Player* hero);
 
     // The screens part: what a player would touch on the window open now, if anything.
     enum class ScreenAct { None, Wait, Tap };
     ScreenAct screenAct(tern::Point& at) const;
-    // True while a screen holds the run (a window is open or the hub is shown); taps its button after
-    // a short pause.
+    // True while a window holds the run; taps its button after a short pause.
     bool playScreens();
 
     bool enabled_ = false;
@@ -137,17 +152,19 @@ private:
     long skills_ = 0;
     std::vector<Target> targets_;
     std::vector<Pickup> pickups_;
-    heromodel::Rects hazards_;
     long detours_ = 0;
     std::vector<const void*> givenUp_;
     tern::Rect swordBox_;
     int cooldownFrames_ = 0;
     long firstLossChunk_ = -1;
-    long runChunks_ = 0;     // chunks passed in the current run
-    bool heroDead_ = false;  // the hero was dead after the last frame
-    const GameLayer* lastGame_ = nullptr;
+    long runChunks_ = 0;  // chunks passed in the run on stage
+    long deathsSeen_ = 0;
+    long hubFrames_ = 0;
+    std::vector<Hazard> hazards_;
+    long hazardSignature_ = 0;
+    int safeFrames_ = 0;  // frames of invincibility left at the planning frame
+    long shots_ = 0;
 
-    HeroDamage::Tally tallyAtStart_ = HeroDamage::getProcessTally();
     bool buysRevive_ = false;
     int screenWait_ = 0;  // frames until the next screen tap
     long screenTaps_ = 0;

@@ -55,7 +55,13 @@ private:
         if (options_.autoplay) autoplay_.enable(report_);
         auto start = std::chrono::steady_clock::now();
         long frame = 0;
-        for (; frame < limit && !director->hasEnded(); ++frame) {
+        // The runner runs every frame asked for; once the game has ended (its last scene was left), the
+        // remaining frames pass with nothing on stage.
+        for (; frame < limit; ++frame) {
+            if (director->hasEnded()) {
+                runWatch_.afterFrame();
+                continue;
+            }
             std::vector<ScriptEvent> events = script_.eventsAt(frame);
             for (const ScriptEvent& e : events) FrameInput::apply(e);
             bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());

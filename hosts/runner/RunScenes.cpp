@@ -18,7 +18,7 @@ namespace {
 
 // The run controller of the running run scene, once it is on stage.
 GameLayer* runningGameLayer() {
-    if (!tern::Director::hasInstance()) return nullptr;
+    if (!tern::Director::hasInstance() || tern::Director::getInstance()->hasEnded()) return nullptr;
     auto* scene = dynamic_cast<GameScene*>(tern::Director::getInstance()->getRunningScene());
     if (!scene || !scene->getGameLayer() || !scene->getGameLayer()->getParent()) return nullptr;
     return scene->getGameLayer();
@@ -50,6 +50,15 @@ nlohmann::json fightFigures(const Player& hero) {
     };
 }
 
+// A run over the stand-in hub: the hub pushes it as it is entered, and the run pops back to it.
+StandInHub* runOverHub(bool isGuide) {
+    GameScene* run = GameScene::createRunScene(isGuide);
+    return run ? StandInHub::create(run) : nullptr;
+}
+
+void reportLosses(nlohmann::json& line);
+void reportSceneStack(nlohmann::json& line);
+
 // What the hero holds from its pickups: the effects running now and the power-ups taken by name.
 nlohmann::json pickupFigures(const Player& hero) {
     nlohmann::json effects = nlohmann::json::array();
@@ -69,15 +78,6 @@ nlohmann::json pickupFigures(const Player& hero) {
     return {{"effects", effects},          {"powerups", powerUps},           {"max_hp", hero.getMaxHP()},
             {"role_id", hero.getRoleId()}, {"level", hero.getPlayerLevel()}, {"fight", hero.getFight()}};
 }
-
-// A run over the stand-in hub: the hub pushes it as it is entered, and the run pops back to it.
-StandInHub* runOverHub(bool isGuide) {
-    GameScene* run = GameScene::createRunScene(isGuide);
-    return run ? StandInHub::create(run) : nullptr;
-}
-
-void reportLosses(nlohmann::json& line);
-void reportSceneStack(nlohmann::json& line);
 
 }  // namespace
 
@@ -101,17 +101,24 @@ void RunWatch::afterFrame() {
         last_ = nlohmann::json::object();
         reportRunOf(*current_->getGameLayer(), last_);
         last_["run"]["ended"] = true;
+        endedBossesKilled_ += last_["run"]["bosses_killed"].get<long>();
+        endedRewardMaps_ += last_["run"]["reward_maps"].get<long>();
     }
     current_ = scene;
     if (scene) last_ = nullptr;
 }
 
 void RunWatch::report(nlohmann::json& line) const {
+    long bossesKilled = endedBossesKilled_, rewardMaps = endedRewardMaps_;
     if (runningGameLayer()) {
         reportRun(line);
+        bossesKilled += line["run"]["bosses_killed"].get<long>();
+        rewardMaps += line["run"]["reward_maps"].get<long>();
     } else if (last_.is_object()) {
         line.update(last_);
     }
+    line["session"]["bosses_killed"] = bossesKilled;
+    line["session"]["reward_maps"] = rewardMaps;
     reportLosses(line);
     reportSceneStack(line);
 }
@@ -143,6 +150,12 @@ void reportRunOf(GameLayer& layer, nlohmann::json& line) {
     line["hero"].update(fightFigures(*hero));
     line["run"]["spawned"]["enemies"] = game->getSpawnedEnemies();
     line["run"]["bullets"] = game->getPlayerBullets()->count() + game->getEnemyBullets()->count();
+    line["hero"]["shield"] = hero->getIsProtect();
+    line["hero"]["role_id"] = hero->getRoleId();
+    line["run"]["bosses_killed"] = hero->getKilledBoss();
+    line["run"]["bosses_escaped"] = game->getBossesEscaped();
+    line["run"]["reward_maps"] = game->getRewardMapsEntered();
+    line["run"]["reward_maps_left"] = game->getRewardMapsLeft();
     line["hero"].update(pickupFigures(*hero));
     line["run"]["coins"] = hero->getCoinCount();
     line["run"]["spawned"]["items"] = game->getSpawnedItems();
@@ -150,11 +163,6 @@ void reportRunOf(GameLayer& layer, nlohmann::json& line) {
     line["run"]["spawned"]["obstacles"] = game->getSpawnedObstacles();
     line["run"]["items_created"] =
         ItemFactory::hasInstance() ? ItemFactory::getInstance()->getCreatedCount() : 0;
-    line["hero"]["shield"] = hero->getIsProtect();
-    line["run"]["bosses_killed"] = hero->getKilledBoss();
-    line["run"]["bosses_escaped"] = game->getBossesEscaped();
-    line["run"]["reward_maps"] = game->getRewardMapsEntered();
-    line["run"]["reward_maps_left"] = game->getRewardMapsLeft();
 }
 
 namespace {

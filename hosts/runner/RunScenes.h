@@ -18,7 +18,8 @@ void reportRunOf(GameLayer& layer, nlohmann::json& line);
 
 // Follows the runs the runner plays: while one is on stage the line shows it; once it has ended (the
 // hero died and no revive followed, or it was left) the line keeps its figures, with "run.ended",
-// until the next run starts. The line also carries the game's deaths and hurts and the scene stack.
+// until the next run starts. The line also carries the game's deaths and hurts, the scene stack and the
+// bosses killed and reward maps entered over every run of the process.
 class RunWatch {
 public:
     // After every frame: notes a run that has started or ended.
@@ -28,4 +29,6 @@ public:
 private:
     tern::RefPtr<GameScene> current_;
     nlohmann::json last_;
+    long endedBossesKilled_ = 0;
+    long endedRewardMaps_ = 0;
 };

@@ -40,8 +40,6 @@ nlohmann::json SessionWatch::emptyTotals() {
             {"gold", 0},
             {"powerups", nlohmann::json::object()},
             {"enemies_spawned", 0},
-            {"bosses_killed", 0},
-            {"reward_maps", 0},
             {"chunks_passed", nullptr}};
 }
 
@@ -55,8 +53,6 @@ void SessionWatch::addRun(nlohmann::json& totals, const nlohmann::json& runLine)
     add("coins", number(run, "coins"));
     add("coins_spawned", number(spawned, "coins"));
     add("enemies_spawned", number(spawned, "enemies"));
-    add("bosses_killed", number(run, "bosses_killed"));
-    add("reward_maps", number(run, "reward_maps"));
     totals["max_combo"] = std::max(number(totals, "max_combo"), number(hero, "max_combo"));
     addCounts(totals["kills_by"], hero.value("kills_by", nlohmann::json::object()));
     addCounts(totals["powerups"], hero.value("powerups", nlohmann::json::object()));
@@ -90,5 +86,6 @@ void SessionWatch::report(nlohmann::json& line) const {
     nlohmann::json session = totals_;
     bool running = line.contains("run") && !line["run"].value("ended", true);
     if (running) addRun(session, line);
-    line["session"] = session;
+    // The run watch writes the session's bosses and reward maps; these join them.
+    for (auto it = session.begin(); it != session.end(); ++it) line["session"][it.key()] = *it;
 }

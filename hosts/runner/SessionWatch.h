@@ -1,6 +1,6 @@
 #pragma once
 // The runner's figures over every run of the process: runs started and settled, the last settlement,
-// and the session's totals (kills, coins, gold, power-ups, bosses and more) summed over the runs.
+// and the session's totals (kills, coins, gold, power-ups and more) summed over the runs.
 
 #include <nlohmann/json.hpp>
 

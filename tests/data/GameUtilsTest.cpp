@@ -19,6 +19,36 @@ TEST(GameUtilsRectTest, BoxesMoveWithTheNodeButIgnoreScaleAndParents) {
     EXPECT_EQ(GameUtils::getActualRect(nullptr, tern::Rect(1, 2, 3, 4)), tern::Rect(1, 2, 3, 4));
 }
 
+// A box without width or height is nothing to touch, wherever it lies, even on or inside another box;
+// boxes with area meet when they overlap or share an edge.
+TEST(GameUtilsRectTest, AZeroSizeBoxNeverIntersects) {
+    const tern::Rect body(0, 0, 100, 100);
+    struct Case {
+        const char* what;
+        tern::Rect other;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"empty box inside", tern::Rect(50, 50, 0, 0), false},
+        {"empty box on a corner", tern::Rect(0, 0, 0, 0), false},
+        {"zero width inside", tern::Rect(50, 10, 0, 40), false},
+        {"zero height on an edge", tern::Rect(10, 100, 40, 0), false},
+        {"negative width inside", tern::Rect(60, 10, -20, 40), false},
+        {"overlapping box", tern::Rect(90, 90, 20, 20), true},
+        {"box inside", tern::Rect(10, 10, 5, 5), true},
+        {"box sharing an edge", tern::Rect(100, 0, 10, 10), true},
+        {"box apart", tern::Rect(101, 0, 10, 10), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameUtils::boxesIntersect(body, c.other), c.hits) << c.what;
+        EXPECT_EQ(GameUtils::boxesIntersect(c.other, body), c.hits) << c.what << ", either way round";
+    }
+    tern::RefPtr<tern::Node> a(tern::Node::create());
+    tern::RefPtr<tern::Node> b(tern::Node::create());
+    EXPECT_FALSE(GameUtils::isNodeIntersectsRect(a.get(), tern::Rect(), b.get(), body))
+        << "placed boxes follow the same rule";
+}
+
 TEST(GameUtilsRectTest, IntersectionOfPlacedBoxes) {
     tern::RefPtr<tern::Node> hero(tern::Node::create());
     tern::RefPtr<tern::Node> enemy(tern::Node::create());

@@ -42,6 +42,7 @@ const tern::Point kFingerOffset(-28, 28);
 const char* const kNumberFont = "fonts/number2.fnt";
 const char* const kWhiteFont = "fonts/arial_white.fnt";
 constexpr int kHealthIcons = 6;
+const tern::Point kBossBarAt(258, 26);
 const tern::Point kRoleSkillAt(135, 340);
 constexpr float kRoleSkillScale = 0.8f;
 const tern::Color3B kSkillSpentTint(122, 122, 122);
@@ -97,7 +98,19 @@ bool HudLayer::init(GameScene* scene) {
     buildInfoBar();
     buildMenuBar();
     buildWords();
+    buildBossBar();
     return true;
+}
+
+// The boss shows its bar when it comes near and sets its health on it.
+void HudLayer::buildBossBar() {
+    bossHPBar = ZoHealthBar::nodeWithSprite(frameSprite("boss_hp_bg.png"), frameSprite("boss_hp.png"), 100,
+                                            nullptr, frameSprite("icon_boss.png"));
+    if (!bossHPBar) return;
+    bossHPBar->setAnchorPoint(tern::Point(0, 0));
+    bossHPBar->setPosition(kBossBarAt);
+    bossHPBar->setVisible(false);
+    addChild(bossHPBar, 1);
 }
 
 tern::LabelBMFont* HudLayer::addLabel(const std::string& font, const tern::Point& position) {

@@ -11,6 +11,7 @@
 #include "ui/run/HudInfoBar.h"
 #include "ui/run/HudScreens.h"
 #include "ui/run/HudSprintOffer.h"
+#include "ui/widgets/ZoHealthBar.h"
 #include "ui/widgets/ZoScaleBar.h"
 
 namespace tern {
@@ -78,6 +79,8 @@ public:
     tern::MenuItemSprite* getBtnSkill() const { return btnSkill; }
     tern::MenuItemSprite* getBtnPause() const { return btnPause; }
     tern::Node* getSkillNode() const { return skillNode; }
+    // The boss's health; hidden until a boss comes near.
+    ZoHealthBar* getBossHPBar() const { return bossHPBar; }
     tern::Sprite* getGuideFinger() const { return guideFinger; }
     tern::Sprite* getGuideText() const { return guideText; }
 
@@ -133,6 +136,7 @@ private:
     void updateRoleSkillCD();
     void skillCDEndCallback();
     void buildWords();
+    void buildBossBar();
     bool isGuide() const;
     tern::MenuItemSprite* makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*));
     tern::LabelBMFont* addLabel(const std::string& font, const tern::Point& position);
@@ -158,6 +162,7 @@ private:
     tern::Armature* fireWord = nullptr;
     tern::Armature* itemWord = nullptr;
     tern::RefPtr<ZoScaleBar> hpBar;
+    ZoHealthBar* bossHPBar = nullptr;
     tern::Sprite* roleSkillIcon = nullptr;
     tern::ProgressTimer* roleSkillCDTimer = nullptr;
     tern::LabelBMFont* roleSkillCDLabel = nullptr;

@@ -19,6 +19,7 @@
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/LoadLayer.h"
+#include "game/actors/HeroDamage.h"
 #include "game/actors/Player.h"
 #include "platform/InventoryService.h"
 #include "tests/support/EngineTestSupport.h"
@@ -39,6 +40,7 @@ protected:
         UserDataManager::sharedUserDataManager()->loadUserData();
         GameConfig::loadGameConfig();
         ToolsUtil::setFixedRandomSeed(20140503);
+        HeroDamage::resetProcessTally();
     }
 
     void TearDown() override {

@@ -5,6 +5,7 @@
 
 namespace {
 
+using streamingtest::BossRecord;
 using streamingtest::StreamingTest;
 
 TEST_F(StreamingTest, ChunkDataRepeatsEvery145Chunks) {
@@ -72,7 +73,7 @@ TEST_F(StreamingTest, EveryPlaceOfTheBossCycleRunsItsEvent) {
         c.barBefore ? hud->showDistProg() : hud->hideDistProg();
         audio().clearCalls();
         size_t hudChildren = hud->getChildrenCount();
-        bosses.clear();
+        game->removeAllEnemies();
         float x0 = game->getTerrain()->getRearPosX();
 
         EXPECT_EQ(addAndSee(game, c.n), c.entry);
@@ -81,25 +82,18 @@ TEST_F(StreamingTest, EveryPlaceOfTheBossCycleRunsItsEvent) {
         EXPECT_EQ(hud->isDistProgVisible(), c.barAfter);
         EXPECT_EQ(soundCalls("playEffect"), c.sounds);
         EXPECT_EQ(hud->getChildrenCount() - hudChildren, c.tips) << "a tip is shown on the HUD";
+        std::vector<BossRecord> bosses = bossesOf(game);
         ASSERT_EQ(bosses.size(), c.bosses);
         if (c.bosses == 0) continue;
         EXPECT_FLOAT_EQ(bosses[0].startX, x0 + 720);
         EXPECT_FALSE(bosses[0].inGuide);
         EXPECT_EQ(game->getBossTimes(), 1);
         ASSERT_EQ(game->getEnemyArr()->count(), 1u);
-        auto* boss = game->getEnemyArr()->at<RoleBase>(0);
+        auto* boss = game->getEnemyArr()->at<Boss>(0);
         EXPECT_EQ(boss->getParent(), game);
         EXPECT_EQ(boss->getZOrder(), GameLayer::kEnemyZ);
         EXPECT_EQ(boss->getPosition(), tern::Point(x0 + 720, 120));
     }
-}
-
-TEST_F(StreamingTest, NoBossIsCountedWhileNoneCanBeMade) {
-    GameLayer* game = startWithChunks(false, 145);
-    game->setBossMaker(nullptr);
-    for (int n = 2; n <= 17; ++n) game->addMap(n);
-    EXPECT_EQ(game->getBossTimes(), 0);
-    EXPECT_TRUE(game->getEnemyArr()->empty());
 }
 
 // Streaming a whole cycle with a boss that never dies: no reward chunk is ever built.
@@ -111,7 +105,7 @@ TEST_F(StreamingTest, BossSurvivingToPlace23LeadsToChunk30) {
     for (int entry = 1; entry <= 21; ++entry) expected.push_back(entry);
     expected.insert(expected.end(), {29, 30, 31});
     EXPECT_EQ(built, expected);
-    EXPECT_EQ(bosses.size(), 1u);
+    EXPECT_EQ(bossesOf(game).size(), 1u);
 }
 
 TEST_F(StreamingTest, TutorialHasNineChunksAndAPracticeBossAtTheSeventh) {
@@ -121,6 +115,7 @@ TEST_F(StreamingTest, TutorialHasNineChunksAndAPracticeBossAtTheSeventh) {
         float x0 = game->getTerrain()->getRearPosX();
         built.push_back(addAndSee(game, n));
         if (n != 7) continue;
+        std::vector<BossRecord> bosses = bossesOf(game);
         ASSERT_EQ(bosses.size(), 1u);
         EXPECT_FLOAT_EQ(bosses[0].startX, x0 + 720);
         EXPECT_TRUE(bosses[0].inGuide);
@@ -136,7 +131,7 @@ TEST_F(StreamingTest, TutorialHasNineChunksAndAPracticeBossAtTheSeventh) {
     }
     EXPECT_FLOAT_EQ(game->getTerrain()->getRearPosX(), rear);
     EXPECT_EQ(game->getCollObjs()->count(), rects);
-    EXPECT_EQ(bosses.size(), 1u);
+    EXPECT_EQ(bossesOf(game).size(), 1u);
 }
 
 }  // namespace

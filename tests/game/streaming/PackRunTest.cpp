@@ -151,9 +151,10 @@ size_t countNodes(const tern::Node* node) {
     return n;
 }
 
-// The soak's stand-in for the hero's own death rules: a hero that fell into a gap or was carried off
-// the left of the screen by a wall is dropped back in at its usual place. It also beats the boss in
-// every other cycle, so that the trips through the reward map are part of the soak.
+// The soak keeps the hero in the run without a player: it cannot be hurt, and a hero that fell into a
+// gap or was carried off the left of the screen by a wall is dropped back in at its usual place before
+// it is lost. It also beats the boss in every other cycle, so that the trips through the reward map
+// are part of the soak.
 class SoakHook : public tern::Node {
 public:
     explicit SoakHook(GameLayer* game) : game_(game) {}
@@ -171,7 +172,7 @@ public:
 private:
     void keepHeroAlive() {
         Player* hero = game_->getHero();
-        hero->changeRoleHP(hero->getMaxHP());
+        hero->setSpecialEffects(Player::Invincible, 1, 1);
         float left = -game_->getPositionX();
         if (hero->getPositionY() > 0 && hero->getPositionX() > left + 40) return;
         hero->setPosition(left + GameLayer::kHeroScreenX, 420);

@@ -8,11 +8,13 @@
 #include <cmath>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Dictionary.h"
 #include "engine/scene/Layer.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/TerrainNode.h"
+#include "game/actors/Boss.h"
 #include "game/actors/RoleBase.h"
 #include "tests/game/run/RunTestEnv.h"
 #include "ui/run/HudLayer.h"
@@ -34,8 +36,7 @@ inline std::string chunkXml(int entry, const std::string& extraGroups = "") {
            extraGroups + "</map>";
 }
 
-// One boss made by the controller's boss maker: where it was asked to start and whether it is the
-// tutorial's.
+// One boss the controller made: where it started and whether it is the tutorial's.
 struct BossRecord {
     float startX = 0;
     bool inGuide = false;
@@ -43,6 +44,16 @@ struct BossRecord {
 
 class StreamingTest : public RunTestEnv {
 protected:
+    // The boss's armature comes from the build's asset pack, behind the fixtures.
+    void SetUp() override {
+        RunTestEnv::SetUp();
+        tern::FileUtils::getInstance()->addSearchPath(RUNNER_BINARY_DIR "/assets");
+    }
+    void TearDown() override {
+        tern::FileUtils::getInstance()->clearSearchPaths();
+        RunTestEnv::TearDown();
+    }
+
     // A run (or tutorial) on stage whose chunk list holds `chunks` numbered chunks; the first chunk
     // was built from the fixture data before the swap and is cleared away.
     GameLayer* startWithChunks(bool guide, int chunks) {
@@ -50,12 +61,16 @@ protected:
         tern::Array* list = scene->getMapTMX();
         list->removeAllObjects();
         for (int i = 0; i < chunks; ++i) list->addObject(ToolsUtil::initTileMap(chunkXml(i), "maps"));
-        GameLayer* game = scene->getGameLayer();
-        game->setBossMaker([this](GameLayer*, float startX, bool inGuide) -> RoleBase* {
-            bosses.push_back({startX, inGuide});
-            return tern::createObject<RoleBase>();
-        });
-        return game;
+        return scene->getGameLayer();
+    }
+
+    // The bosses in the run's enemy list, first to last.
+    static std::vector<BossRecord> bossesOf(const GameLayer* game) {
+        std::vector<BossRecord> found;
+        for (size_t i = 0; i < game->getEnemyArr()->count(); ++i)
+            if (auto* boss = dynamic_cast<Boss*>(game->getEnemyArr()->objectAtIndex(i)))
+                found.push_back({boss->getStartPosX(), boss->getIsInGuide()});
+        return found;
     }
 
     // The list entry that the chunk added last was built from, or -1 when the last rectangle is no
@@ -76,8 +91,6 @@ protected:
         if (game->getCollObjs()->count() == before) return -1;
         return entryBuiltAt(game, x0);
     }
-
-    std::vector<BossRecord> bosses;
 };
 
 }  // namespace streamingtest

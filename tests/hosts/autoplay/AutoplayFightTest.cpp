@@ -35,7 +35,7 @@ TEST_F(AutoplayFight, BeatsTheEnemiesOfTheFirstChunksWithPerfectHits) {
     EXPECT_EQ(tally.killsBy(attackmodel::KillMeans::Dart), 0) << "no dart was thrown";
     EXPECT_GE(tally.perfectHits * 2, tally.killsBy(attackmodel::KillMeans::Sword));
     EXPECT_GE(game->getHero()->getMaxComboCount(), 3);
-    EXPECT_EQ(autoplay_.getDeaths("fall"), 0);
+    EXPECT_EQ(autoplay_.getFirstLossChunk(), -1) << "the hero is never lost";
     nlohmann::json line;
     autoplay_.report(line);
     EXPECT_LE(line["autoplay"]["swings"].get<long>(), tally.killsBy(attackmodel::KillMeans::Sword))

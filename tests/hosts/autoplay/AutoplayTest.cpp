@@ -1,7 +1,8 @@
 // The autoplay playing a run on small chunks: it jumps what needs jumping, counts the chunks the hero
-// passes, and counts a hero lost in open air as a fall, after which the run goes on.
+// passes, and notes the chunk where the game lost the hero.
 #include <gtest/gtest.h>
 
+#include "game/actors/HeroDamage.h"
 #include "hosts/runner/Autoplay.h"
 #include "tests/game/run/RunTestEnv.h"
 
@@ -39,31 +40,30 @@ TEST_F(AutoplayRun, JumpsTheGapAndTheBlockWithoutLosingTheHero) {
     playUntil(4800, 2000);
     EXPECT_GE(game_->getHero()->getPositionX(), 4800);
     EXPECT_EQ(autoplay_.getChunksPassed(), 3);
-    EXPECT_EQ(autoplay_.getDeaths("fall"), 0);
-    EXPECT_EQ(autoplay_.getDeaths("behind"), 0);
+    EXPECT_FALSE(game_->getHero()->getIsDead());
+    EXPECT_EQ(HeroDamage::getProcessTally().deaths[HeroDamage::kFall], 0);
+    EXPECT_EQ(HeroDamage::getProcessTally().deaths[HeroDamage::kBehind], 0);
     nlohmann::json line;
     autoplay_.report(line);
     EXPECT_GE(line["autoplay"]["jumps"].get<long>(), 2);
     EXPECT_TRUE(line["autoplay"]["first_loss_chunk"].is_null());
 }
 
-// The game's own death ends the hero there: the autoplay places it by the chunk of its run and leaves
-// the run to the screens that follow.
-TEST_F(AutoplayRun, AHeroLostInOpenAirDiesByTheFallInItsThirdChunk) {
+// The game loses the hero once, by a fall; the autoplay does not bring it back but notes the chunk.
+TEST_F(AutoplayRun, AHeroLostInOpenAirDiesOnceByAFallAndTheChunkIsNoted) {
     playUntil(3300, 2000);
     ASSERT_GE(game_->getHero()->getPositionX(), 3300);
     EXPECT_EQ(autoplay_.getChunksPassed(), 2);
-    long fallsBefore = autoplay_.getDeaths("fall");
     game_->removeAllCollObjs();
-    for (int i = 0; i < 400 && !game_->getHero()->getIsDead(); ++i) playUntil(1e9f, 1);
-    ASSERT_TRUE(game_->getHero()->getIsDead());
-    EXPECT_EQ(autoplay_.getDeaths("fall"), fallsBefore + 1);
-    EXPECT_EQ(autoplay_.getDeaths("behind"), 0);
+    tern::RefPtr<GameScene> keep(scene_);
+    playUntil(1e9f, 400);
+    EXPECT_TRUE(game_->getHero()->getIsDead());
+    EXPECT_EQ(HeroDamage::getProcessTally().deaths[HeroDamage::kFall], 1);
+    EXPECT_EQ(HeroDamage::getProcessTally().deaths[HeroDamage::kBehind], 0);
     nlohmann::json line;
     autoplay_.report(line);
     EXPECT_EQ(line["autoplay"]["first_loss_chunk"], 3);
-    for (int i = 0; i < 120; ++i) playUntil(1e9f, 1);
-    EXPECT_TRUE(game_->getHero()->getIsDead()) << "the autoplay leaves the revive to the game";
+    EXPECT_EQ(autoplay_.getFirstLossChunk(), 3);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ protected:
                             hero->getJumpNum()});
         }
         originMoved = game->getOriginX() - origin;
-        EXPECT_EQ(autoplay.getDeaths("fall") + autoplay.getDeaths("behind"), 0);
+        EXPECT_EQ(autoplay.getFirstLossChunk(), -1) << "the hero is never lost";
         tern::FileUtils::getInstance()->clearSearchPaths();
         return path;
     }

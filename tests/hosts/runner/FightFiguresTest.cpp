@@ -6,7 +6,6 @@
 
 #include "game/actors/EnemyBullet.h"
 #include "game/actors/PlayerBullet.h"
-#include "hosts/runner/HostReport.h"
 #include "hosts/runner/RunScenes.h"
 #include "tests/game/combat/CombatTestEnv.h"
 
@@ -14,10 +13,10 @@ namespace {
 
 class FightFigures : public CombatTestEnv {
 protected:
-    nlohmann::json line() const {
-        HostReport report;
-        report.addContributor(reportRun);
-        return report.build(1, 60);
+    static nlohmann::json line() {
+        nlohmann::json out;
+        reportRun(out);
+        return out;
     }
 };
 

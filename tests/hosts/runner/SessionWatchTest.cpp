@@ -42,7 +42,6 @@ TEST(SessionWatch, RunsAddUpByNameAndTheBestComboIsKept) {
     EXPECT_EQ(totals["enemies_spawned"], 11);
     EXPECT_EQ(totals["powerups"]["shield"], 3);
     EXPECT_EQ(totals["powerups"]["magnet"], 3);
-    EXPECT_EQ(totals["bosses_killed"], 3);
 }
 
 // Without a director nothing has run: the line says so; the run in the line counts only while it is on

@@ -1,0 +1,71 @@
+// A run under the runner: it stands over the stand-in hub, a death with no revive ends it and pops back
+// to the hub, and the line keeps the last run's figures with its end, the game's deaths by cause and
+// the scene stack; the hub's start button begins a new normal run.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/MenuItem.h"
+#include "hosts/runner/RunScenes.h"
+#include "hosts/runner/SceneRegistry.h"
+#include "hosts/runner/StandInHub.h"
+#include "tests/game/combat/CombatTestEnv.h"
+
+namespace {
+
+class RunEnd : public CombatTestEnv {
+protected:
+    // Frames as the runner plays them, until `done` holds (at most `limit`).
+    template <typename Done>
+    int play(int limit, Done done) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            tern::testing::runFrames(1);
+            watch_.afterFrame();
+            if (done()) return frame;
+        }
+        return -1;
+    }
+    nlohmann::json line() const {
+        nlohmann::json out;
+        watch_.report(out);
+        return out;
+    }
+    static tern::Scene* running() { return tern::Director::getInstance()->getRunningScene(); }
+
+    RunWatch watch_;
+};
+
+TEST_F(RunEnd, ADeathWithoutReviveEndsTheRunOverTheHubAndTheLineKeepsIt) {
+    tern::Scene* hub = SceneRegistry::runnerScenes().create("run");
+    ASSERT_NE(dynamic_cast<StandInHub*>(hub), nullptr);
+    EXPECT_EQ(hub->getTag(), StandInHub::kHubTag);
+    tern::Director::getInstance()->runWithScene(hub);
+    ASSERT_GT(play(60, [] { return dynamic_cast<GameScene*>(running()) != nullptr; }), 0);
+    play(LoadLayer::kStepCount, [] { return false; });
+    nlohmann::json during = line();
+    EXPECT_EQ(during["scene_stack"], nlohmann::json({2, 1}));
+    EXPECT_EQ(during["run"]["ended"], false);
+
+    ASSERT_GT(play(3000, [] { return running() && running()->getTag() == StandInHub::kHubTag; }), 0)
+        << "with no input the hero is lost and the run pops back to the hub";
+    play(2, [] { return false; });
+    nlohmann::json after = line();
+    EXPECT_EQ(after["run"]["ended"], true);
+    EXPECT_EQ(after["scene_stack"], nlohmann::json({2}));
+    EXPECT_TRUE(after["hero"].contains("score")) << "the last run's figures stay";
+    long deaths = 0;
+    for (const auto& [cause, n] : after["deaths"].items()) deaths += n.get<long>();
+    EXPECT_EQ(deaths, 1) << after["deaths"].dump();
+
+    // The hub's start button begins a normal run, and the line follows it.
+    auto* stand = dynamic_cast<StandInHub*>(running());
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(stand->getStartButton()->getPosition(), tern::Point(584, 80));
+    stand->startRun();
+    ASSERT_GT(play(60, [] { return dynamic_cast<GameScene*>(running()) != nullptr; }), 0);
+    EXPECT_FALSE(dynamic_cast<GameScene*>(running())->getIsGuide());
+    play(LoadLayer::kStepCount, [] { return false; });
+    EXPECT_EQ(line()["run"]["ended"], false);
+}
+
+}  // namespace
