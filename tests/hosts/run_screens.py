@@ -6,9 +6,10 @@
 2. The revive offer with a ranking server on a free loopback port: the offer shows the server's
    temporary rank; buying revives the hero after the countdown for 20 diamonds; the second death goes
    straight to the result; in the next run, declining leads to the result.
-3. Kill -9 during settlements: the autoplay plays runs in a row and is killed, often just as a
-   settlement is being stored; at the next launch the gold paid and the profile's bests always match a
-   whole number of settlements of the same runs played without a kill.
+3. Kill -9 during settlements: a player who never jumps plays runs in a row (each ends soon, its result
+   is continued and the hub starts the next) and the runner is killed, often just as a settlement is
+   being stored; at the next launch the gold paid and the profile's best always match a whole number of
+   settlements of the same runs played without a kill.
 
 Usage: run_screens.py RUNNER RANKING_SERVER
 """
@@ -200,9 +201,14 @@ def revive_offer():
         server.wait()
 
 
+# Continue on the result screen and start on the hub, over and over; during a run these touches only
+# swing the sword.
+TAPS = ["%d touch %s" % (f, "400 55" if (f // 40) % 2 else "584 80") for f in range(40, 30000, 40)]
+
+
 def settlements(data, frames):
-    """The settlements of an uninterrupted autoplay session, in order: (score, distance, gold)."""
-    seen = probe(data, [], 10, frames, 10, ["--autoplay"])
+    """The settlements of an uninterrupted session, in order: (score, gold)."""
+    seen = probe(data, TAPS, 10, frames, 10)
     out, last = [], None
     for f in sorted(seen):
         w = seen[f].get("ScoreLayer")
@@ -217,14 +223,17 @@ def kill_trials():
     frames = 30000
     ref_dir = tempfile.mkdtemp(prefix="kill-ref-")
     ref = settlements(ref_dir, frames)
-    check(len(ref) >= 3, "the autoplay settles several runs in a row (%d)" % len(ref))
+    check(len(ref) >= 3, "the runs are settled one after another (%d)" % len(ref))
     interrupted = 0
     rng = random.Random(20141220)
     for trial in range(trials):
         data = tempfile.mkdtemp(prefix="kill-")
         store = os.path.join(data, "store")
+        script = os.path.join(data, "taps.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(TAPS) + "\n")
         cmd = [RUNNER, "--headless", "--scene", "run", "--seed", SEED, "--start-x", START_X, "--data-dir", store,
-               "--frames", str(frames), "--profile-set", "isFirst=false", "--autoplay"]
+               "--frames", str(frames), "--profile-set", "isFirst=false", "--script", script]
         child = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Half the kills land as soon as a settlement record appears after a random moment, the others
         # at a random moment.

@@ -1,6 +1,6 @@
-// A run under the runner: it stands over the stand-in hub, a death with no revive ends it and pops back
-// to the hub, and the line keeps the last run's figures with its end, the game's deaths by cause and
-// the scene stack; the hub's start button begins a new normal run.
+// A run under the runner: it stands over the stand-in hub, a death with no revive ends it with the
+// result screen, whose continue pops back to the hub, and the line keeps the last run's figures with its end,
+// the game's deaths by cause and the scene stack; the hub's start button begins a new normal run.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +10,7 @@
 #include "hosts/runner/SceneRegistry.h"
 #include "hosts/runner/StandInHub.h"
 #include "tests/game/combat/CombatTestEnv.h"
+#include "ui/run/ScoreLayer.h"
 
 namespace {
 
@@ -46,8 +47,14 @@ TEST_F(RunEnd, ADeathWithoutReviveEndsTheRunOverTheHubAndTheLineKeepsIt) {
     EXPECT_EQ(during["scene_stack"], nlohmann::json({2, 1}));
     EXPECT_EQ(during["run"]["ended"], false);
 
-    ASSERT_GT(play(3000, [] { return running() && running()->getTag() == StandInHub::kHubTag; }), 0)
-        << "with no input the hero is lost and the run pops back to the hub";
+    ASSERT_GT(
+        play(3000,
+             [] { return ScoreLayer::getCurScoreLayer() && ScoreLayer::getCurScoreLayer()->isFinished(); }),
+        0)
+        << "with no input the hero is lost and the result screen settles the run";
+    ScoreLayer::getCurScoreLayer()->menuOnContinueCB();
+    ASSERT_GT(play(10, [] { return running() && running()->getTag() == StandInHub::kHubTag; }), 0)
+        << "the result's continue pops the run back to the hub";
     play(2, [] { return false; });
     nlohmann::json after = line();
     EXPECT_EQ(after["run"]["ended"], true);
