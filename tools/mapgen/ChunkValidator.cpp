@@ -268,33 +268,31 @@ void ChunkValidator::checkSeams(const Chunk& chunk, std::vector<std::string>& pr
     }
 }
 
+// A crossing that beats every enemy is a crossing too, so the plain crossing is searched only to tell
+// why a chunk fails.
 void ChunkValidator::checkCrossing(const Chunk& chunk, std::vector<std::string>& problems) {
     heromodel::Rects ground = solidsOf(chunk.group("collision"));
     heromodel::Rects protectedGround = ground;
     for (const tern::Rect& r : solidsOf(chunk.group("collision1"))) protectedGround.push_back(r);
     bool floors = !chunk.group("collision1").empty();
     std::vector<std::vector<Foe>> foeSets = foeSetsOf(chunk);
+    auto fought = [&](const heromodel::Rects& rects, float step) {
+        for (const std::vector<Foe>& foes : foeSets)
+            if (!crossingWithFoes(rects, foes, step)) return false;
+        return true;
+    };
     for (float step : runStepsFor(chunk.role)) {
         char speed[32];
         std::snprintf(speed, sizeof speed, "%.0f", step / heromodel::kFrame);
+        std::string at = std::string(speed) + " points per second";
+        if (fought(ground, step) && (!floors || fought(protectedGround, step))) continue;
         if (!canCross(ground, step)) {
-            problems.push_back(where(chunk) + "the hero cannot cross it at " + speed + " points per second");
-            continue;
-        }
-        if (floors && !canCross(protectedGround, step)) {
-            problems.push_back(where(chunk) + "the safety floors make it impassable at " + speed +
-                               " points per second");
-            continue;
-        }
-        for (const std::vector<Foe>& foes : foeSets) {
-            if (foes.empty()) continue;
-            bool fought = crossingWithFoes(ground, foes, step).has_value() &&
-                          (!floors || crossingWithFoes(protectedGround, foes, step).has_value());
-            if (fought) continue;
+            problems.push_back(where(chunk) + "the hero cannot cross it at " + at);
+        } else if (floors && !canCross(protectedGround, step)) {
+            problems.push_back(where(chunk) + "the safety floors make it impassable at " + at);
+        } else {
             problems.push_back(where(chunk) +
-                               "an enemy cannot be beaten with a perfect hit on the way across at " + speed +
-                               " points per second");
-            break;
+                               "an enemy cannot be beaten with a perfect hit on the way across at " + at);
         }
     }
 }
