@@ -1,10 +1,12 @@
 # Front door of the project. `make run` plays the game, `make test` runs the tests.
 BUILD      ?= build
 BUILD_SAN  ?= build-san
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all setup configure build run test test-sanitize bench format format-check tidy embed-check install clean
+.PHONY: all setup configure build run test test-sanitize fuzz-build fuzz bench format format-check tidy embed-check install clean
 
 all: build
 
@@ -29,6 +31,17 @@ test-sanitize: setup
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
 	cd $(BUILD_SAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer programs for every reader of outside input, built by clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer in $(BUILD_FUZZ)/; `make fuzz` runs each for FUZZ_SECONDS, all at once over
+# the cores, seeded from the normal build's asset pack (scripts/fuzz.sh).
+fuzz-build: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DRUNNER_BUILD_FUZZ=ON -DRUNNER_BUILD_TESTS=OFF \
+		-DRUNNER_BUILD_BENCH=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD_FUZZ) --target fuzz_targets -j $(JOBS)
+
+fuzz: build fuzz-build
+	FUZZ_BUILD=$(BUILD_FUZZ) FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(JOBS) ASSETS=$(BUILD)/assets ./scripts/fuzz.sh
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
@@ -55,4 +68,4 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)

@@ -5,7 +5,7 @@
 
 namespace tern {
 class Dictionary;
-class Point;
+struct Point;
 class TMXTiledMap;
 }  // namespace tern
 class GameLayer;

@@ -20,6 +20,7 @@ public:
     // The sheet, its texture and the frame to repeat; null (and a log line) when any is missing.
     static SceneryNode* create(const std::string& plist, const std::string& texture,
                                const std::string& frame);
+    using tern::Node::init;
     bool init(const std::string& plist, const std::string& texture, const std::string& frame);
 
     void update(float dt) override;

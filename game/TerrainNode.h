@@ -35,6 +35,7 @@ public:
     static constexpr float kChunkWidth = 1600.0f;
 
     static TerrainNode* create(TerrainHost* gameLayer, int sceneryType);
+    using tern::Node::init;
     bool init(TerrainHost* host, int scenery);
     ~TerrainNode() override;
 

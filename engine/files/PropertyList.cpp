@@ -140,7 +140,10 @@ const std::string& PlistValue::asString() const {
 
 int64_t PlistValue::asInteger(int64_t fallback) const {
     if (type_ == Type::Integer) return integer_;
-    if (type_ == Type::Real) return static_cast<int64_t>(real_);
+    // A real beyond the integer range (or not a number) has no integer value to give.
+    constexpr double kIntegerLimit = 9223372036854775808.0;  // 2^63
+    if (type_ == Type::Real && real_ >= -kIntegerLimit && real_ < kIntegerLimit)
+        return static_cast<int64_t>(real_);
     return fallback;
 }
 

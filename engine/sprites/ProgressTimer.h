@@ -16,6 +16,7 @@ public:
     enum class Type { Radial, Bar };
 
     static ProgressTimer* create(Sprite* sprite);
+    using Node::init;
     bool init(Sprite* sprite);
 
     Sprite* getSprite() const { return sprite_.get(); }

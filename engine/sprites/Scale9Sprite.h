@@ -17,6 +17,7 @@ public:
     static Scale9Sprite* create(const std::string& fileName, const Rect& capInsets = Rect());
     static Scale9Sprite* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect());
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
+    using Node::init;
     bool init(SpriteFrame* frame, const Rect& capInsets, const std::string& displayName);
 
     // The size to stretch to (the same as the content size). Smaller than the corners, the corners

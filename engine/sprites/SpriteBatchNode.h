@@ -18,6 +18,7 @@ public:
     // An image file (TextureCache names); null when it cannot be loaded.
     static SpriteBatchNode* create(const std::string& fileName, size_t capacity = kDefaultCapacity);
     static SpriteBatchNode* createWithTexture(Texture* texture, size_t capacity = kDefaultCapacity);
+    using Node::init;
     bool init(Texture* texture, size_t capacity);
 
     Texture* getTexture() const { return texture_.get(); }

@@ -303,7 +303,7 @@ std::string UserDefault::serialize() const {
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+    return printer.CStr();
 }
 
 bool UserDefault::flush() {

@@ -73,6 +73,7 @@ private:
 
     friend class ObjectFactory;
     TMXLayer() = default;
+    using Node::init;
     bool init(TMXLayerInfo&& layer, Tilesets tilesets,
               const std::function<Texture*(size_t tileset)>& textureFor, Size tileSize);
     uint32_t rawGidAt(const Point& tileCoordinate) const;

@@ -15,6 +15,7 @@ class ZoLable : public tern::Node {
 public:
     // `background` may be null.
     static ZoLable* node(tern::Sprite* background, const std::string& text);
+    using tern::Node::init;
     bool init(tern::Sprite* background, const std::string& text);
 
     void setText(const std::string& text);
