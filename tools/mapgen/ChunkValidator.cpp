@@ -278,6 +278,8 @@ void ChunkValidator::checkSeams(const Chunk& chunk, std::vector<std::string>& pr
     }
 }
 
+// A crossing that beats every enemy is a crossing too, so the plain crossing is searched only to tell
+// why a chunk fails.
 void ChunkValidator::checkCrossing(const Chunk& chunk, std::vector<std::string>& problems) {
     heromodel::Rects ground = solidsOf(chunk.group("collision"));
     heromodel::Rects protectedGround = ground;
@@ -285,34 +287,29 @@ void ChunkValidator::checkCrossing(const Chunk& chunk, std::vector<std::string>&
     bool floors = !chunk.group("collision1").empty();
     std::vector<std::vector<Foe>> foeSets = foeSetsOf(chunk);
     heromodel::Rects hazards = hazardsOf(chunk);
+    auto fought = [&](const heromodel::Rects& rects, float step) {
+        for (const std::vector<Foe>& foes : foeSets)
+            if (!crossingWithFoes(rects, foes, step, hazards)) return false;
+        return true;
+    };
+    auto clear = [&](const heromodel::Rects& rects, float step) {
+        return crossingWithFoes(rects, {}, step, hazards).has_value();
+    };
     for (float step : runStepsFor(chunk.role)) {
         char speed[32];
         std::snprintf(speed, sizeof speed, "%.0f", step / heromodel::kFrame);
+        std::string at = std::string(speed) + " points per second";
+        if (fought(ground, step) && (!floors || fought(protectedGround, step))) continue;
         if (!canCross(ground, step)) {
-            problems.push_back(where(chunk) + "the hero cannot cross it at " + speed + " points per second");
-            continue;
-        }
-        bool clear = crossingWithFoes(ground, {}, step, hazards).has_value() &&
-                     (!floors || crossingWithFoes(protectedGround, {}, step, hazards).has_value());
-        if (!clear) {
+            problems.push_back(where(chunk) + "the hero cannot cross it at " + at);
+        } else if (floors && !canCross(protectedGround, step)) {
+            problems.push_back(where(chunk) + "the safety floors make it impassable at " + at);
+        } else if (!clear(ground, step) || (floors && !clear(protectedGround, step))) {
             problems.push_back(where(chunk) + "the hero cannot cross it without touching an obstacle at " +
-                               speed + " points per second");
-            continue;
-        }
-        if (floors && !canCross(protectedGround, step)) {
-            problems.push_back(where(chunk) + "the safety floors make it impassable at " + speed +
-                               " points per second");
-            continue;
-        }
-        for (const std::vector<Foe>& foes : foeSets) {
-            if (foes.empty()) continue;
-            bool fought = crossingWithFoes(ground, foes, step, hazards).has_value() &&
-                          (!floors || crossingWithFoes(protectedGround, foes, step, hazards).has_value());
-            if (fought) continue;
+                               at);
+        } else {
             problems.push_back(where(chunk) +
-                               "an enemy cannot be beaten with a perfect hit on the way across at " + speed +
-                               " points per second");
-            break;
+                               "an enemy cannot be beaten with a perfect hit on the way across at " + at);
         }
     }
 }
