@@ -72,6 +72,8 @@ constexpr int kSweepFrames = 30;
 // A person takes a moment before pressing start on the hub.
 constexpr long kHubPause = 30;
 constexpr float kScreenWidth = 800;
+// How far above or below the boss's head a dart thrown at the hero's height still meets it.
+constexpr float kDartMargin = 10;
 // The sword is ready again once its cooldown has run out; the last frame is counted whole.
 const int kSwingFrames = static_cast<int>(std::ceil(attackmodel::kCooldown / heromodel::kFrame)) + 1;
 
@@ -668,6 +670,11 @@ void Autoplay::shootBoss(GameLayer* game, const Player* hero) {
     const Boss* boss = fightingBoss(game);
     if (!boss || boss->getPositionX() + game->getPositionX() > kScreenWidth) return;
     if (hero->getDartCount() <= 0 || hero->getAttCD() != 0 || hero->getSpecialEffect(Player::Sprint).active)
+        return;
+    // A dart flies straight ahead from the hero: it is thrown only while it would meet the boss's head.
+    tern::Rect head = placed(boss->getRoleHitBox(), boss->getPosition());
+    if (hero->getPositionY() < head.getMinY() - kDartMargin ||
+        hero->getPositionY() > head.getMaxY() + kDartMargin)
         return;
     pressAttack();
     ++shots_;
