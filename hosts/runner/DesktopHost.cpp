@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,7 @@
 #include "hosts/runner/HostApplication.h"
 #include "hosts/runner/InputScript.h"
 #include "hosts/runner/LocalRankingServer.h"
+#include "hosts/runner/RunFigures.h"
 #include "hosts/runner/RunStart.h"
 #include "net/NetDataMgr.h"
 
@@ -56,8 +59,13 @@ public:
         if (app_->run() != 0) return 2;
         startLocalRanking();
         tern::Director::getInstance()->setRenderer(renderer_.get());
-        loop();
+        auto start = std::chrono::steady_clock::now();
+        long frames = loop();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         tern::Director::getInstance()->setRenderer(nullptr);
+        // The same line as the headless runner's, for checks that play on the desktop.
+        std::cout << figures_.line(frames, seconds > 0 ? static_cast<double>(frames) / seconds : 0).dump()
+                  << std::endl;
         app_.reset();
         return 0;
     }
@@ -108,9 +116,10 @@ private:
             tern::Point(static_cast<float>(x), static_cast<float>(y)));
     }
 
-    void loop() {
+    long loop() {
         tern::FrameClock clock;
         tern::Director* director = tern::Director::getInstance();
+        if (options_.autoplay) autoplay_.enable(figures_.report());
         long frame = 0;
         while (running_ && !director->hasEnded()) {
             Uint64 started = SDL_GetPerformanceCounter();
@@ -120,10 +129,12 @@ private:
             if (options_.autoplay) autoplay_.beforeFrame();
             director->mainLoop(clock.tick());
             if (options_.autoplay) autoplay_.afterFrame();
+            figures_.afterFrame();
             ++frame;
             if (options_.frames >= 0 && frame >= options_.frames) break;
             if (!vsync_) pace(started);
         }
+        return frame;
     }
 
     void pace(Uint64 started) {
@@ -254,6 +265,7 @@ private:
 
     const HostOptions& options_;
     const SceneRegistry& scenes_;
+    RunFigures figures_;
     Autoplay autoplay_;
     std::optional<RunStart> runStart_;
     SDL_Window* window_ = nullptr;

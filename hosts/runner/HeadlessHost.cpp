@@ -12,11 +12,10 @@
 #include "hosts/runner/Autoplay.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostApplication.h"
-#include "hosts/runner/HostReport.h"
 #include "hosts/runner/InputScript.h"
+#include "hosts/runner/RunFigures.h"
 #include "hosts/runner/RunScenes.h"
 #include "hosts/runner/RunStart.h"
-#include "hosts/runner/SessionWatch.h"
 #include "hosts/runner/TreeDump.h"
 
 namespace {
@@ -28,10 +27,6 @@ public:
     HeadlessRun(const HostOptions& options, const SceneRegistry& scenes)
         : options_(options), scenes_(scenes) {
         if (options.startX) runStart_.emplace(*options.startX);
-        report_.addContributor([this](nlohmann::json& line) {
-            runWatch_.report(line);
-            sessionWatch_.report(line);
-        });
         autoplay_.setBuysRevive(options.autoplayBuysRevive);
     }
 
@@ -52,14 +47,14 @@ private:
         tern::Director* director = tern::Director::getInstance();
         long limit = options_.frames;
         if (limit < 0) limit = script_.lastFrame() + 1 > 0 ? script_.lastFrame() + 1 : 600;
-        if (options_.autoplay) autoplay_.enable(report_);
+        if (options_.autoplay) autoplay_.enable(figures_.report());
         auto start = std::chrono::steady_clock::now();
         long frame = 0;
         // The runner runs every frame asked for; once the game has ended (its last scene was left), the
         // remaining frames pass with nothing on stage.
         for (; frame < limit; ++frame) {
             if (director->hasEnded()) {
-                runWatch_.afterFrame();
+                figures_.afterIdleFrame();
                 continue;
             }
             std::vector<ScriptEvent> events = script_.eventsAt(frame);
@@ -70,8 +65,7 @@ private:
             if (options_.autoplay) autoplay_.beforeFrame();
             director->mainLoop(kStep);
             if (options_.autoplay) autoplay_.afterFrame();
-            runWatch_.afterFrame();
-            sessionWatch_.afterFrame();
+            figures_.afterFrame();
             for (const ScriptEvent& e : events) applyOutput(e);
             if (!error_.empty()) break;
         }
@@ -108,7 +102,7 @@ private:
             return fail();
         }
         double fps = seconds_ > 0 ? static_cast<double>(frames) / seconds_ : 0;
-        std::cout << report_.build(frames, fps).dump() << std::endl;
+        std::cout << figures_.line(frames, fps).dump() << std::endl;
         return 0;
     }
 
@@ -119,10 +113,8 @@ private:
 
     const HostOptions& options_;
     const SceneRegistry& scenes_;
-    HostReport report_;
+    RunFigures figures_;
     Autoplay autoplay_;
-    RunWatch runWatch_;
-    SessionWatch sessionWatch_;
     std::optional<RunStart> runStart_;
     InputScript script_;
     std::unique_ptr<tern::Application> app_;

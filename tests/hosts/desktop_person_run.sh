@@ -15,24 +15,12 @@ command -v import >/dev/null || { echo "SKIP: ImageMagick's import is needed for
 
 cat > "$dir/person.sh" <<'INNER'
 set -eu
-runner="$1"; dir="$2"; shots="$3"
+runner="$1"; dir="$2"; shots="$3"; lib="$4"
 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "$runner" --scene run --seed 1 --start-x 24000 \
     --profile-set isFirst=false --data-dir "$dir/data" &
 game=$!
-win=""
-for _ in $(seq 50); do
-    win=$(xdotool search --name '^Runner$' 2>/dev/null | head -1 || true)
-    [ -n "$win" ] && break
-    sleep 0.2
-done
-[ -n "$win" ] || { echo "FAIL: no window"; kill "$game"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$win")"
-# A design point (origin bottom left, 800 x 480 stretched over the window) to the screen.
-click() {
-    sx=$((X + $1 * WIDTH / 800)); sy=$((Y + (480 - $2) * HEIGHT / 480))
-    xdotool mousemove "$sx" "$sy" click 1
-}
-shot() { import -window root "$shots/$1.png"; }
+. "$lib"
+find_window
 sleep 5                      # the loading ends, the run starts
 shot 1-run
 click 763 446; sleep 0.5     # the pause button
@@ -45,11 +33,11 @@ click 400 55; sleep 1        # continue: back on the hub
 shot 5-hub
 click 584 80; sleep 5        # the hub's start button: a new run
 shot 6-next-run
-xdotool key --window "$win" Escape; sleep 0.5   # the back key pauses it
+press Escape; sleep 0.5   # the back key pauses it
 shot 7-back-key-pause
 kill "$game"; wait "$game" || true
 INNER
-SDL_VIDEODRIVER=x11 timeout 120 xvfb-run -a -s "-screen 0 800x480x24" sh "$dir/person.sh" "$runner" "$dir" "$shots"
+SDL_VIDEODRIVER=x11 timeout 120 xvfb-run -a -s "-screen 0 800x480x24" sh "$dir/person.sh" "$runner" "$dir" "$shots" "$(dirname "$0")/desktop_person_lib.sh"
 xml="$dir/data/UserDefault.xml"
 grep -q '<entry key="highestScore">[1-9]' "$xml" || { echo "FAIL: no best score stored"; exit 1; }
 grep -q '<entry key="furthestDist">[1-9]' "$xml" || { echo "FAIL: no distance stored"; exit 1; }
