@@ -59,9 +59,12 @@ constexpr int kLatestCoarseFirst = 32;
 constexpr int kMaxCoarseDelay = 40;
 // A plan that ends this far behind the hero's usual place on screen is not a safe one.
 constexpr float kMaxSafeLag = 150;
-// A power-up is worth this many coins to a player; detours are tried every few frames.
+// A power-up is worth this many coins to a player; detours are tried on a coarse grid of presses.
 constexpr int kPowerUpWorth = 10;
 constexpr int kPickupPressGap = 6;
+constexpr int kPickupSecondGap = 10;
+// A detour is searched for only when the chosen plan leaves at least this much behind.
+constexpr int kMinDetourGain = 3;
 constexpr float kPickupLookAhead = 1200;
 // The model may stop short of the end of the streamed world, where the next chunk is not known yet.
 constexpr float kKnownEndMargin = 60;
@@ -478,7 +481,7 @@ void Autoplay::aimAtPickups(const Frame& now, float runStep, Plan& best, Outcome
     for (const Pickup& p : pickups_)
         if (p.box.getMinX() < reach) within += p.worth;
     int worth = pickupWorth(bestOutcome.path);
-    if (worth >= within) return;
+    if (within - worth < kMinDetourGain) return;
     int strikes = __builtin_popcount(perfectChances(now, bestOutcome.path));
     bool changed = false;
     auto consider = [&](const Plan& p) {
@@ -495,7 +498,7 @@ void Autoplay::aimAtPickups(const Frame& now, float runStep, Plan& best, Outcome
     bool done = false;
     for (int a = 0; !done && a <= kLatestFirstPress; a += kPickupPressGap) {
         done = consider(Plan{{a}});
-        for (int b = a + kMinSecondDelay; !done && b <= a + kMaxSecondDelay; b += kPickupPressGap)
+        for (int b = a + kMinSecondDelay; !done && b <= a + kMaxSecondDelay; b += kPickupSecondGap)
             done = consider(Plan{{a, b}});
     }
     if (changed) ++detours_;
