@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -15,22 +14,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Scene.h"
 
-namespace {
-std::atomic<size_t> g_allocations{0};
-}
-
-// All out of line, so that the compiler does not pair an inlined malloc() or free() with new or delete.
-__attribute__((noinline)) void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
+#include "bench/support/CountingAllocator.h"
 
 namespace {
 
@@ -67,14 +51,14 @@ void runArmatures(benchmark::State& state, bool draw) {
     }
     for (int i = 0; i < 120; ++i) director->mainLoop(1.0f / 60);  // past first plays and capacity growth
 
-    size_t before = g_allocations.load();
+    size_t before = benchsupport::allocations();
     size_t frames = 0;
     for (auto _ : state) {
         director->mainLoop(1.0f / 60);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames) : 0;
+        frames ? static_cast<double>(benchsupport::allocations() - before) / static_cast<double>(frames) : 0;
     state.SetItemsProcessed(static_cast<int64_t>(frames));
     Director::destroyInstance();
     ArmatureDataManager::destroyInstance();

@@ -25,26 +25,7 @@
 #include "game/actors/Player.h"
 #include "platform/InventoryService.h"
 
-namespace {
-
-unsigned long allocations = 0;
-
-}  // namespace
-
-// Out of line, so that the compiler does not pair the malloc and free it would see inside them.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/support/CountingAllocator.h"
 
 namespace {
 
@@ -103,14 +84,14 @@ void collisionPass(benchmark::State& state, int runState, float height) {
     // Counted inside each frame only: the benchmark library allocates between batches of frames.
     unsigned long frameAllocations = 0, frameLookups = 0;
     for (auto _ : state) {
-        unsigned long allocationsBefore = allocations;
+        unsigned long allocationsBefore = benchsupport::allocations();
         unsigned long lookupsBefore = tern::Dictionary::lookupCount();
         hero->setPosition(x, y);
         hero->playerLogic();
         hero->shadowLogic();
         terrain->updateProtect(0);
         frameLookups += tern::Dictionary::lookupCount() - lookupsBefore;
-        frameAllocations += allocations - allocationsBefore;
+        frameAllocations += benchsupport::allocations() - allocationsBefore;
         benchmark::DoNotOptimize(hero->getPositionY());
     }
     double frames = static_cast<double>(state.iterations());

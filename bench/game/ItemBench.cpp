@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -25,22 +24,7 @@
 #include "game/model/PickupModel.h"
 #include "platform/InventoryService.h"
 
-namespace {
-std::atomic<size_t> g_allocations{0};
-}
-
-// All out of line, so that the compiler does not pair an inlined malloc() or free() with new or delete.
-__attribute__((noinline)) void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
+#include "bench/support/CountingAllocator.h"
 
 namespace {
 
@@ -51,21 +35,11 @@ constexpr float kFrame = 1.0f / 60;
 constexpr float kHeroX = 300;
 constexpr float kGroundY = 200;
 
-// The pack sits beside the benchmarks in the build tree: <build>/bench/.. /assets.
-std::string packRoot() {
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0) return std::string();
-    std::string path(exe, static_cast<size_t>(n));
-    path = path.substr(0, path.rfind('/'));
-    return path.substr(0, path.rfind('/')) + "/assets";
-}
-
 class ItemFrame {
 public:
     bool start() {
         FileUtils* files = FileUtils::getInstance();
-        files->setAssetRoot(packRoot());
+        files->setAssetRoot(RUNNER_ASSET_PACK);
         if (!files->isFileExist("armature/light.xml")) return false;
         char dir[] = "/tmp/item-bench-XXXXXX";
         if (!mkdtemp(dir)) return false;
@@ -139,14 +113,14 @@ void BM_PickupPassOverAFullPool(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 60; ++i) frame.update();
-    size_t before = g_allocations.load();
+    size_t before = benchsupport::allocations();
     size_t frames = 0;
     for (auto _ : state) {
         frame.update();
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames) : 0;
+        frames ? static_cast<double>(benchsupport::allocations() - before) / static_cast<double>(frames) : 0;
     state.SetItemsProcessed(static_cast<int64_t>(frames));
     frame.stop();
 }

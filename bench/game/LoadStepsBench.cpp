@@ -84,7 +84,7 @@ void LoadSteps(benchmark::State& state) {
     testsupport::TempDir dir;
     tern::View::sharedView()->setFrameSize(800, 480);
     tern::View::sharedView()->setDesignResolutionSize(800, 480, tern::ResolutionPolicy::ExactFit);
-    tern::FileUtils::getInstance()->setAssetRoot(RUNNER_ASSETS_DIR);
+    tern::FileUtils::getInstance()->setAssetRoot(RUNNER_ASSET_PACK);
     tern::FileUtils::getInstance()->setWritablePath(dir.path());
     if (!InventoryService::getInstance()->initializeAt("bench", dir.file("inventory.db"))) {
         state.SkipWithError("no inventory");
