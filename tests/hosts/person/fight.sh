@@ -5,7 +5,7 @@ play() {
     sleep 3.4                    # the loading ends, the run starts, the first enemy comes on
     for i in $(seq 40); do
         press j; sleep 0.08
-        case $i in 1|8|16|24|32) shot "fight-$i" ;; esac
+        case $i in 1|3|5|7|9|16|32) shot "fight-$i" ;; esac
     done
     wait "$game"
 }
@@ -18,5 +18,5 @@ hero, run = line["hero"], line["run"]
 assert run["spawned"]["enemies"] >= 1, run
 assert hero["kills_by"]["sword"] >= 1, hero
 CHECK
-    shots_taken fight-1 fight-8 fight-16 fight-24 fight-32
+    shots_taken fight-1 fight-3 fight-5 fight-7 fight-9 fight-16 fight-32
 }
