@@ -251,11 +251,26 @@ bool SqliteRankingStore::createAccount(const std::string& account) {
     return true;
 }
 
+UpdateResult SqliteRankingStore::updateRole(int week, const RoleUpdate& update) {
+    UpdateResult result;
+    if (!hasAccount(update.account)) {
+        result.status = UpdateStatus::kUnknownAccount;
+        return result;
+    }
+    if (!storeQueued(week, update)) return result;
+    result.status = UpdateStatus::kStored;
+    result.own = standings(week, update.account);
+    for (int board : kBoards)
+        result.tops[boardSlot(board)] =
+            std::make_shared<const std::vector<RankRow>>(top(week, board, kTopPlaces));
+    return result;
+}
+
 // Updates that arrive while a transaction commits wait and then go into the next one together: a
 // commit costs far more than the statements of one update, and waiting in arrival order keeps the
 // slowest reply close to the typical one. Every update still returns only after the transaction
 // that stores it has committed.
-bool SqliteRankingStore::updateRole(int week, const RoleUpdate& update) {
+bool SqliteRankingStore::storeQueued(int week, const RoleUpdate& update) {
     Pending mine{week, &update};
     std::unique_lock<std::mutex> queue(queueMutex_);
     queue_.push_back(&mine);
@@ -405,15 +420,18 @@ RankRow SqliteRankingStore::rowOf(int board, const std::string& account) const {
     return row;
 }
 
-RankRow SqliteRankingStore::standing(int week, int board, const std::string& account) {
-    return readIndex(week, board, [&](const BoardIndex& entries) {
-        RankRow row = rowOf(board, account);
-        BoardIndex::Entry own;
-        if (!entries.find(account, own)) return row;
-        row.value = own.value;
-        row.index = entries.placeOf(account);
-        return row;
-    });
+std::array<RankRow, 2> SqliteRankingStore::standings(int week, const std::string& account) {
+    std::array<RankRow, 2> rows;
+    for (int board : kBoards)
+        rows[boardSlot(board)] = readIndex(week, board, [&](const BoardIndex& entries) {
+            RankRow row = rowOf(board, account);
+            BoardIndex::Entry own;
+            if (!entries.find(account, own)) return row;
+            row.value = own.value;
+            row.index = entries.placeOf(account);
+            return row;
+        });
+    return rows;
 }
 
 std::vector<RankRow> SqliteRankingStore::top(int week, int board, int count) {

@@ -41,8 +41,8 @@ public:
     bool open() override;
     bool hasAccount(const std::string& account) override;
     bool createAccount(const std::string& account) override;
-    bool updateRole(int week, const RoleUpdate& update) override;
-    RankRow standing(int week, int board, const std::string& account) override;
+    UpdateResult updateRole(int week, const RoleUpdate& update) override;
+    std::array<RankRow, 2> standings(int week, const std::string& account) override;
     std::vector<RankRow> top(int week, int board, int count) override;
     int placeFor(int week, int board, int value, const std::string& account) override;
     bool settle(int week) override;
@@ -79,6 +79,8 @@ private:
     void finishCheckpointWhenLong();
     static int onWalCommit(void* store, sqlite3* db, const char* name, int frames);
     sqlite3_stmt* prepared(const char* sql);
+    // Waits for the transaction that stores the update; false when it failed.
+    bool storeQueued(int week, const RoleUpdate& update);
     std::vector<Pending*> takeBatch();
     // The following run with the writer's mutex held.
     void storeBatch(const std::vector<Pending*>& batch);

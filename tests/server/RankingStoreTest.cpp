@@ -46,7 +46,7 @@ protected:
         if (!store_->hasAccount(account)) {
             ASSERT_TRUE(store_->createAccount(account));
         }
-        ASSERT_TRUE(store_->updateRole(week, role(account, run, diamond)));
+        ASSERT_TRUE(store_->updateRole(week, role(account, run, diamond)).stored());
     }
 
     testsupport::BackendHarness harness_;
@@ -58,13 +58,14 @@ TEST_P(RankingStoreTest, AccountsAreCreatedOnceAndUpdatesNeedOne) {
     EXPECT_TRUE(store_->createAccount("a1"));
     EXPECT_FALSE(store_->createAccount("a1"));
     EXPECT_TRUE(store_->hasAccount("a1"));
-    EXPECT_FALSE(store_->updateRole(kWeek, role("unknown", 10, 1)));
+    EXPECT_EQ(store_->updateRole(kWeek, role("unknown", 10, 1)).status,
+              ranking::UpdateStatus::kUnknownAccount);
     EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "unknown").index, 0);
 }
 
 TEST_P(RankingStoreTest, BoardKeepsTheWeeksHighestValueAndTheLatestProfile) {
     addPlayer("a", 500, 3);
-    ASSERT_TRUE(store_->updateRole(kWeek, role("a", 200, 9, "renamed")));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("a", 200, 9, "renamed")).stored());
     const RankRow score = store_->standing(kWeek, kScoreBoard, "a");
     EXPECT_EQ(score.value, 500);
     EXPECT_EQ(score.index, 1);
@@ -125,7 +126,7 @@ TEST_P(RankingStoreTest, SettlementFreezesTheFirstThirtyOnce) {
     EXPECT_EQ(store_->settledTop(kWeek, kFortuneBoard).front().account, "p35");
 
     // Later changes of the profiles and a second settlement leave the result as it was.
-    ASSERT_TRUE(store_->updateRole(kWeek + 1, role("p1", 1, 1, "later")));
+    ASSERT_TRUE(store_->updateRole(kWeek + 1, role("p1", 1, 1, "later")).stored());
     ASSERT_TRUE(store_->settle(kWeek));
     score = store_->settledTop(kWeek, kScoreBoard);
     ASSERT_EQ(score.size(), 30u);
@@ -145,9 +146,9 @@ TEST_P(RankingStoreTest, TopFollowsEveryChangeThatReachesIt) {
     EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "b:nick"}));
     addPlayer("low", 100);  // below the rows asked for
     EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "b:nick"}));
-    ASSERT_TRUE(store_->updateRole(kWeek, role("b", 1, 0, "renamed")));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("b", 1, 0, "renamed")).stored());
     EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "b:renamed"}));
-    ASSERT_TRUE(store_->updateRole(kWeek, role("low", 250, 0)));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("low", 250, 0)).stored());
     EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "low:nick"}));
     addPlayer("new", 900);
     EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"new:nick", "a:nick"}));
@@ -179,8 +180,9 @@ TEST_P(RankingStoreTest, ConcurrentUpdatesKeepEveryHighestValue) {
         workers.emplace_back([this, t] {
             for (int round = 1; round <= 3; ++round)
                 for (int i = 0; i < perThread; ++i)
-                    store_->updateRole(kWeek,
-                                       role("c" + std::to_string(t * perThread + i), round * 10 + i, 0));
+                    store_
+                        ->updateRole(kWeek, role("c" + std::to_string(t * perThread + i), round * 10 + i, 0))
+                        .stored();
         });
     for (std::thread& worker : workers) worker.join();
     for (int i = 0; i < threads * perThread; i += 37)
@@ -192,7 +194,7 @@ TEST_P(RankingStoreTest, ConcurrentUpdatesKeepEveryHighestValue) {
 TEST_P(RankingStoreTest, UpdatesArrivingTogetherStayIndependent) {
     ASSERT_TRUE(store_->createAccount("shared"));
     ASSERT_TRUE(store_->createAccount("rival"));
-    ASSERT_TRUE(store_->updateRole(kWeek, role("rival", 500, 0)));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("rival", 500, 0)).stored());
     const int threads = 8;
     const int rounds = 50;
     std::vector<int> refused(threads, 0);
@@ -202,7 +204,8 @@ TEST_P(RankingStoreTest, UpdatesArrivingTogetherStayIndependent) {
             for (int round = 0; round < rounds; ++round) {
                 // Odd threads report for accounts nobody created; those reports must fail alone.
                 const std::string account = t % 2 ? "ghost" + std::to_string(t) : "shared";
-                if (!store_->updateRole(kWeek, role(account, 1 + t * rounds + round, 0))) ++refused[t];
+                if (!store_->updateRole(kWeek, role(account, 1 + t * rounds + round, 0)).stored())
+                    ++refused[t];
             }
         });
     for (std::thread& worker : workers) worker.join();
@@ -213,7 +216,7 @@ TEST_P(RankingStoreTest, UpdatesArrivingTogetherStayIndependent) {
     for (int t = 1; t < threads; t += 2) EXPECT_FALSE(store_->hasAccount("ghost" + std::to_string(t)));
     // A value equal to the rival's, reached later, goes behind it.
     ASSERT_TRUE(store_->createAccount("late"));
-    ASSERT_TRUE(store_->updateRole(kWeek, role("late", 500, 0)));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("late", 500, 0)).stored());
     EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "late").index, 2);
 }
 
@@ -231,9 +234,9 @@ TEST(SqliteRankingStoreTest, PlacesSurviveAReopen) {
         ranking::SqliteRankingStore store(dir.file("ranking.db"));
         ASSERT_TRUE(store.open());
         for (const char* account : {"a", "b", "c"}) ASSERT_TRUE(store.createAccount(account));
-        ASSERT_TRUE(store.updateRole(kWeek, role("a", 50, 0)));
-        ASSERT_TRUE(store.updateRole(kWeek, role("b", 70, 0)));
-        ASSERT_TRUE(store.updateRole(kWeek, role("c", 50, 0)));
+        ASSERT_TRUE(store.updateRole(kWeek, role("a", 50, 0)).stored());
+        ASSERT_TRUE(store.updateRole(kWeek, role("b", 70, 0)).stored());
+        ASSERT_TRUE(store.updateRole(kWeek, role("c", 50, 0)).stored());
     }
     ranking::SqliteRankingStore reopened(dir.file("ranking.db"));
     ASSERT_TRUE(reopened.open());
@@ -242,7 +245,7 @@ TEST(SqliteRankingStoreTest, PlacesSurviveAReopen) {
     EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "c").index, 3);
     // A later arrival at an equal value still goes behind the earlier ones.
     ASSERT_TRUE(reopened.createAccount("d"));
-    ASSERT_TRUE(reopened.updateRole(kWeek, role("d", 50, 0)));
+    ASSERT_TRUE(reopened.updateRole(kWeek, role("d", 50, 0)).stored());
     EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "d").index, 4);
     EXPECT_EQ(reopened.placeFor(kWeek, kScoreBoard, 60, "x"), 2);
 }
@@ -255,8 +258,8 @@ TEST(SqliteRankingStoreTest, ProfilesSurviveAReopen) {
         ASSERT_TRUE(store.open());
         ASSERT_TRUE(store.createAccount("a"));
         ASSERT_TRUE(store.createAccount("idle"));
-        ASSERT_TRUE(store.updateRole(kWeek, role("a", 50, 0, "first")));
-        ASSERT_TRUE(store.updateRole(kWeek, role("a", 10, 0, "second")));
+        ASSERT_TRUE(store.updateRole(kWeek, role("a", 50, 0, "first")).stored());
+        ASSERT_TRUE(store.updateRole(kWeek, role("a", 10, 0, "second")).stored());
     }
     ranking::SqliteRankingStore reopened(dir.file("ranking.db"));
     ASSERT_TRUE(reopened.open());
@@ -279,8 +282,8 @@ TEST(SqliteRankingStoreTest, AnsweredUpdatesSurviveACrash) {
         // No destructor runs: the store is left as a crash leaves it.
         auto* store = new ranking::SqliteRankingStore(dir.file("ranking.db"));
         const bool stored = store->open() && store->createAccount("a") && store->createAccount("b") &&
-                            store->updateRole(kWeek, role("a", 40, 3)) &&
-                            store->updateRole(kWeek, role("b", 90, 0));
+                            store->updateRole(kWeek, role("a", 40, 3)).stored() &&
+                            store->updateRole(kWeek, role("b", 90, 0)).stored();
         _exit(stored ? 0 : 1);
     }
     int status = 0;
@@ -306,7 +309,7 @@ TEST(SqliteRankingStoreTest, WalStaysShortUnderSteadyUpdates) {
     for (int i = 0; i < players; ++i) {
         const std::string account = "p" + std::to_string(i);
         ASSERT_TRUE(store.createAccount(account));
-        ASSERT_TRUE(store.updateRole(kWeek, role(account, 1 + i, 1 + i)));
+        ASSERT_TRUE(store.updateRole(kWeek, role(account, 1 + i, 1 + i)).stored());
     }
     const auto walBytes = std::filesystem::file_size(dir.file("ranking.db-wal"));
     EXPECT_LT(walBytes, static_cast<std::uintmax_t>(players) * 4096) << "the WAL never started over";
