@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/RankAwards.h"
+#include "tests/server/RawRedis.h"
 #include "tests/server/StoreBackends.h"
 
 using ranking::kFortuneBoard;
@@ -15,6 +17,14 @@ using ranking::kScoreBoard;
 using ranking::RankRow;
 using ranking::RoleUpdate;
 using testsupport::Backend;
+
+namespace ranking {
+// Rows in failure messages.
+void PrintTo(const RankRow& row, std::ostream* out) {
+    *out << "{" << row.node << " #" << row.index << " " << row.account << " " << row.nick << " " << row.roleid
+         << "/" << row.level << " = " << row.value << "}";
+}
+}  // namespace ranking
 
 namespace {
 
@@ -189,6 +199,57 @@ TEST_P(RankingStoreTest, ConcurrentUpdatesKeepEveryHighestValue) {
         EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "c" + std::to_string(i)).value, 30 + i % perThread);
 }
 
+// An update answers the rows its reply needs without a second question to the store. They must be
+// what the store answers when asked right after, whatever the change: first rows held between updates
+// must follow every change that reaches them, and a change below them must not disturb them.
+TEST_P(RankingStoreTest, UpdatesAnswerTheBoardsAsTheyStandAfterThem) {
+    // Score board: s0 first with 1000, s31 32nd with 690. Fortune board: s0 to s9.
+    for (int i = 0; i < 32; ++i) addPlayer("s" + std::to_string(i), 1000 - 10 * i, i < 10 ? 100 - i : 0);
+    ASSERT_TRUE(store_->createAccount("watcher"));
+    const struct Step {
+        const char* account;
+        const char* nick;
+        int level;
+        int run;
+        int diamond;
+    } steps[] = {
+        {"watcher", "nick", 7, 0, 0},  // nothing changes
+        {"s31", "nick", 7, 705, 0},    // raised to 31st, still below the first rows
+        {"s30", "outside", 7, 0, 0},   // renamed at 32nd
+        {"s31", "nick", 7, 715, 0},    // enters at 30th and pushes s29 out
+        {"s0", "renamed", 7, 0, 0},    // renamed at the top
+        {"s1", "nick", 9, 0, 0},       // levelled up among the first rows
+        {"s5", "nick", 7, 2000, 0},    // raised to first
+        {"late", "nick", 7, 2000, 0},  // the same value reached later goes second
+        {"s20", "nick", 7, 0, 500},    // first on the fortune board
+        {"s2", "nick", 7, 1, 1},       // lower values change nothing
+        {"s9", "nick", 7, 0, 91},      // tenth and last on the fortune board, raised to ninth
+    };
+    for (const Step& step : steps) {
+        if (!store_->hasAccount(step.account)) {
+            ASSERT_TRUE(store_->createAccount(step.account));
+        }
+        RoleUpdate update = role(step.account, step.run, step.diamond, step.nick);
+        update.level = step.level;
+        // Then a player whose update changes nothing, who gets the first rows as they are held.
+        const ranking::UpdateResult results[] = {store_->updateRole(kWeek, update),
+                                                 store_->updateRole(kWeek, role("watcher", 0, 0))};
+        for (const ranking::UpdateResult& result : results) {
+            ASSERT_TRUE(result.stored()) << step.account;
+            EXPECT_EQ(result.own, store_->standings(kWeek, result.own[0].account)) << step.account;
+            for (int board : ranking::kBoards) {
+                ASSERT_TRUE(result.tops[ranking::boardSlot(board)]);
+                EXPECT_EQ(*result.tops[ranking::boardSlot(board)],
+                          store_->top(kWeek, board, ranking::kTopPlaces))
+                    << step.account << " " << step.nick << " board " << board;
+            }
+        }
+    }
+    const RankRow first = store_->standing(kWeek, kScoreBoard, "late");
+    EXPECT_EQ(first.index, 2);
+    EXPECT_EQ(store_->top(kWeek, kScoreBoard, 30)[29].account, "s28");
+}
+
 // Updates arriving together share a transaction: a failing one must not take the others with it, and
 // several reports of one account must still leave its highest value in the order they were reached.
 TEST_P(RankingStoreTest, UpdatesArrivingTogetherStayIndependent) {
@@ -226,6 +287,32 @@ INSTANTIATE_TEST_SUITE_P(Backends, RankingStoreTest, ::testing::Values(Backend::
 }  // namespace
 
 namespace {
+
+// Redis may lose its scripts (a restart, SCRIPT FLUSH) or all of its data while the store holds the
+// first rows of the boards: updates must go on, and rows held from before must not be taken for the
+// boards that Redis has now.
+TEST(RedisRankingStoreTest, GoesOnWhenRedisLosesScriptsOrData) {
+    testsupport::BackendHarness harness;
+    std::unique_ptr<ranking::RankingStore> store = harness.open(Backend::Redis);
+    if (!store && !harness.skipReason.empty()) GTEST_SKIP() << harness.skipReason;
+    ASSERT_TRUE(store);
+    const std::vector<std::string> losses[] = {{"SCRIPT", "FLUSH"}, {"FLUSHALL"}, {"SCRIPT", "FLUSH"}};
+    int run = 100;
+    for (const std::vector<std::string>& loss : losses) {
+        for (const char* account : {"a", "b"})
+            if (!store->hasAccount(account)) ASSERT_TRUE(store->createAccount(account));
+        ASSERT_TRUE(store->updateRole(kWeek, role("a", run, 1)).stored());
+        ASSERT_EQ(testsupport::rawRedisCommand(harness.redisPort(), loss), "+OK");
+        for (const char* account : {"a", "b"})
+            if (!store->hasAccount(account)) ASSERT_TRUE(store->createAccount(account));
+        const ranking::UpdateResult result = store->updateRole(kWeek, role("b", run / 2, 0, "after"));
+        ASSERT_TRUE(result.stored()) << loss[0];
+        EXPECT_EQ(*result.tops[0], store->top(kWeek, kScoreBoard, 30)) << loss[0];
+        EXPECT_EQ(result.tops[0]->back().nick, "after");
+        EXPECT_EQ(result.own[0].index, static_cast<int>(result.tops[0]->size()));
+        run += 100;
+    }
+}
 
 // The SQLite store counts places in memory; a restarted server must find the same places.
 TEST(SqliteRankingStoreTest, PlacesSurviveAReopen) {
