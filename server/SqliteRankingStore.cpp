@@ -130,8 +130,9 @@ bool SqliteRankingStore::open() {
         if (last.step() != SQLITE_ROW) return false;
         lastReached_ = last.integer(0);
     }
+    sqlite3* checkpointDb = openCheckpointConnection();
     sqlite3_wal_hook(db_, onWalCommit, this);
-    checkpointer_ = std::thread([this] { checkpointLoop(); });
+    if (checkpointDb) checkpointer_ = std::thread([this, checkpointDb] { checkpointLoop(checkpointDb); });
     return true;
 }
 
@@ -144,15 +145,16 @@ bool SqliteRankingStore::loadProfiles() {
     return step == SQLITE_DONE;
 }
 
-// Copies the WAL into the database file in the background, for as long as frames remain, so that the
-// writer's own final pass (see finishCheckpointWhenLong) finds little left to do.
-void SqliteRankingStore::checkpointLoop() {
+// The checkpoint's own connection, opened before the first update: a connection reads the file when
+// it first learns that it is in WAL mode, and a read beside the writer would keep every checkpoint
+// from copying past it for as long as it lasts. Null when it fails; the WAL then grows until restart.
+sqlite3* SqliteRankingStore::openCheckpointConnection() const {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::fprintf(stderr,
                      "ranking-server: the checkpoint connection failed; the WAL grows until restart\n");
         sqlite3_close(db);
-        return;
+        return nullptr;
     }
     sqlite3_busy_timeout(db, 1000);
     // A connection that has not read the file yet does not know it is in WAL mode, and a checkpoint
@@ -160,6 +162,12 @@ void SqliteRankingStore::checkpointLoop() {
     if (sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr) != SQLITE_OK)
         std::fprintf(stderr, "ranking-server: the checkpoint connection cannot read the database: %s\n",
                      sqlite3_errmsg(db));
+    return db;
+}
+
+// Copies the WAL into the database file in the background, for as long as frames remain, so that the
+// writer's own final pass (see finishCheckpointWhenLong) finds little left to do.
+void SqliteRankingStore::checkpointLoop(sqlite3* db) {
     std::unique_lock<std::mutex> lock(checkpointMutex_);
     bool behind = false;
     for (;;) {
@@ -178,6 +186,7 @@ void SqliteRankingStore::checkpointLoop() {
 // copy stands aside: the two cannot run at once.
 bool SqliteRankingStore::checkpointPass(sqlite3* db) {
     if (finishWanted_) return false;
+    std::lock_guard<std::mutex> pass(passMutex_);
     int frames = 0;
     int copied = 0;
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
@@ -187,12 +196,23 @@ bool SqliteRankingStore::checkpointPass(sqlite3* db) {
 // The WAL only starts over from its beginning once a checkpoint has copied all of it, which a
 // checkpoint running beside a busy writer never does. So once the WAL has grown long, the writer
 // finishes the copy itself between two transactions, and its next commit writes from the WAL's start
-// again. The pause comes once per WAL length, not once per commit. The caller holds the writer's mutex.
+// again. The pause comes once per WAL length, not once per commit. A background pass in progress holds
+// the file's checkpoint lock, and one pass can last long on a busy disk while commits go on: the writer
+// lets it finish while the WAL is below twice its length, and waits for it beyond, so that the WAL
+// never grows past that however slow the disk. The caller holds the writer's mutex.
 void SqliteRankingStore::finishCheckpointWhenLong() {
     if (walFrames_ < walFramesBeforeRestart_) return;
-    const bool done =
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
-    finishWanted_ = !done;
+    std::unique_lock<std::mutex> pass(passMutex_, std::defer_lock);
+    if (walFrames_ >= 2 * walFramesBeforeRestart_) {
+        pass.lock();
+    } else if (!pass.try_lock()) {
+        finishWanted_ = true;
+        return;
+    }
+    int frames = 0;
+    int copied = 0;
+    const int result = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    finishWanted_ = result != SQLITE_OK || copied < frames;
 }
 
 // Called by SQLite on the writer's connection after each commit, with the frames now in the WAL; from

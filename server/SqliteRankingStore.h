@@ -29,7 +29,8 @@ namespace ranking {
 
 class SqliteRankingStore : public RankingStore {
 public:
-    // Frames the WAL may hold before a checkpoint holds the writers back to finish it (about 64 MB).
+    // Frames the WAL may hold before a checkpoint holds the writers back to finish it (about 64 MB). It
+    // never holds twice as many, plus the frames of one transaction.
     static constexpr int kWalFramesBeforeRestart = 16384;
 
     explicit SqliteRankingStore(std::string path, int walFramesBeforeRestart = kWalFramesBeforeRestart)
@@ -74,7 +75,8 @@ private:
     bool loadProfiles();
     // Moves the WAL into the database file on its own connection, so that request threads seldom
     // wait for the disk syncs a checkpoint needs.
-    void checkpointLoop();
+    sqlite3* openCheckpointConnection() const;
+    void checkpointLoop(sqlite3* db);
     bool checkpointPass(sqlite3* db);
     void finishCheckpointWhenLong();
     static int onWalCommit(void* store, sqlite3* db, const char* name, int frames);
@@ -118,6 +120,8 @@ private:
     std::thread checkpointer_;
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
+    // Held for every checkpoint, so that the writer can wait for a background pass to end.
+    std::mutex passMutex_;
     // Set while the writer waits for the background copy to let it finish the checkpoint.
     std::atomic<bool> finishWanted_{false};
     // Guarded by checkpointMutex_: set when a commit left the WAL long.

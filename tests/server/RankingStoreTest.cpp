@@ -291,6 +291,14 @@ namespace {
 // Redis may lose its scripts (a restart, SCRIPT FLUSH) or all of its data while the store holds the
 // first rows of the boards: updates must go on, and rows held from before must not be taken for the
 // boards that Redis has now.
+void createMissing(ranking::RankingStore& store) {
+    for (const char* account : {"a", "b"}) {
+        if (!store.hasAccount(account)) {
+            ASSERT_TRUE(store.createAccount(account));
+        }
+    }
+}
+
 TEST(RedisRankingStoreTest, GoesOnWhenRedisLosesScriptsOrData) {
     testsupport::BackendHarness harness;
     std::unique_ptr<ranking::RankingStore> store = harness.open(Backend::Redis);
@@ -299,12 +307,10 @@ TEST(RedisRankingStoreTest, GoesOnWhenRedisLosesScriptsOrData) {
     const std::vector<std::string> losses[] = {{"SCRIPT", "FLUSH"}, {"FLUSHALL"}, {"SCRIPT", "FLUSH"}};
     int run = 100;
     for (const std::vector<std::string>& loss : losses) {
-        for (const char* account : {"a", "b"})
-            if (!store->hasAccount(account)) ASSERT_TRUE(store->createAccount(account));
+        createMissing(*store);
         ASSERT_TRUE(store->updateRole(kWeek, role("a", run, 1)).stored());
         ASSERT_EQ(testsupport::rawRedisCommand(harness.redisPort(), loss), "+OK");
-        for (const char* account : {"a", "b"})
-            if (!store->hasAccount(account)) ASSERT_TRUE(store->createAccount(account));
+        createMissing(*store);
         const ranking::UpdateResult result = store->updateRole(kWeek, role("b", run / 2, 0, "after"));
         ASSERT_TRUE(result.stored()) << loss[0];
         EXPECT_EQ(*result.tops[0], store->top(kWeek, kScoreBoard, 30)) << loss[0];
@@ -386,7 +392,9 @@ TEST(SqliteRankingStoreTest, AnsweredUpdatesSurviveACrash) {
 
 // Under a steady stream of updates the WAL must start over now and then instead of growing with every
 // commit: each update here commits alone and writes a few pages, so without that the WAL would reach
-// several thousand frames.
+// several thousand frames. The background checkpoint runs beside the writer, and on a busy machine one
+// of its passes may last as long as hundreds of commits; the WAL must still stay within twice its
+// restart length and one transaction.
 TEST(SqliteRankingStoreTest, WalStaysShortUnderSteadyUpdates) {
     testsupport::TempDir dir;
     const int restartFrames = 64;
@@ -399,7 +407,8 @@ TEST(SqliteRankingStoreTest, WalStaysShortUnderSteadyUpdates) {
         ASSERT_TRUE(store.updateRole(kWeek, role(account, 1 + i, 1 + i)).stored());
     }
     const auto walBytes = std::filesystem::file_size(dir.file("ranking.db-wal"));
-    EXPECT_LT(walBytes, static_cast<std::uintmax_t>(players) * 4096) << "the WAL never started over";
+    const std::uintmax_t frameBytes = 4096 + 24;  // a page and its frame header
+    EXPECT_LE(walBytes, (2 * restartFrames + 16) * frameBytes) << "the WAL outgrew its bound";
     EXPECT_EQ(store.standing(kWeek, kScoreBoard, "p0").index, players);
 }
 
