@@ -280,9 +280,7 @@ UpdateResult SqliteRankingStore::updateRole(int week, const RoleUpdate& update) 
     if (!storeQueued(week, update)) return result;
     result.status = UpdateStatus::kStored;
     result.own = standings(week, update.account);
-    for (int board : kBoards)
-        result.tops[boardSlot(board)] =
-            std::make_shared<const std::vector<RankRow>>(top(week, board, kTopPlaces));
+    for (int board : kBoards) result.tops[boardSlot(board)] = heldTop(week, board);
     return result;
 }
 
@@ -338,11 +336,19 @@ void SqliteRankingStore::storeBatch(const std::vector<Pending*>& batch) {
     // Memory follows the table only once the change is committed.
     {
         std::unique_lock<std::shared_mutex> memory(memoryMutex_);
-        for (const Raise& raise : raised) indexes_.at({week, raise.board}).set(raise.account, raise.entry);
-        for (const Pending* pending : batch)
-            if (pending->stored)
-                profiles_[pending->update->account] = {pending->update->nick, pending->update->roleid,
-                                                       pending->update->level};
+        for (const Raise& raise : raised) {
+            indexes_.at({week, raise.board}).set(raise.account, raise.entry);
+            dropTopReachedBy(week, raise.board, raise.account);
+        }
+        for (const Pending* pending : batch) {
+            if (!pending->stored) continue;
+            const RoleUpdate& update = *pending->update;
+            Profile& held = profiles_[update.account];
+            const Profile next{update.nick, update.roleid, update.level};
+            if (held == next) continue;
+            held = next;
+            for (int board : kBoards) dropTopReachedBy(week, board, update.account);
+        }
     }
     finishCheckpointWhenLong();
 }
@@ -454,16 +460,39 @@ std::array<RankRow, 2> SqliteRankingStore::standings(int week, const std::string
     return rows;
 }
 
+// The caller holds memoryMutex_.
+std::vector<RankRow> SqliteRankingStore::rowsOfTop(const BoardIndex& entries, int board, int count) const {
+    std::vector<RankRow> rows;
+    for (const auto& [account, entry] : entries.top(count)) {
+        rows.push_back(rowOf(board, account));
+        rows.back().index = static_cast<int>(rows.size());
+        rows.back().value = entry.value;
+    }
+    return rows;
+}
+
 std::vector<RankRow> SqliteRankingStore::top(int week, int board, int count) {
+    return readIndex(week, board,
+                     [&](const BoardIndex& entries) { return rowsOfTop(entries, board, count); });
+}
+
+// Written again only after a change reached the first places; weeks before last week are let go.
+TopRows SqliteRankingStore::heldTop(int week, int board) {
     return readIndex(week, board, [&](const BoardIndex& entries) {
-        std::vector<RankRow> rows;
-        for (const auto& [account, entry] : entries.top(count)) {
-            rows.push_back(rowOf(board, account));
-            rows.back().index = static_cast<int>(rows.size());
-            rows.back().value = entry.value;
-        }
-        return rows;
+        std::lock_guard<std::mutex> lock(topMutex_);
+        tops_.erase(tops_.begin(), tops_.lower_bound(std::make_pair(week - 1, 0)));
+        TopRows& held = tops_[{week, board}];
+        if (!held) held = std::make_shared<const std::vector<RankRow>>(rowsOfTop(entries, board, kTopPlaces));
+        return held;
     });
+}
+
+// The caller holds memoryMutex_ exclusively, so that no first rows are being written meanwhile.
+void SqliteRankingStore::dropTopReachedBy(int week, int board, const std::string& account) {
+    const int place = indexes_.at({week, board}).placeOf(account);
+    if (place < 1 || place > kTopPlaces) return;
+    std::lock_guard<std::mutex> lock(topMutex_);
+    tops_.erase({week, board});
 }
 
 int SqliteRankingStore::placeFor(int week, int board, int value, const std::string& account) {

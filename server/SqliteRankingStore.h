@@ -67,6 +67,10 @@ private:
         std::string nick;
         int roleid = 0;
         int level = 0;
+
+        bool operator==(const Profile& other) const {
+            return roleid == other.roleid && level == other.level && nick == other.nick;
+        }
     };
 
     bool exec(const char* sql);
@@ -95,6 +99,10 @@ private:
     template <typename Read>
     auto readIndex(int week, int board, Read read);
     RankRow rowOf(int board, const std::string& account) const;
+    std::vector<RankRow> rowsOfTop(const BoardIndex& entries, int board, int count) const;
+    // The first rows of the board that updates answer, shared until a change reaches them.
+    TopRows heldTop(int week, int board);
+    void dropTopReachedBy(int week, int board, const std::string& account);
     bool settleBoard(int week, int board);
 
     std::string path_;
@@ -117,6 +125,10 @@ private:
     std::shared_mutex memoryMutex_;
     std::map<std::pair<int, int>, BoardIndex> indexes_;
     std::unordered_map<std::string, Profile> profiles_;
+    // The first rows of each board of a week as heldTop last wrote them; dropped, under memoryMutex_
+    // held exclusively, by a change that reaches them.
+    std::mutex topMutex_;
+    std::map<std::pair<int, int>, TopRows> tops_;
     std::thread checkpointer_;
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
