@@ -47,7 +47,7 @@ const char* const kRaise =
     " ON CONFLICT(week, node, account) DO UPDATE SET value = excluded.value, reached = excluded.reached"
     " WHERE excluded.value > boards.value";
 const char* const kLoadBoard = "SELECT account, value, reached FROM boards WHERE week = ?1 AND node = ?2";
-const char* const kLoadProfiles = "SELECT account, nick, roleid, level FROM roles";
+const char* const kLoadProfiles = "SELECT account, nick, roleid, level, chnlid FROM roles";
 const char* const kMarkSettled = "INSERT OR IGNORE INTO settled_weeks(week) VALUES(?1)";
 const char* const kSettleBoard =
     "INSERT INTO settled(week, node, place, account, nick, roleid, level, value)"
@@ -141,7 +141,7 @@ bool SqliteRankingStore::loadProfiles() {
     int step;
     while ((step = rows.step()) == SQLITE_ROW)
         profiles_[rows.text(0)] = {rows.text(1), static_cast<int>(rows.integer(2)),
-                                   static_cast<int>(rows.integer(3))};
+                                   static_cast<int>(rows.integer(3)), rows.text(4)};
     return step == SQLITE_DONE;
 }
 
@@ -327,7 +327,8 @@ void SqliteRankingStore::storeBatch(const std::vector<Pending*>& batch) {
     for (int board : {kScoreBoard, kFortuneBoard}) loadIndex(week, board);
     if (!runPrepared(kBegin)) return;
     std::vector<Raise> raised;
-    for (Pending* pending : batch) pending->stored = storeOne(week, *pending->update, raised);
+    for (size_t i = 0; i < batch.size(); ++i)
+        batch[i]->stored = storeOne(week, *batch[i]->update, profileKnown(batch, i), raised);
     if (!runPrepared(kCommit)) {
         runPrepared(kRollback);
         for (Pending* pending : batch) pending->stored = false;
@@ -344,7 +345,7 @@ void SqliteRankingStore::storeBatch(const std::vector<Pending*>& batch) {
             if (!pending->stored) continue;
             const RoleUpdate& update = *pending->update;
             Profile& held = profiles_[update.account];
-            const Profile next{update.nick, update.roleid, update.level};
+            const Profile next = profileOf(update);
             if (held == next) continue;
             held = next;
             for (int board : kBoards) dropTopReachedBy(week, board, update.account);
@@ -354,11 +355,13 @@ void SqliteRankingStore::storeBatch(const std::vector<Pending*>& batch) {
 }
 
 // Inside a savepoint, so that an update that fails leaves nothing behind and the others still commit.
-bool SqliteRankingStore::storeOne(int week, const RoleUpdate& update, std::vector<Raise>& raised) {
+// Most reports repeat the profile the store has; writing it again would only add a page to the commit.
+bool SqliteRankingStore::storeOne(int week, const RoleUpdate& update, bool profileKnown,
+                                  std::vector<Raise>& raised) {
     if (!runPrepared(kSavepoint)) return false;
     const size_t before = raised.size();
-    bool ok;
-    {
+    bool ok = true;
+    if (!profileKnown) {
         Statement profile(prepared(kUpdateProfile));
         ok = profile.bind(1, update.account)
                  .bind(2, update.chnlid)
@@ -375,6 +378,21 @@ bool SqliteRankingStore::storeOne(int week, const RoleUpdate& update, std::vecto
     runPrepared(kRollbackTo);
     runPrepared(kRelease);
     return false;
+}
+
+SqliteRankingStore::Profile SqliteRankingStore::profileOf(const RoleUpdate& update) {
+    return {update.nick, update.roleid, update.level, update.chnlid};
+}
+
+// Whether the store already has the profile of batch[i]: as an earlier update of the batch stored it,
+// else as the mirror holds it (which only a holder of the writer's mutex changes).
+bool SqliteRankingStore::profileKnown(const std::vector<Pending*>& batch, size_t i) const {
+    const RoleUpdate& update = *batch[i]->update;
+    for (size_t k = i; k-- > 0;)
+        if (batch[k]->stored && batch[k]->update->account == update.account)
+            return profileOf(*batch[k]->update) == profileOf(update);
+    auto found = profiles_.find(update.account);
+    return found != profiles_.end() && found->second == profileOf(update);
 }
 
 // Only a higher value takes a new arrival number, so equal values keep the order they were reached in.

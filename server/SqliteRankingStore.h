@@ -67,9 +67,11 @@ private:
         std::string nick;
         int roleid = 0;
         int level = 0;
+        std::string chnlid;
 
         bool operator==(const Profile& other) const {
-            return roleid == other.roleid && level == other.level && nick == other.nick;
+            return roleid == other.roleid && level == other.level && nick == other.nick &&
+                   chnlid == other.chnlid;
         }
     };
 
@@ -90,7 +92,9 @@ private:
     std::vector<Pending*> takeBatch();
     // The following run with the writer's mutex held.
     void storeBatch(const std::vector<Pending*>& batch);
-    bool storeOne(int week, const RoleUpdate& update, std::vector<Raise>& raised);
+    bool storeOne(int week, const RoleUpdate& update, bool profileKnown, std::vector<Raise>& raised);
+    static Profile profileOf(const RoleUpdate& update);
+    bool profileKnown(const std::vector<Pending*>& batch, size_t i) const;
     int valueOf(int week, int board, const std::string& account, const std::vector<Raise>& raised) const;
     bool raiseValue(int week, int board, const std::string& account, int value, std::vector<Raise>& raised);
     // Reads the board into its mirror unless it is there; the caller holds the writer's mutex.
