@@ -110,6 +110,12 @@ json rowJson(const RankRow& row, const std::string& date, bool own) {
     return out;
 }
 
+json ownRowsJson(const std::array<RankRow, 2>& rows, const std::string& date) {
+    json out = json::array();
+    for (const RankRow& row : rows) out.push_back(rowJson(row, date, true));
+    return out;
+}
+
 // Stored texts were checked on the way in; should one be damaged anyway, it is sent with replacement
 // characters instead of failing the request.
 std::string dumped(const json& value) {
@@ -175,9 +181,7 @@ ServiceReply RankingService::queryRole(const Query& query) try {
     queryNumber(query, "version");
     const std::string account = queryText(query, "account");
     const int week = currentWeek();
-    json rows = json::array();
-    for (int board : {kScoreBoard, kFortuneBoard})
-        rows.push_back(rowJson(store_.standing(week, board, account), weekDate(week), true));
+    const json rows = ownRowsJson(store_.standings(week, account), weekDate(week));
     const json reply = {{"account", account}, {"nick", rows[0]["nick"]}, {"rank", rows}, {"rank_2", rows}};
     return {200, dumped(reply)};
 } catch (const BadInput& bad) {
@@ -194,28 +198,33 @@ ServiceReply RankingService::updateRole(const std::string& text) try {
     update.level = bodyNumber(body, "level");
     update.run = bodyNumber(body, "run");
     update.diamond = bodyNumber(body, "diamond");
-    // An empty or unknown account (a new player, or a store that was reset) gets a new one, which the
-    // game keeps from the reply.
-    if (update.account.empty() || !store_.hasAccount(update.account)) update.account = issueAccount();
     const int week = currentWeek();
-    if (update.account.empty() || !store_.updateRole(week, update))
-        return error(503, "the ranking store is unavailable");
-    json own = json::array();
-    for (int board : {kScoreBoard, kFortuneBoard})
-        own.push_back(rowJson(store_.standing(week, board, update.account), weekDate(week), true));
+    const UpdateResult stored = storeUpdate(week, update);
+    if (!stored.stored()) return error(503, "the ranking store is unavailable");
     // Written by hand in the library's key order, so that the cached top lists go in as they are.
     std::string reply = "{\"account\":" + dumped(update.account) + ",\"nick\":" + dumped(update.nick) +
-                        ",\"rank\":" + dumped(own) + ",\"rank_2\":" + topsJson(week) + "}";
+                        ",\"rank\":" + dumped(ownRowsJson(stored.own, weekDate(week))) +
+                        ",\"rank_2\":" + topsJson(week, stored.tops) + "}";
     return {200, std::move(reply)};
 } catch (const BadInput& bad) {
     return error(400, bad.message);
 }
 
-std::string RankingService::topsJson(int week) {
+// An empty or unknown account (a new player, or a store that was reset) gets a new one, which the game
+// keeps from the reply. The store tells an unknown account in the same call that stores a known one.
+UpdateResult RankingService::storeUpdate(int week, RoleUpdate& update) {
+    if (!update.account.empty()) {
+        UpdateResult result = store_.updateRole(week, update);
+        if (result.status != UpdateStatus::kUnknownAccount) return result;
+    }
+    update.account = issueAccount();
+    return update.account.empty() ? UpdateResult() : store_.updateRole(week, update);
+}
+
+std::string RankingService::topsJson(int week, const std::array<TopRows, 2>& tops) {
     std::string text = "[";
-    for (int board : {kScoreBoard, kFortuneBoard}) {
-        const std::shared_ptr<const std::string> rows =
-            tops_.text(week, board, store_.top(week, board, kTopPlaces));
+    for (int board : kBoards) {
+        const std::shared_ptr<const std::string> rows = tops_.text(week, board, tops[boardSlot(board)]);
         if (rows->empty()) continue;
         if (text.size() > 1) text += ',';
         text += *rows;
@@ -234,10 +243,11 @@ ServiceReply RankingService::tmpSort(const std::string& text) try {
     row.level = bodyNumber(body, "level");
     row.value = bodyNumber(body, "run");
     const int week = currentWeek();
-    row.nick = store_.standing(week, kScoreBoard, account).nick;
+    const std::array<RankRow, 2> standings = store_.standings(week, account);
+    row.nick = standings[boardSlot(kScoreBoard)].nick;
     row.index = store_.placeFor(week, kScoreBoard, row.value, account);
     const json rows = {rowJson(row, weekDate(week), true),
-                       rowJson(store_.standing(week, kFortuneBoard, account), weekDate(week), true)};
+                       rowJson(standings[boardSlot(kFortuneBoard)], weekDate(week), true)};
     return {200, dumped(json{{"rank", rows}})};
 } catch (const BadInput& bad) {
     return error(400, bad.message);
@@ -253,18 +263,15 @@ ServiceReply RankingService::settle(const Query& query) try {
         return {200, json{{"date", ""}, {"rank", json::array()}, {"rank_2", json::array()}}.dump()};
     // The week was settled when the current one began, so that moment is the settlement's date.
     const std::string date = weekDate(week);
-    json own = json::array();
+    std::array<RankRow, 2> own = store_.standings(ended, account);
     json tops = json::array();
-    for (int board : {kScoreBoard, kFortuneBoard}) {
-        const std::vector<RankRow> top = store_.settledTop(ended, board);
-        RankRow mine = store_.standing(ended, board, account);
-        for (const RankRow& row : top) {
-            if (!account.empty() && row.account == account) mine = row;
+    for (int board : kBoards) {
+        for (const RankRow& row : store_.settledTop(ended, board)) {
+            if (!account.empty() && row.account == account) own[boardSlot(board)] = row;
             tops.push_back(rowJson(row, date, false));
         }
-        own.push_back(rowJson(mine, date, true));
     }
-    return {200, dumped(json{{"date", date}, {"rank", own}, {"rank_2", tops}})};
+    return {200, dumped(json{{"date", date}, {"rank", ownRowsJson(own, date)}, {"rank_2", tops}})};
 } catch (const BadInput& bad) {
     return error(400, bad.message);
 }

@@ -3,6 +3,7 @@
 // that has ended, asks the store and writes the JSON reply the game reads. Safe to call from several
 // request threads at once.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -46,8 +47,9 @@ private:
     // The current week, after making sure the week before it is settled.
     int currentWeek();
     std::string issueAccount();
+    UpdateResult storeUpdate(int week, RoleUpdate& update);
     // The "rank_2" list of an update: the first rows of both boards.
-    std::string topsJson(int week);
+    std::string topsJson(int week, const std::array<TopRows, 2>& tops);
 
     RankingStore& store_;
     Clock clock_;

@@ -4,12 +4,20 @@
 // safe to call from several request threads at once. Failures of the storage itself are reported as
 // false or empty results, never as exceptions.
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ranking {
 
 enum Board { kScoreBoard = 1001, kFortuneBoard = 1002 };
+
+// Replies that name both boards list the score board first.
+constexpr std::array<int, 2> kBoards = {kScoreBoard, kFortuneBoard};
+inline size_t boardSlot(int board) {
+    return board == kFortuneBoard ? 1 : 0;
+}
 
 // One row of a board. `index` is the place, 1 = first, 0 when the account is not on the board.
 struct RankRow {
@@ -26,6 +34,21 @@ struct RankRow {
                level == other.level && account == other.account && nick == other.nick;
     }
     bool operator!=(const RankRow& other) const { return !(*this == other); }
+};
+
+// The first rows of a board, shared by every reply that carries them while they stay the same.
+using TopRows = std::shared_ptr<const std::vector<RankRow>>;
+
+enum class UpdateStatus { kStored, kUnknownAccount, kFailed };
+
+// What an update answers: the account's rows on both boards and the first rows of both boards, all as
+// they stood right after the update. Only a stored update fills them.
+struct UpdateResult {
+    UpdateStatus status = UpdateStatus::kFailed;
+    std::array<RankRow, 2> own;
+    std::array<TopRows, 2> tops;
+
+    bool stored() const { return status == UpdateStatus::kStored; }
 };
 
 // What a player reports: the profile shown on the boards and this week's two values.
@@ -49,10 +72,15 @@ public:
     // False when the id is already taken (or on a storage failure).
     virtual bool createAccount(const std::string& account) = 0;
     // Stores the profile and raises the week's values: a board keeps the highest value reported in the
-    // week, and the order of equal values is who reached them first. Values of 0 are not ranked.
-    virtual bool updateRole(int week, const RoleUpdate& update) = 0;
-    // The account's row on the board of the week (index 0 and its current profile when not ranked).
-    virtual RankRow standing(int week, int board, const std::string& account) = 0;
+    // week, and the order of equal values is who reached them first. Values of 0 are not ranked. An
+    // account the store does not know is reported as such, and nothing is stored for it. The first
+    // rows answered are the first kTopPlaces places (server/RankAwards.h).
+    virtual UpdateResult updateRole(int week, const RoleUpdate& update) = 0;
+    // The account's rows on both boards of the week (index 0 and its current profile when not ranked).
+    virtual std::array<RankRow, 2> standings(int week, const std::string& account) = 0;
+    RankRow standing(int week, int board, const std::string& account) {
+        return standings(week, account)[boardSlot(board)];
+    }
     virtual std::vector<RankRow> top(int week, int board, int count) = 0;
     // The place a value would take on the board if it were reported now, not counting the account's own
     // row; equal values reached earlier stay ahead.

@@ -47,7 +47,7 @@ const char* const kRaise =
     " ON CONFLICT(week, node, account) DO UPDATE SET value = excluded.value, reached = excluded.reached"
     " WHERE excluded.value > boards.value";
 const char* const kLoadBoard = "SELECT account, value, reached FROM boards WHERE week = ?1 AND node = ?2";
-const char* const kLoadProfiles = "SELECT account, nick, roleid, level FROM roles";
+const char* const kLoadProfiles = "SELECT account, nick, roleid, level, chnlid FROM roles";
 const char* const kMarkSettled = "INSERT OR IGNORE INTO settled_weeks(week) VALUES(?1)";
 const char* const kSettleBoard =
     "INSERT INTO settled(week, node, place, account, nick, roleid, level, value)"
@@ -130,8 +130,9 @@ bool SqliteRankingStore::open() {
         if (last.step() != SQLITE_ROW) return false;
         lastReached_ = last.integer(0);
     }
+    sqlite3* checkpointDb = openCheckpointConnection();
     sqlite3_wal_hook(db_, onWalCommit, this);
-    checkpointer_ = std::thread([this] { checkpointLoop(); });
+    if (checkpointDb) checkpointer_ = std::thread([this, checkpointDb] { checkpointLoop(checkpointDb); });
     return true;
 }
 
@@ -140,19 +141,20 @@ bool SqliteRankingStore::loadProfiles() {
     int step;
     while ((step = rows.step()) == SQLITE_ROW)
         profiles_[rows.text(0)] = {rows.text(1), static_cast<int>(rows.integer(2)),
-                                   static_cast<int>(rows.integer(3))};
+                                   static_cast<int>(rows.integer(3)), rows.text(4)};
     return step == SQLITE_DONE;
 }
 
-// Copies the WAL into the database file in the background, for as long as frames remain, so that the
-// writer's own final pass (see finishCheckpointWhenLong) finds little left to do.
-void SqliteRankingStore::checkpointLoop() {
+// The checkpoint's own connection, opened before the first update: a connection reads the file when
+// it first learns that it is in WAL mode, and a read beside the writer would keep every checkpoint
+// from copying past it for as long as it lasts. Null when it fails; the WAL then grows until restart.
+sqlite3* SqliteRankingStore::openCheckpointConnection() const {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::fprintf(stderr,
                      "ranking-server: the checkpoint connection failed; the WAL grows until restart\n");
         sqlite3_close(db);
-        return;
+        return nullptr;
     }
     sqlite3_busy_timeout(db, 1000);
     // A connection that has not read the file yet does not know it is in WAL mode, and a checkpoint
@@ -160,6 +162,12 @@ void SqliteRankingStore::checkpointLoop() {
     if (sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr) != SQLITE_OK)
         std::fprintf(stderr, "ranking-server: the checkpoint connection cannot read the database: %s\n",
                      sqlite3_errmsg(db));
+    return db;
+}
+
+// Copies the WAL into the database file in the background, for as long as frames remain, so that the
+// writer's own final pass (see finishCheckpointWhenLong) finds little left to do.
+void SqliteRankingStore::checkpointLoop(sqlite3* db) {
     std::unique_lock<std::mutex> lock(checkpointMutex_);
     bool behind = false;
     for (;;) {
@@ -178,6 +186,7 @@ void SqliteRankingStore::checkpointLoop() {
 // copy stands aside: the two cannot run at once.
 bool SqliteRankingStore::checkpointPass(sqlite3* db) {
     if (finishWanted_) return false;
+    std::lock_guard<std::mutex> pass(passMutex_);
     int frames = 0;
     int copied = 0;
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
@@ -187,12 +196,23 @@ bool SqliteRankingStore::checkpointPass(sqlite3* db) {
 // The WAL only starts over from its beginning once a checkpoint has copied all of it, which a
 // checkpoint running beside a busy writer never does. So once the WAL has grown long, the writer
 // finishes the copy itself between two transactions, and its next commit writes from the WAL's start
-// again. The pause comes once per WAL length, not once per commit. The caller holds the writer's mutex.
+// again. The pause comes once per WAL length, not once per commit. A background pass in progress holds
+// the file's checkpoint lock, and one pass can last long on a busy disk while commits go on: the writer
+// lets it finish while the WAL is below twice its length, and waits for it beyond, so that the WAL
+// never grows past that however slow the disk. The caller holds the writer's mutex.
 void SqliteRankingStore::finishCheckpointWhenLong() {
     if (walFrames_ < walFramesBeforeRestart_) return;
-    const bool done =
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
-    finishWanted_ = !done;
+    std::unique_lock<std::mutex> pass(passMutex_, std::defer_lock);
+    if (walFrames_ >= 2 * walFramesBeforeRestart_) {
+        pass.lock();
+    } else if (!pass.try_lock()) {
+        finishWanted_ = true;
+        return;
+    }
+    int frames = 0;
+    int copied = 0;
+    const int result = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    finishWanted_ = result != SQLITE_OK || copied < frames;
 }
 
 // Called by SQLite on the writer's connection after each commit, with the frames now in the WAL; from
@@ -251,11 +271,24 @@ bool SqliteRankingStore::createAccount(const std::string& account) {
     return true;
 }
 
+UpdateResult SqliteRankingStore::updateRole(int week, const RoleUpdate& update) {
+    UpdateResult result;
+    if (!hasAccount(update.account)) {
+        result.status = UpdateStatus::kUnknownAccount;
+        return result;
+    }
+    if (!storeQueued(week, update)) return result;
+    result.status = UpdateStatus::kStored;
+    result.own = standings(week, update.account);
+    for (int board : kBoards) result.tops[boardSlot(board)] = heldTop(week, board);
+    return result;
+}
+
 // Updates that arrive while a transaction commits wait and then go into the next one together: a
 // commit costs far more than the statements of one update, and waiting in arrival order keeps the
 // slowest reply close to the typical one. Every update still returns only after the transaction
 // that stores it has committed.
-bool SqliteRankingStore::updateRole(int week, const RoleUpdate& update) {
+bool SqliteRankingStore::storeQueued(int week, const RoleUpdate& update) {
     Pending mine{week, &update};
     std::unique_lock<std::mutex> queue(queueMutex_);
     queue_.push_back(&mine);
@@ -294,7 +327,8 @@ void SqliteRankingStore::storeBatch(const std::vector<Pending*>& batch) {
     for (int board : {kScoreBoard, kFortuneBoard}) loadIndex(week, board);
     if (!runPrepared(kBegin)) return;
     std::vector<Raise> raised;
-    for (Pending* pending : batch) pending->stored = storeOne(week, *pending->update, raised);
+    for (size_t i = 0; i < batch.size(); ++i)
+        batch[i]->stored = storeOne(week, *batch[i]->update, profileKnown(batch, i), raised);
     if (!runPrepared(kCommit)) {
         runPrepared(kRollback);
         for (Pending* pending : batch) pending->stored = false;
@@ -303,21 +337,31 @@ void SqliteRankingStore::storeBatch(const std::vector<Pending*>& batch) {
     // Memory follows the table only once the change is committed.
     {
         std::unique_lock<std::shared_mutex> memory(memoryMutex_);
-        for (const Raise& raise : raised) indexes_.at({week, raise.board}).set(raise.account, raise.entry);
-        for (const Pending* pending : batch)
-            if (pending->stored)
-                profiles_[pending->update->account] = {pending->update->nick, pending->update->roleid,
-                                                       pending->update->level};
+        for (const Raise& raise : raised) {
+            indexes_.at({week, raise.board}).set(raise.account, raise.entry);
+            dropTopReachedBy(week, raise.board, raise.account);
+        }
+        for (const Pending* pending : batch) {
+            if (!pending->stored) continue;
+            const RoleUpdate& update = *pending->update;
+            Profile& held = profiles_[update.account];
+            const Profile next = profileOf(update);
+            if (held == next) continue;
+            held = next;
+            for (int board : kBoards) dropTopReachedBy(week, board, update.account);
+        }
     }
     finishCheckpointWhenLong();
 }
 
 // Inside a savepoint, so that an update that fails leaves nothing behind and the others still commit.
-bool SqliteRankingStore::storeOne(int week, const RoleUpdate& update, std::vector<Raise>& raised) {
+// Most reports repeat the profile the store has; writing it again would only add a page to the commit.
+bool SqliteRankingStore::storeOne(int week, const RoleUpdate& update, bool profileKnown,
+                                  std::vector<Raise>& raised) {
     if (!runPrepared(kSavepoint)) return false;
     const size_t before = raised.size();
-    bool ok;
-    {
+    bool ok = true;
+    if (!profileKnown) {
         Statement profile(prepared(kUpdateProfile));
         ok = profile.bind(1, update.account)
                  .bind(2, update.chnlid)
@@ -334,6 +378,21 @@ bool SqliteRankingStore::storeOne(int week, const RoleUpdate& update, std::vecto
     runPrepared(kRollbackTo);
     runPrepared(kRelease);
     return false;
+}
+
+SqliteRankingStore::Profile SqliteRankingStore::profileOf(const RoleUpdate& update) {
+    return {update.nick, update.roleid, update.level, update.chnlid};
+}
+
+// Whether the store already has the profile of batch[i]: as an earlier update of the batch stored it,
+// else as the mirror holds it (which only a holder of the writer's mutex changes).
+bool SqliteRankingStore::profileKnown(const std::vector<Pending*>& batch, size_t i) const {
+    const RoleUpdate& update = *batch[i]->update;
+    for (size_t k = i; k-- > 0;)
+        if (batch[k]->stored && batch[k]->update->account == update.account)
+            return profileOf(*batch[k]->update) == profileOf(update);
+    auto found = profiles_.find(update.account);
+    return found != profiles_.end() && found->second == profileOf(update);
 }
 
 // Only a higher value takes a new arrival number, so equal values keep the order they were reached in.
@@ -405,27 +464,53 @@ RankRow SqliteRankingStore::rowOf(int board, const std::string& account) const {
     return row;
 }
 
-RankRow SqliteRankingStore::standing(int week, int board, const std::string& account) {
-    return readIndex(week, board, [&](const BoardIndex& entries) {
-        RankRow row = rowOf(board, account);
-        BoardIndex::Entry own;
-        if (!entries.find(account, own)) return row;
-        row.value = own.value;
-        row.index = entries.placeOf(account);
-        return row;
-    });
+std::array<RankRow, 2> SqliteRankingStore::standings(int week, const std::string& account) {
+    std::array<RankRow, 2> rows;
+    for (int board : kBoards)
+        rows[boardSlot(board)] = readIndex(week, board, [&](const BoardIndex& entries) {
+            RankRow row = rowOf(board, account);
+            BoardIndex::Entry own;
+            if (!entries.find(account, own)) return row;
+            row.value = own.value;
+            row.index = entries.placeOf(account);
+            return row;
+        });
+    return rows;
+}
+
+// The caller holds memoryMutex_.
+std::vector<RankRow> SqliteRankingStore::rowsOfTop(const BoardIndex& entries, int board, int count) const {
+    std::vector<RankRow> rows;
+    for (const auto& [account, entry] : entries.top(count)) {
+        rows.push_back(rowOf(board, account));
+        rows.back().index = static_cast<int>(rows.size());
+        rows.back().value = entry.value;
+    }
+    return rows;
 }
 
 std::vector<RankRow> SqliteRankingStore::top(int week, int board, int count) {
+    return readIndex(week, board,
+                     [&](const BoardIndex& entries) { return rowsOfTop(entries, board, count); });
+}
+
+// Written again only after a change reached the first places; weeks before last week are let go.
+TopRows SqliteRankingStore::heldTop(int week, int board) {
     return readIndex(week, board, [&](const BoardIndex& entries) {
-        std::vector<RankRow> rows;
-        for (const auto& [account, entry] : entries.top(count)) {
-            rows.push_back(rowOf(board, account));
-            rows.back().index = static_cast<int>(rows.size());
-            rows.back().value = entry.value;
-        }
-        return rows;
+        std::lock_guard<std::mutex> lock(topMutex_);
+        tops_.erase(tops_.begin(), tops_.lower_bound(std::make_pair(week - 1, 0)));
+        TopRows& held = tops_[{week, board}];
+        if (!held) held = std::make_shared<const std::vector<RankRow>>(rowsOfTop(entries, board, kTopPlaces));
+        return held;
     });
+}
+
+// The caller holds memoryMutex_ exclusively, so that no first rows are being written meanwhile.
+void SqliteRankingStore::dropTopReachedBy(int week, int board, const std::string& account) {
+    const int place = indexes_.at({week, board}).placeOf(account);
+    if (place < 1 || place > kTopPlaces) return;
+    std::lock_guard<std::mutex> lock(topMutex_);
+    tops_.erase({week, board});
 }
 
 int SqliteRankingStore::placeFor(int week, int board, int value, const std::string& account) {

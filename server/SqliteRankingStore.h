@@ -29,7 +29,8 @@ namespace ranking {
 
 class SqliteRankingStore : public RankingStore {
 public:
-    // Frames the WAL may hold before a checkpoint holds the writers back to finish it (about 64 MB).
+    // Frames the WAL may hold before a checkpoint holds the writers back to finish it (about 64 MB). It
+    // never holds twice as many, plus the frames of one transaction.
     static constexpr int kWalFramesBeforeRestart = 16384;
 
     explicit SqliteRankingStore(std::string path, int walFramesBeforeRestart = kWalFramesBeforeRestart)
@@ -41,8 +42,8 @@ public:
     bool open() override;
     bool hasAccount(const std::string& account) override;
     bool createAccount(const std::string& account) override;
-    bool updateRole(int week, const RoleUpdate& update) override;
-    RankRow standing(int week, int board, const std::string& account) override;
+    UpdateResult updateRole(int week, const RoleUpdate& update) override;
+    std::array<RankRow, 2> standings(int week, const std::string& account) override;
     std::vector<RankRow> top(int week, int board, int count) override;
     int placeFor(int week, int board, int value, const std::string& account) override;
     bool settle(int week) override;
@@ -66,6 +67,12 @@ private:
         std::string nick;
         int roleid = 0;
         int level = 0;
+        std::string chnlid;
+
+        bool operator==(const Profile& other) const {
+            return roleid == other.roleid && level == other.level && nick == other.nick &&
+                   chnlid == other.chnlid;
+        }
     };
 
     bool exec(const char* sql);
@@ -74,15 +81,20 @@ private:
     bool loadProfiles();
     // Moves the WAL into the database file on its own connection, so that request threads seldom
     // wait for the disk syncs a checkpoint needs.
-    void checkpointLoop();
+    sqlite3* openCheckpointConnection() const;
+    void checkpointLoop(sqlite3* db);
     bool checkpointPass(sqlite3* db);
     void finishCheckpointWhenLong();
     static int onWalCommit(void* store, sqlite3* db, const char* name, int frames);
     sqlite3_stmt* prepared(const char* sql);
+    // Waits for the transaction that stores the update; false when it failed.
+    bool storeQueued(int week, const RoleUpdate& update);
     std::vector<Pending*> takeBatch();
     // The following run with the writer's mutex held.
     void storeBatch(const std::vector<Pending*>& batch);
-    bool storeOne(int week, const RoleUpdate& update, std::vector<Raise>& raised);
+    bool storeOne(int week, const RoleUpdate& update, bool profileKnown, std::vector<Raise>& raised);
+    static Profile profileOf(const RoleUpdate& update);
+    bool profileKnown(const std::vector<Pending*>& batch, size_t i) const;
     int valueOf(int week, int board, const std::string& account, const std::vector<Raise>& raised) const;
     bool raiseValue(int week, int board, const std::string& account, int value, std::vector<Raise>& raised);
     // Reads the board into its mirror unless it is there; the caller holds the writer's mutex.
@@ -91,6 +103,10 @@ private:
     template <typename Read>
     auto readIndex(int week, int board, Read read);
     RankRow rowOf(int board, const std::string& account) const;
+    std::vector<RankRow> rowsOfTop(const BoardIndex& entries, int board, int count) const;
+    // The first rows of the board that updates answer, shared until a change reaches them.
+    TopRows heldTop(int week, int board);
+    void dropTopReachedBy(int week, int board, const std::string& account);
     bool settleBoard(int week, int board);
 
     std::string path_;
@@ -113,9 +129,15 @@ private:
     std::shared_mutex memoryMutex_;
     std::map<std::pair<int, int>, BoardIndex> indexes_;
     std::unordered_map<std::string, Profile> profiles_;
+    // The first rows of each board of a week as heldTop last wrote them; dropped, under memoryMutex_
+    // held exclusively, by a change that reaches them.
+    std::mutex topMutex_;
+    std::map<std::pair<int, int>, TopRows> tops_;
     std::thread checkpointer_;
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
+    // Held for every checkpoint, so that the writer can wait for a background pass to end.
+    std::mutex passMutex_;
     // Set while the writer waits for the background copy to let it finish the checkpoint.
     std::atomic<bool> finishWanted_{false};
     // Guarded by checkpointMutex_: set when a commit left the WAL long.

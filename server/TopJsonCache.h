@@ -23,13 +23,14 @@ public:
     explicit TopJsonCache(Writer writer) : writer_(std::move(writer)) {}
 
     // The text of `rows`, the board's first rows in `week`; written anew only when they differ from the
-    // rows last seen for that board and week.
-    std::shared_ptr<const std::string> text(int week, int board, const std::vector<RankRow>& rows);
+    // rows last seen for that board and week. Stores hand out the same rows while they stay the same,
+    // so most calls compare one pointer.
+    std::shared_ptr<const std::string> text(int week, int board, const TopRows& rows);
 
 private:
     struct Entry {
         int week = 0;
-        std::vector<RankRow> rows;
+        TopRows rows;
         std::shared_ptr<const std::string> text;
     };
 

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/RankAwards.h"
+#include "tests/server/RawRedis.h"
 #include "tests/server/StoreBackends.h"
 
 using ranking::kFortuneBoard;
@@ -15,6 +17,14 @@ using ranking::kScoreBoard;
 using ranking::RankRow;
 using ranking::RoleUpdate;
 using testsupport::Backend;
+
+namespace ranking {
+// Rows in failure messages.
+void PrintTo(const RankRow& row, std::ostream* out) {
+    *out << "{" << row.node << " #" << row.index << " " << row.account << " " << row.nick << " " << row.roleid
+         << "/" << row.level << " = " << row.value << "}";
+}
+}  // namespace ranking
 
 namespace {
 
@@ -46,7 +56,7 @@ protected:
         if (!store_->hasAccount(account)) {
             ASSERT_TRUE(store_->createAccount(account));
         }
-        ASSERT_TRUE(store_->updateRole(week, role(account, run, diamond)));
+        ASSERT_TRUE(store_->updateRole(week, role(account, run, diamond)).stored());
     }
 
     testsupport::BackendHarness harness_;
@@ -58,13 +68,14 @@ TEST_P(RankingStoreTest, AccountsAreCreatedOnceAndUpdatesNeedOne) {
     EXPECT_TRUE(store_->createAccount("a1"));
     EXPECT_FALSE(store_->createAccount("a1"));
     EXPECT_TRUE(store_->hasAccount("a1"));
-    EXPECT_FALSE(store_->updateRole(kWeek, role("unknown", 10, 1)));
+    EXPECT_EQ(store_->updateRole(kWeek, role("unknown", 10, 1)).status,
+              ranking::UpdateStatus::kUnknownAccount);
     EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "unknown").index, 0);
 }
 
 TEST_P(RankingStoreTest, BoardKeepsTheWeeksHighestValueAndTheLatestProfile) {
     addPlayer("a", 500, 3);
-    ASSERT_TRUE(store_->updateRole(kWeek, role("a", 200, 9, "renamed")));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("a", 200, 9, "renamed")).stored());
     const RankRow score = store_->standing(kWeek, kScoreBoard, "a");
     EXPECT_EQ(score.value, 500);
     EXPECT_EQ(score.index, 1);
@@ -125,7 +136,7 @@ TEST_P(RankingStoreTest, SettlementFreezesTheFirstThirtyOnce) {
     EXPECT_EQ(store_->settledTop(kWeek, kFortuneBoard).front().account, "p35");
 
     // Later changes of the profiles and a second settlement leave the result as it was.
-    ASSERT_TRUE(store_->updateRole(kWeek + 1, role("p1", 1, 1, "later")));
+    ASSERT_TRUE(store_->updateRole(kWeek + 1, role("p1", 1, 1, "later")).stored());
     ASSERT_TRUE(store_->settle(kWeek));
     score = store_->settledTop(kWeek, kScoreBoard);
     ASSERT_EQ(score.size(), 30u);
@@ -145,9 +156,9 @@ TEST_P(RankingStoreTest, TopFollowsEveryChangeThatReachesIt) {
     EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "b:nick"}));
     addPlayer("low", 100);  // below the rows asked for
     EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "b:nick"}));
-    ASSERT_TRUE(store_->updateRole(kWeek, role("b", 1, 0, "renamed")));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("b", 1, 0, "renamed")).stored());
     EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "b:renamed"}));
-    ASSERT_TRUE(store_->updateRole(kWeek, role("low", 250, 0)));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("low", 250, 0)).stored());
     EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"a:nick", "low:nick"}));
     addPlayer("new", 900);
     EXPECT_EQ(nicksOfTop(), (std::vector<std::string>{"new:nick", "a:nick"}));
@@ -179,12 +190,64 @@ TEST_P(RankingStoreTest, ConcurrentUpdatesKeepEveryHighestValue) {
         workers.emplace_back([this, t] {
             for (int round = 1; round <= 3; ++round)
                 for (int i = 0; i < perThread; ++i)
-                    store_->updateRole(kWeek,
-                                       role("c" + std::to_string(t * perThread + i), round * 10 + i, 0));
+                    store_
+                        ->updateRole(kWeek, role("c" + std::to_string(t * perThread + i), round * 10 + i, 0))
+                        .stored();
         });
     for (std::thread& worker : workers) worker.join();
     for (int i = 0; i < threads * perThread; i += 37)
         EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "c" + std::to_string(i)).value, 30 + i % perThread);
+}
+
+// An update answers the rows its reply needs without a second question to the store. They must be
+// what the store answers when asked right after, whatever the change: first rows held between updates
+// must follow every change that reaches them, and a change below them must not disturb them.
+TEST_P(RankingStoreTest, UpdatesAnswerTheBoardsAsTheyStandAfterThem) {
+    // Score board: s0 first with 1000, s31 32nd with 690. Fortune board: s0 to s9.
+    for (int i = 0; i < 32; ++i) addPlayer("s" + std::to_string(i), 1000 - 10 * i, i < 10 ? 100 - i : 0);
+    ASSERT_TRUE(store_->createAccount("watcher"));
+    const struct Step {
+        const char* account;
+        const char* nick;
+        int level;
+        int run;
+        int diamond;
+    } steps[] = {
+        {"watcher", "nick", 7, 0, 0},  // nothing changes
+        {"s31", "nick", 7, 705, 0},    // raised to 31st, still below the first rows
+        {"s30", "outside", 7, 0, 0},   // renamed at 32nd
+        {"s31", "nick", 7, 715, 0},    // enters at 30th and pushes s29 out
+        {"s0", "renamed", 7, 0, 0},    // renamed at the top
+        {"s1", "nick", 9, 0, 0},       // levelled up among the first rows
+        {"s5", "nick", 7, 2000, 0},    // raised to first
+        {"late", "nick", 7, 2000, 0},  // the same value reached later goes second
+        {"s20", "nick", 7, 0, 500},    // first on the fortune board
+        {"s2", "nick", 7, 1, 1},       // lower values change nothing
+        {"s9", "nick", 7, 0, 91},      // tenth and last on the fortune board, raised to ninth
+    };
+    for (const Step& step : steps) {
+        if (!store_->hasAccount(step.account)) {
+            ASSERT_TRUE(store_->createAccount(step.account));
+        }
+        RoleUpdate update = role(step.account, step.run, step.diamond, step.nick);
+        update.level = step.level;
+        // Then a player whose update changes nothing, who gets the first rows as they are held.
+        const ranking::UpdateResult results[] = {store_->updateRole(kWeek, update),
+                                                 store_->updateRole(kWeek, role("watcher", 0, 0))};
+        for (const ranking::UpdateResult& result : results) {
+            ASSERT_TRUE(result.stored()) << step.account;
+            EXPECT_EQ(result.own, store_->standings(kWeek, result.own[0].account)) << step.account;
+            for (int board : ranking::kBoards) {
+                ASSERT_TRUE(result.tops[ranking::boardSlot(board)]);
+                EXPECT_EQ(*result.tops[ranking::boardSlot(board)],
+                          store_->top(kWeek, board, ranking::kTopPlaces))
+                    << step.account << " " << step.nick << " board " << board;
+            }
+        }
+    }
+    const RankRow first = store_->standing(kWeek, kScoreBoard, "late");
+    EXPECT_EQ(first.index, 2);
+    EXPECT_EQ(store_->top(kWeek, kScoreBoard, 30)[29].account, "s28");
 }
 
 // Updates arriving together share a transaction: a failing one must not take the others with it, and
@@ -192,7 +255,7 @@ TEST_P(RankingStoreTest, ConcurrentUpdatesKeepEveryHighestValue) {
 TEST_P(RankingStoreTest, UpdatesArrivingTogetherStayIndependent) {
     ASSERT_TRUE(store_->createAccount("shared"));
     ASSERT_TRUE(store_->createAccount("rival"));
-    ASSERT_TRUE(store_->updateRole(kWeek, role("rival", 500, 0)));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("rival", 500, 0)).stored());
     const int threads = 8;
     const int rounds = 50;
     std::vector<int> refused(threads, 0);
@@ -202,7 +265,8 @@ TEST_P(RankingStoreTest, UpdatesArrivingTogetherStayIndependent) {
             for (int round = 0; round < rounds; ++round) {
                 // Odd threads report for accounts nobody created; those reports must fail alone.
                 const std::string account = t % 2 ? "ghost" + std::to_string(t) : "shared";
-                if (!store_->updateRole(kWeek, role(account, 1 + t * rounds + round, 0))) ++refused[t];
+                if (!store_->updateRole(kWeek, role(account, 1 + t * rounds + round, 0)).stored())
+                    ++refused[t];
             }
         });
     for (std::thread& worker : workers) worker.join();
@@ -213,7 +277,7 @@ TEST_P(RankingStoreTest, UpdatesArrivingTogetherStayIndependent) {
     for (int t = 1; t < threads; t += 2) EXPECT_FALSE(store_->hasAccount("ghost" + std::to_string(t)));
     // A value equal to the rival's, reached later, goes behind it.
     ASSERT_TRUE(store_->createAccount("late"));
-    ASSERT_TRUE(store_->updateRole(kWeek, role("late", 500, 0)));
+    ASSERT_TRUE(store_->updateRole(kWeek, role("late", 500, 0)).stored());
     EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "late").index, 2);
 }
 
@@ -224,6 +288,38 @@ INSTANTIATE_TEST_SUITE_P(Backends, RankingStoreTest, ::testing::Values(Backend::
 
 namespace {
 
+// Redis may lose its scripts (a restart, SCRIPT FLUSH) or all of its data while the store holds the
+// first rows of the boards: updates must go on, and rows held from before must not be taken for the
+// boards that Redis has now.
+void createMissing(ranking::RankingStore& store) {
+    for (const char* account : {"a", "b"}) {
+        if (!store.hasAccount(account)) {
+            ASSERT_TRUE(store.createAccount(account));
+        }
+    }
+}
+
+TEST(RedisRankingStoreTest, GoesOnWhenRedisLosesScriptsOrData) {
+    testsupport::BackendHarness harness;
+    std::unique_ptr<ranking::RankingStore> store = harness.open(Backend::Redis);
+    if (!store && !harness.skipReason.empty()) GTEST_SKIP() << harness.skipReason;
+    ASSERT_TRUE(store);
+    const std::vector<std::string> losses[] = {{"SCRIPT", "FLUSH"}, {"FLUSHALL"}, {"SCRIPT", "FLUSH"}};
+    int run = 100;
+    for (const std::vector<std::string>& loss : losses) {
+        createMissing(*store);
+        ASSERT_TRUE(store->updateRole(kWeek, role("a", run, 1)).stored());
+        ASSERT_EQ(testsupport::rawRedisCommand(harness.redisPort(), loss), "+OK");
+        createMissing(*store);
+        const ranking::UpdateResult result = store->updateRole(kWeek, role("b", run / 2, 0, "after"));
+        ASSERT_TRUE(result.stored()) << loss[0];
+        EXPECT_EQ(*result.tops[0], store->top(kWeek, kScoreBoard, 30)) << loss[0];
+        EXPECT_EQ(result.tops[0]->back().nick, "after");
+        EXPECT_EQ(result.own[0].index, static_cast<int>(result.tops[0]->size()));
+        run += 100;
+    }
+}
+
 // The SQLite store counts places in memory; a restarted server must find the same places.
 TEST(SqliteRankingStoreTest, PlacesSurviveAReopen) {
     testsupport::TempDir dir;
@@ -231,9 +327,9 @@ TEST(SqliteRankingStoreTest, PlacesSurviveAReopen) {
         ranking::SqliteRankingStore store(dir.file("ranking.db"));
         ASSERT_TRUE(store.open());
         for (const char* account : {"a", "b", "c"}) ASSERT_TRUE(store.createAccount(account));
-        ASSERT_TRUE(store.updateRole(kWeek, role("a", 50, 0)));
-        ASSERT_TRUE(store.updateRole(kWeek, role("b", 70, 0)));
-        ASSERT_TRUE(store.updateRole(kWeek, role("c", 50, 0)));
+        ASSERT_TRUE(store.updateRole(kWeek, role("a", 50, 0)).stored());
+        ASSERT_TRUE(store.updateRole(kWeek, role("b", 70, 0)).stored());
+        ASSERT_TRUE(store.updateRole(kWeek, role("c", 50, 0)).stored());
     }
     ranking::SqliteRankingStore reopened(dir.file("ranking.db"));
     ASSERT_TRUE(reopened.open());
@@ -242,7 +338,7 @@ TEST(SqliteRankingStoreTest, PlacesSurviveAReopen) {
     EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "c").index, 3);
     // A later arrival at an equal value still goes behind the earlier ones.
     ASSERT_TRUE(reopened.createAccount("d"));
-    ASSERT_TRUE(reopened.updateRole(kWeek, role("d", 50, 0)));
+    ASSERT_TRUE(reopened.updateRole(kWeek, role("d", 50, 0)).stored());
     EXPECT_EQ(reopened.standing(kWeek, kScoreBoard, "d").index, 4);
     EXPECT_EQ(reopened.placeFor(kWeek, kScoreBoard, 60, "x"), 2);
 }
@@ -255,8 +351,8 @@ TEST(SqliteRankingStoreTest, ProfilesSurviveAReopen) {
         ASSERT_TRUE(store.open());
         ASSERT_TRUE(store.createAccount("a"));
         ASSERT_TRUE(store.createAccount("idle"));
-        ASSERT_TRUE(store.updateRole(kWeek, role("a", 50, 0, "first")));
-        ASSERT_TRUE(store.updateRole(kWeek, role("a", 10, 0, "second")));
+        ASSERT_TRUE(store.updateRole(kWeek, role("a", 50, 0, "first")).stored());
+        ASSERT_TRUE(store.updateRole(kWeek, role("a", 10, 0, "second")).stored());
     }
     ranking::SqliteRankingStore reopened(dir.file("ranking.db"));
     ASSERT_TRUE(reopened.open());
@@ -279,8 +375,8 @@ TEST(SqliteRankingStoreTest, AnsweredUpdatesSurviveACrash) {
         // No destructor runs: the store is left as a crash leaves it.
         auto* store = new ranking::SqliteRankingStore(dir.file("ranking.db"));
         const bool stored = store->open() && store->createAccount("a") && store->createAccount("b") &&
-                            store->updateRole(kWeek, role("a", 40, 3)) &&
-                            store->updateRole(kWeek, role("b", 90, 0));
+                            store->updateRole(kWeek, role("a", 40, 3)).stored() &&
+                            store->updateRole(kWeek, role("b", 90, 0)).stored();
         _exit(stored ? 0 : 1);
     }
     int status = 0;
@@ -296,7 +392,9 @@ TEST(SqliteRankingStoreTest, AnsweredUpdatesSurviveACrash) {
 
 // Under a steady stream of updates the WAL must start over now and then instead of growing with every
 // commit: each update here commits alone and writes a few pages, so without that the WAL would reach
-// several thousand frames.
+// several thousand frames. The background checkpoint runs beside the writer, and on a busy machine one
+// of its passes may last as long as hundreds of commits; the WAL must still stay within twice its
+// restart length and one transaction.
 TEST(SqliteRankingStoreTest, WalStaysShortUnderSteadyUpdates) {
     testsupport::TempDir dir;
     const int restartFrames = 64;
@@ -306,10 +404,11 @@ TEST(SqliteRankingStoreTest, WalStaysShortUnderSteadyUpdates) {
     for (int i = 0; i < players; ++i) {
         const std::string account = "p" + std::to_string(i);
         ASSERT_TRUE(store.createAccount(account));
-        ASSERT_TRUE(store.updateRole(kWeek, role(account, 1 + i, 1 + i)));
+        ASSERT_TRUE(store.updateRole(kWeek, role(account, 1 + i, 1 + i)).stored());
     }
     const auto walBytes = std::filesystem::file_size(dir.file("ranking.db-wal"));
-    EXPECT_LT(walBytes, static_cast<std::uintmax_t>(players) * 4096) << "the WAL never started over";
+    const std::uintmax_t frameBytes = 4096 + 24;  // a page and its frame header
+    EXPECT_LE(walBytes, (2 * restartFrames + 16) * frameBytes) << "the WAL outgrew its bound";
     EXPECT_EQ(store.standing(kWeek, kScoreBoard, "p0").index, players);
 }
 

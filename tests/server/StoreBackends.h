@@ -42,15 +42,24 @@ public:
                            "--appendonly", "no", "--dir", dir_.path(), "--logfile", dir_.file("redis.log")},
                           port))
             return nullptr;
-        auto store = std::make_unique<ranking::RedisRankingStore>("127.0.0.1", port);
+        redisPort_ = port;
+        return openRedis();
+    }
+
+    // Another store on the Redis server that open() started, as a second ranking server would have.
+    std::unique_ptr<ranking::RankingStore> openRedis() {
+        auto store = std::make_unique<ranking::RedisRankingStore>("127.0.0.1", redisPort_);
         return store->open() ? std::move(store) : nullptr;
     }
+    // 0 until open() started a Redis server.
+    int redisPort() const { return redisPort_; }
 
     std::string skipReason;
 
 private:
     TempDir dir_;
     LoopbackProcess redis_;
+    int redisPort_ = 0;
 };
 
 }  // namespace testsupport
