@@ -15,13 +15,13 @@ ObstacleBase* ObstacleBase::nodeWithTheGame(GameLayer* layer, int type) {
 }
 
 bool ObstacleBase::initWithTheGame(GameLayer* layer, int type) {
-    const obstaclemodel::Spec* spec = obstaclemodel::specOf(type);
-    if (!tern::Node::init() || !layer || !spec) return false;
+    const obstaclemodel::Kind* kind = obstaclemodel::kindOf(type);
+    if (!tern::Node::init() || !layer || !kind) return false;
     gameLayer = layer;
     ObstacleType = type;
-    ObstacleBox = spec->box;
-    AriseRange = spec->ariseRange;
-    std::string name = spec->armature;
+    ObstacleBox = kind->box;
+    AriseRange = kind->ariseRange;
+    std::string name = kind->armature;
     tern::ArmatureDataManager::getInstance()->addArmatureFileInfo(
         "armature/" + name + ".pvr.ccz", "armature/" + name + ".plist", "armature/" + name + ".xml");
     // Without its art the obstacle still stands and hurts; only its picture is missing.

@@ -4,7 +4,7 @@ namespace obstaclemodel {
 
 namespace {
 
-const Spec kSpecs[] = {
+const Kind kKinds[] = {
     {tern::Rect(-20, -120, 40, 110), 250, "light"},
     {tern::Rect(-15, 0, 30, 60), 400, "smallthorn"},
     {tern::Rect(-15, 0, 30, 80), 400, "bigthorn"},
@@ -12,9 +12,9 @@ const Spec kSpecs[] = {
 
 }  // namespace
 
-const Spec* specOf(int type) {
+const Kind* kindOf(int type) {
     if (type < kLightning || type > kBigThorn) return nullptr;
-    return &kSpecs[type];
+    return &kKinds[type];
 }
 
 tern::Point placeOf(int type, const tern::Rect& object) {
@@ -23,10 +23,10 @@ tern::Point placeOf(int type, const tern::Rect& object) {
 }
 
 tern::Rect hurtBox(int type, const tern::Point& at) {
-    const Spec* spec = specOf(type);
-    if (!spec) return tern::Rect();
-    return tern::Rect(at.x + spec->box.getMinX(), at.y + spec->box.getMinY(), spec->box.size.width,
-                      spec->box.size.height);
+    const Kind* kind = kindOf(type);
+    if (!kind) return tern::Rect();
+    return tern::Rect(at.x + kind->box.getMinX(), at.y + kind->box.getMinY(), kind->box.size.width,
+                      kind->box.size.height);
 }
 
 }  // namespace obstaclemodel

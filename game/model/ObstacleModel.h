@@ -10,14 +10,14 @@ namespace obstaclemodel {
 
 enum Type { kLightning = 0, kSmallThorn = 1, kBigThorn = 2 };
 
-struct Spec {
+struct Kind {
     tern::Rect box;  // relative to the obstacle's position
     float ariseRange;
     const char* armature;
 };
 
 // Null for a type that makes no obstacle.
-const Spec* specOf(int type);
+const Kind* kindOf(int type);
 // Where the obstacle of a chunk rectangle (x, y the bottom-left corner) stands.
 tern::Point placeOf(int type, const tern::Rect& object);
 // The obstacle springs up once the hero is nearer than its range.

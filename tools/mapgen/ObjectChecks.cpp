@@ -30,7 +30,7 @@ int countOf(const Chunk& c, int type) {
 heromodel::Rects hazardsOf(const Chunk& chunk) {
     heromodel::Rects out;
     for (const MapObject& o : chunk.group("obstacle")) {
-        if (!obstaclemodel::specOf(o.type)) continue;
+        if (!obstaclemodel::kindOf(o.type)) continue;
         tern::Point at = obstaclemodel::placeOf(o.type, tern::Rect(o.x, o.y, o.width, o.height));
         out.push_back(obstaclemodel::hurtBox(o.type, at));
     }

@@ -83,14 +83,14 @@ TEST(ObstacleRules, ALightningHangsFromTheTopAThornStandsOnTheBottom) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        ASSERT_NE(obstaclemodel::specOf(c.type), nullptr);
+        ASSERT_NE(obstaclemodel::kindOf(c.type), nullptr);
         tern::Point at = obstaclemodel::placeOf(c.type, object);
         EXPECT_EQ(at, c.at);
         EXPECT_EQ(obstaclemodel::hurtBox(c.type, at), c.hurts);
-        EXPECT_EQ(obstaclemodel::specOf(c.type)->ariseRange, c.range);
+        EXPECT_EQ(obstaclemodel::kindOf(c.type)->ariseRange, c.range);
     }
-    EXPECT_EQ(obstaclemodel::specOf(3), nullptr);
-    EXPECT_EQ(obstaclemodel::specOf(-1), nullptr);
+    EXPECT_EQ(obstaclemodel::kindOf(3), nullptr);
+    EXPECT_EQ(obstaclemodel::kindOf(-1), nullptr);
 }
 
 TEST(ObstacleRules, AnObstacleSpringsUpOnceTheHeroIsNearerThanItsRange) {
