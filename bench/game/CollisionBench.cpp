@@ -6,52 +6,28 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <new>
-#include <string>
 
-#include "data/GameConfig.h"
 #include "data/ToolsUtil.h"
-#include "data/UserDataManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/View.h"
-#include "engine/files/FileUtils.h"
 #include "game/GameLayer.h"
-#include "game/GameScene.h"
-#include "game/LoadLayer.h"
 #include "game/actors/Player.h"
-#include "platform/InventoryService.h"
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/PackRun.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // Frames played before measuring, so that several chunks have streamed in and out.
 constexpr int kWarmUpFrames = 900;
 
 // A normal run on the generated pack, played until it is well under way.
 GameLayer* runningGame() {
+    static benchsupport::PackRun run;
     static GameLayer* game = [] {
         tern::setLogLevel(tern::LogLevel::Error);
-        tern::View::sharedView()->setFrameSize(800, 480);
-        tern::View::sharedView()->setDesignResolutionSize(800, 480, tern::ResolutionPolicy::ExactFit);
-        std::filesystem::path data = std::filesystem::temp_directory_path() / "collision-bench";
-        std::filesystem::create_directories(data);
-        tern::FileUtils::getInstance()->setAssetRoot(RUNNER_ASSET_PACK);
-        tern::FileUtils::getInstance()->setWritablePath(data.string());
-        InventoryService::getInstance()->initializeAt("collision-bench", (data / "inventory.db").string());
-        UserDataManager::sharedUserDataManager()->loadUserData();
-        GameConfig::loadGameConfig();
         ToolsUtil::setFixedRandomSeed(1);
-        GameScene* scene = GameScene::createRunScene(false);
-        tern::Director::getInstance()->runWithScene(scene);
-        for (int i = 0; i < LoadLayer::kStepCount + kWarmUpFrames; ++i)
-            tern::Director::getInstance()->mainLoop(kFrame);
-        return scene->getGameLayer();
+        return run.start("collision", "maps/map1-1-1.tmx", kWarmUpFrames);
     }();
     return game;
 }

@@ -5,63 +5,34 @@
 // ones out of range, so that no frame starts an attack.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <new>
-#include <string>
 #include <vector>
 
-#include "data/GameConfig.h"
 #include "data/ParamManager.h"
-#include "data/UserDataManager.h"
 #include "engine/armature/Armature.h"
-#include "engine/core/Director.h"
-#include "engine/core/View.h"
-#include "engine/files/FileUtils.h"
 #include "engine/render/NullRenderer.h"
 #include "game/GameLayer.h"
-#include "game/GameScene.h"
-#include "game/LoadLayer.h"
 #include "game/actors/CloseEnemy.h"
 #include "game/actors/Player.h"
 #include "game/actors/RemoteEnemy.h"
-#include "platform/InventoryService.h"
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/PackRun.h"
 
 namespace {
 
 using namespace tern;
 
 constexpr int kEnemies = 20;
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = benchsupport::PackRun::kFrame;
 constexpr float kHeroX = 300;
 constexpr float kGroundY = 200;
 
 class EnemyFrame {
 public:
     bool start() {
-        std::string root = RUNNER_ASSET_PACK;
-        FileUtils* files = FileUtils::getInstance();
-        files->setAssetRoot(root);
-        if (!files->isFileExist("armature/wuren.xml")) return false;
-        char dir[] = "/tmp/enemy-bench-XXXXXX";
-        if (!mkdtemp(dir)) return false;
-        dataDir_ = dir;
-        files->setWritablePath(dataDir_);
-        if (!InventoryService::getInstance()->initializeAt("bench", dataDir_ + "/inventory.db")) return false;
-        UserDataManager::sharedUserDataManager()->loadUserData();
-        GameConfig::loadGameConfig();
-        View::sharedView()->setFrameSize(800, 480);
-        View::sharedView()->setDesignResolutionSize(800, 480, ResolutionPolicy::ExactFit);
-        Director* director = Director::getInstance();
-        director->setRenderer(nullptr);
-        director->runWithScene(GameScene::createRunScene(false));
-        for (int i = 0; i < LoadLayer::kStepCount; ++i) director->mainLoop(kFrame);
-        game_ = static_cast<GameScene*>(director->getRunningScene())->getGameLayer();
-        if (!game_ || !Player::getInstance()) return false;
+        game_ = run_.start("enemy", "armature/wuren.xml");
+        if (!game_) return false;
         hero_ = Player::getInstance();
         hero_->pauseSchedulerAndActions();
         game_->pauseSchedulerAndActions();
@@ -93,9 +64,7 @@ public:
 
     void stop() {
         enemies_.clear();
-        Director::destroyInstance();
-        InventoryService::destroyInstance();
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
+        run_.stop();
     }
 
 private:
@@ -124,7 +93,7 @@ private:
         AutoreleasePool::shared().drain();
     }
 
-    std::string dataDir_;
+    benchsupport::PackRun run_;
     GameLayer* game_ = nullptr;
     Player* hero_ = nullptr;
     std::vector<EnemyBase*> enemies_;

@@ -3,60 +3,31 @@
 // twenty obstacles standing, and the heap allocations of such a steady frame (the goal is none).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <new>
-#include <string>
-
-#include "data/GameConfig.h"
-#include "data/UserDataManager.h"
-#include "engine/core/Director.h"
-#include "engine/core/View.h"
-#include "engine/files/FileUtils.h"
 #include "game/GameLayer.h"
-#include "game/GameScene.h"
 #include "game/ItemFactory.h"
-#include "game/LoadLayer.h"
 #include "game/ObstacleBase.h"
 #include "game/actors/Player.h"
 #include "game/model/PickupModel.h"
-#include "platform/InventoryService.h"
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/PackRun.h"
 
 namespace {
 
 using namespace tern;
 
 constexpr int kObstacles = 20;
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = benchsupport::PackRun::kFrame;
 constexpr float kHeroX = 300;
 constexpr float kGroundY = 200;
 
 class ItemFrame {
 public:
     bool start() {
-        FileUtils* files = FileUtils::getInstance();
-        files->setAssetRoot(RUNNER_ASSET_PACK);
-        if (!files->isFileExist("armature/light.xml")) return false;
-        char dir[] = "/tmp/item-bench-XXXXXX";
-        if (!mkdtemp(dir)) return false;
-        dataDir_ = dir;
-        files->setWritablePath(dataDir_);
-        if (!InventoryService::getInstance()->initializeAt("bench", dataDir_ + "/inventory.db")) return false;
-        UserDataManager::sharedUserDataManager()->loadUserData();
-        GameConfig::loadGameConfig();
-        View::sharedView()->setFrameSize(800, 480);
-        View::sharedView()->setDesignResolutionSize(800, 480, ResolutionPolicy::ExactFit);
-        Director* director = Director::getInstance();
-        director->setRenderer(nullptr);
-        director->runWithScene(GameScene::createRunScene(false));
-        for (int i = 0; i < LoadLayer::kStepCount; ++i) director->mainLoop(kFrame);
-        game_ = static_cast<GameScene*>(director->getRunningScene())->getGameLayer();
+        game_ = run_.start("item", "armature/light.xml");
+        if (!game_) return false;
         hero_ = Player::getInstance();
-        if (!game_ || !hero_) return false;
         hero_->pauseSchedulerAndActions();
         game_->pauseSchedulerAndActions();
         game_->setPositionX(0);
@@ -75,11 +46,7 @@ public:
         for (Ref* entry : *game_->getObstacles()) static_cast<ObstacleBase*>(entry)->update(kFrame);
     }
 
-    void stop() {
-        Director::destroyInstance();
-        InventoryService::destroyInstance();
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_);
-    }
+    void stop() { run_.stop(); }
 
 private:
     // Items from 520 points ahead (just past the magnet's reach) in rows above the hero; obstacles
@@ -100,7 +67,7 @@ private:
         AutoreleasePool::shared().drain();
     }
 
-    std::string dataDir_;
+    benchsupport::PackRun run_;
     GameLayer* game_ = nullptr;
     Player* hero_ = nullptr;
 };
