@@ -43,8 +43,8 @@ protected:
         ASSERT_TRUE(inventory().isCurrency(kItemIdGold)) << "the pack's catalogue is read";
         inventory().getEventDispatcher().addEventHandler(&store_);
         UserDataManager::sharedUserDataManager()->loadUserData();
-        for (const char* sheet :
-             {"ui/commonbg.plist", "ui/commonui.plist", "ui/mainui.plist", "ui/gametext.plist"}) {
+        for (const char* sheet : {"ui/commonbg.plist", "ui/commonui.plist", "ui/roleanim.plist",
+                                  "ui/mainui.plist", "ui/gametext.plist"}) {
             ASSERT_TRUE(tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
         }
         scene_ = startScene();
@@ -74,13 +74,13 @@ protected:
         inventory().getEventDispatcher().addEventHandler(&store_);
     }
 
-    // Local time pinned to a date, at noon.
-    static void setToday(int year, int month, int day) {
+    // Local time pinned to a date and hour.
+    static void setToday(int year, int month, int day, int hour = 12) {
         std::tm local{};
         local.tm_year = year - 1900;
         local.tm_mon = month - 1;
         local.tm_mday = day;
-        local.tm_hour = 12;
+        local.tm_hour = hour;
         local.tm_isdst = -1;
         const std::time_t at = std::mktime(&local);
         ZoTime::setClock([at] { return at; });
@@ -102,7 +102,8 @@ protected:
     static std::string frameOf(const tern::Node* node) {
         const tern::SpriteFrame* frame = nullptr;
         if (const auto* sprite = dynamic_cast<const tern::Sprite*>(node)) frame = sprite->displayFrame();
-        if (const auto* panel = dynamic_cast<const tern::Scale9Sprite*>(node)) frame = panel->getSpriteFrame();
+        if (const auto* panel = dynamic_cast<const tern::Scale9Sprite*>(node))
+            frame = panel->getSpriteFrame();
         return frame ? frame->getName() : std::string();
     }
 
