@@ -82,8 +82,8 @@ TEST_F(DailyRewardTest, TakingCreditsTheDaysRewardAndCloses) {
         SCOPED_TRACE("day " + std::to_string(c.day));
         TearDown();
         SetUp();
-        DailyRewardLayer* dialog = open(c.day);
-        ASSERT_NE(dialog, nullptr);
+        tern::RefPtr<DailyRewardLayer> dialog(open(c.day));
+        ASSERT_TRUE(dialog);
         tapTake();
         EXPECT_EQ(balance(c.itemId), c.amount);
         for (const char* other :
@@ -109,8 +109,8 @@ TEST_F(DailyRewardTest, TheHubRefreshesAfterTheCredit) {
 // Once per date: a second take of the same dialog, a second dialog the same day (the game was killed
 // while the first was open), or either after the next launch, gives nothing more; the next date gives.
 TEST_F(DailyRewardTest, EachDatesRewardIsCreditedOnce) {
-    DailyRewardLayer* first = open(1);
-    DailyRewardLayer* second = open(1);
+    tern::RefPtr<DailyRewardLayer> first(open(1));
+    tern::RefPtr<DailyRewardLayer> second(open(1));
     EXPECT_FALSE(DailyRewardLayer::isTaken(2026, 360));
     first->menuGetRewardCallback();
     first->menuGetRewardCallback();

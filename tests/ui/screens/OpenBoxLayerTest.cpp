@@ -89,7 +89,7 @@ TEST_F(OpenBoxTest, TheBoxOpensByItselfAndRevealsTheDrawnBonus) {
 }
 
 TEST_F(OpenBoxTest, ATapWhileOpeningShowsTheResultAndTheNextCloses) {
-    OpenBoxLayer* dialog = open(OpenBoxLayer::kGoldBox, 7);
+    tern::RefPtr<OpenBoxLayer> dialog(open(OpenBoxLayer::kGoldBox, 7));
     tapBody();
     frames(2);
     tapBody();
@@ -97,7 +97,7 @@ TEST_F(OpenBoxTest, ATapWhileOpeningShowsTheResultAndTheNextCloses) {
     EXPECT_EQ(dialog->getResultLabel()->getString(),
               ResMgr::getInstance()->getString(ParamManager::getRandomItemInfo(7)->desc));
     frames(60);
-    EXPECT_EQ(spritesShowing(dialog, "random_item_bg.png").size(), 1u)
+    EXPECT_EQ(spritesShowing(dialog.get(), "random_item_bg.png").size(), 1u)
         << "the opening's end adds nothing more";
     EXPECT_EQ(openSounds(), 1u);
     EXPECT_EQ(closed, 0);
