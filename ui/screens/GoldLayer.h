@@ -64,7 +64,7 @@ public:
 
 private:
     void buildFrame();
-    void buildCard(tern::TableViewCell* cell);
+    void buildCard(tern::TableViewCell* cell, int row);
     void fillCard(tern::TableViewCell* cell, int row);
 
     ZoCallback back_;
