@@ -122,7 +122,10 @@ void DailyRewardLayer::addCard(int day) {
         count->setPosition(80, 22);
         card->addChild(count, 2);
     }
-    if (day < day_) DialogParts::addPicture(card, "reward_have received.png", tern::Point(0, 0), 3);
+    // The stamp lies over the card from its corner, so the cards beside it stay clear.
+    if (day < day_) {
+        DialogParts::addPicture(card, "reward_have received.png", tern::Point(0, 0), 3, tern::Point(0, 0));
+    }
 }
 
 // The dialog closes at the first take; the ledger keeps a second dialog for the same date (the game
