@@ -359,6 +359,7 @@ void MainLayer::keyBackClicked() {
         return;
     }
     if (curContent != PanelSlides::kStore) {
+        tern::log(tern::LogLevel::Debug, "hub: the back key on the ranking panel asks whether to leave");
         PlatformBridge::showExitDialog();
         return;
     }

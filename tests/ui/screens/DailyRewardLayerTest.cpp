@@ -12,14 +12,10 @@
 
 namespace {
 
-const char* const kDiamond = "itemid_currency_diamond";
-const char* const kGold = "itemid_currency_goldcoin";
-
 class DailyRewardTest : public ShopTest {
 protected:
-    void SetUp() override {
-        ShopTest::SetUp();
-        setToday(2026, 12, 26);
+    void onStage() override {
+        setNow(2026, 12, 26, 12);
         taken = 0;
         goldSeen = -1;
     }
@@ -80,8 +76,7 @@ TEST_F(DailyRewardTest, TakingCreditsTheDaysRewardAndCloses) {
                           Case{4, "itemid_good_double_gold", 2}, Case{5, kGold, 1500},
                           Case{6, "itemid_good_fight", 2}, Case{7, kDiamond, 30}}) {
         SCOPED_TRACE("day " + std::to_string(c.day));
-        TearDown();
-        SetUp();
+        restart();
         tern::RefPtr<DailyRewardLayer> dialog(open(c.day));
         ASSERT_TRUE(dialog);
         tapTake();
@@ -117,13 +112,13 @@ TEST_F(DailyRewardTest, EachDatesRewardIsCreditedOnce) {
     EXPECT_EQ(balance(kGold), 500);
     second->menuGetRewardCallback();
     EXPECT_EQ(balance(kGold), 500) << "the same date, another dialog";
-    relaunchInventory();
+    relaunch();
     EXPECT_TRUE(DailyRewardLayer::isTaken(2026, 360));
     open(1)->menuGetRewardCallback();
     EXPECT_EQ(balance(kGold), 500) << "the same date after a relaunch";
     EXPECT_EQ(taken, 3) << "every dialog still closes and lets the hub refresh";
 
-    setToday(2026, 12, 27);
+    setNow(2026, 12, 27, 12);
     EXPECT_FALSE(DailyRewardLayer::isTaken(2026, 361));
     open(2)->menuGetRewardCallback();
     EXPECT_EQ(balance("itemid_good_sprint"), 2);
@@ -133,9 +128,9 @@ TEST_F(DailyRewardTest, EachDatesRewardIsCreditedOnce) {
 
 // A dialog opened before midnight pays for the date it was opened on.
 TEST_F(DailyRewardTest, TheRewardBelongsToTheDateTheDialogOpenedOn) {
-    setToday(2026, 12, 31);
+    setNow(2026, 12, 31, 23);
     DailyRewardLayer* dialog = open(6);
-    setToday(2027, 1, 1);
+    setNow(2027, 1, 1, 0);
     dialog->menuGetRewardCallback();
     EXPECT_TRUE(DailyRewardLayer::isTaken(2026, 365));
     EXPECT_FALSE(DailyRewardLayer::isTaken(2027, 1));

@@ -14,13 +14,9 @@
 
 namespace {
 
-const char* const kDiamond = "itemid_currency_diamond";
-const char* const kGold = "itemid_currency_goldcoin";
-
 class GoldLayerTest : public ShopTest {
 protected:
-    void SetUp() override {
-        ShopTest::SetUp();
+    void onStage() override {
         gold_ = GoldLayer::nodeWithTheGame(this, &GoldLayerTest::onBack);
         ASSERT_NE(gold_, nullptr);
         scene_->addChild(gold_, 3);

@@ -14,10 +14,7 @@ namespace {
 
 class OpenBoxTest : public ShopTest {
 protected:
-    void SetUp() override {
-        ShopTest::SetUp();
-        closed = 0;
-    }
+    void onStage() override { closed = 0; }
     OpenBoxLayer* open(int kind, int randomId) {
         UserDataManager::sharedUserDataManager()->setRandomId(randomId);
         OpenBoxLayer* dialog = OpenBoxLayer::create(this, &OpenBoxTest::onClosed, kind);
@@ -59,8 +56,7 @@ TEST_F(OpenBoxTest, TheBoxOpensByItselfAndRevealsTheDrawnBonus) {
                           Case{OpenBoxLayer::kDiamondBox, 100, "close1", "open1"},
                           Case{OpenBoxLayer::kDiamondBox, 111, "close1", "open1"}}) {
         SCOPED_TRACE("kind " + std::to_string(c.kind) + " bonus " + std::to_string(c.randomId));
-        TearDown();
-        SetUp();
+        restart();
         OpenBoxLayer* dialog = open(c.kind, c.randomId);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(OpenBoxLayer::getCurOpenBoxLayer(), dialog);

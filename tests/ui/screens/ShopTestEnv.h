@@ -1,102 +1,45 @@
 #pragma once
-// The shop's screens on the generated asset pack (its sheets, fonts, texts and the inventory's
-// catalogue), in a sandbox: a fresh data directory, inventory and profile, a running scene standing in
-// for the hub, and the game's inventory receiver, so that a purchase closes its dialog as in the game.
+// The shop's screens on their own, in the hub's sandbox (HubTestEnv): the sheets the hub draws from are
+// loaded and a plain running scene stands in for the hub. Cases of a table start afresh with restart().
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "data/ResMgr.h"
-#include "data/UserDataManager.h"
-#include "data/ZoTime.h"
-#include "engine/armature/ArmatureDataManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Director.h"
-#include "engine/files/FileUtils.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "engine/storage/UserDefault.h"
-#include "engine/text/BMFontConfiguration.h"
-#include "platform/InventoryService.h"
-#include "platform/StoreEventHandler.h"
-#include "tests/support/EngineTestSupport.h"
-#include "tests/support/TempDir.h"
+#include "tests/ui/screens/HubTestEnv.h"
 
-class ShopTest : public tern::testing::EngineTest {
+class ShopTest : public HubTestEnv {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        ASSERT_FALSE(dir_.path().empty());
-        tern::FileUtils::getInstance()->setAssetRoot(RUNNER_BINARY_DIR "/assets");
-        tern::FileUtils::getInstance()->setWritablePath(dir_.path());
-        resetStores();
-        // A table of cases starts each case afresh in the same folder.
-        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-            std::filesystem::remove_all(entry);
-        ResMgr::purgeResMgr();
-        ASSERT_TRUE(inventory().initializeAt("shop-test", dir_.file("inventory.db")));
-        ASSERT_TRUE(inventory().isCurrency(kItemIdGold)) << "the pack's catalogue is read";
-        inventory().getEventDispatcher().addEventHandler(&store_);
-        UserDataManager::sharedUserDataManager()->loadUserData();
-        for (const char* sheet : {"ui/commonbg.plist", "ui/commonui.plist", "ui/roleanim.plist",
-                                  "ui/mainui.plist", "ui/gametext.plist"}) {
-            ASSERT_TRUE(tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
-        }
+        HubTestEnv::SetUp();
+        ASSERT_TRUE(inventory().isCurrency(kGold)) << "the pack's catalogue is read";
+        for (const char* sheet : MainScene::kSheets)
+            tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        scene_ = startScene();
+        onStage();
+    }
+
+    // What a test puts on the scene before each case.
+    virtual void onStage() {}
+    // A new installation with a new scene, for the next case of a table.
+    void restart() {
+        freshInstall();
+        scene_ = startScene();
+        onStage();
+    }
+    // The game ends and starts again: what is stored stays.
+    void relaunch() {
+        quitGame();
         scene_ = startScene();
     }
 
-    void TearDown() override {
-        inventory().getEventDispatcher().removeEventHandler(&store_);
-        EngineTest::TearDown();
-        resetStores();
-        ZoTime::resetClock();
-        tern::ArmatureDataManager::destroyInstance();
-        tern::SpriteFrameCache::destroyInstance();
-        tern::BMFontConfiguration::purgeCache();
-        ResMgr::purgeResMgr();
-    }
-
-    static void resetStores() {
-        InventoryService::destroyInstance();
-        tern::UserDefault::destroyInstance(false);
-        tern::AudioEngine::end();
-    }
-
-    // Closes the inventory and opens it again on the same file, as the next launch of the game does.
-    void relaunchInventory() {
-        InventoryService::destroyInstance();
-        ASSERT_TRUE(inventory().initializeAt("shop-test", dir_.file("inventory.db")));
-        inventory().getEventDispatcher().addEventHandler(&store_);
-    }
-
-    // Local time pinned to a date and hour.
-    static void setToday(int year, int month, int day, int hour = 12) {
-        std::tm local{};
-        local.tm_year = year - 1900;
-        local.tm_mon = month - 1;
-        local.tm_mday = day;
-        local.tm_hour = hour;
-        local.tm_isdst = -1;
-        const std::time_t at = std::mktime(&local);
-        ZoTime::setClock([at] { return at; });
-    }
-
-    static InventoryService& inventory() { return *InventoryService::getInstance(); }
     static int balance(const std::string& itemId) { return inventory().getItemBalance(itemId); }
     static int price(const std::string& itemId) { return static_cast<int>(inventory().getItemPrice(itemId)); }
     static tern::SilentAudioBackend& audio() { return *tern::AudioEngine::getInstance()->silentBackend(); }
-
-    static void frames(int n) { tern::testing::runFrames(n); }
-    static void tap(tern::Point at) {
-        tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
-        touches.touchesBegan(1, at);
-        touches.touchesEnded(1, at);
-    }
 
     // The frame a sprite or a nine-slice sprite shows, empty for anything else.
     static std::string frameOf(const tern::Node* node) {
@@ -126,7 +69,5 @@ protected:
         return found;
     }
 
-    testsupport::TempDir dir_;
-    StoreEventHandler store_;
     tern::Scene* scene_ = nullptr;
 };

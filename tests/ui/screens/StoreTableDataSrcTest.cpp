@@ -17,13 +17,9 @@
 
 namespace {
 
-const char* const kDiamond = "itemid_currency_diamond";
-const char* const kGold = "itemid_currency_goldcoin";
-
 class StoreTableTest : public ShopTest {
 protected:
-    void SetUp() override {
-        ShopTest::SetUp();
+    void onStage() override {
         buyRows.clear();
         source_ = StoreTableDataSrc::create(ZoHandler<tern::Ref*>(this, &StoreTableTest::onBuy));
         scene_->addChild(source_);
@@ -173,8 +169,7 @@ TEST_F(StoreTableTest, APurchasePaysThePriceOrOffersTheExchangeOrDoesNothing) {
           Case{0, 0, -1, kNothing}, Case{2, 0, 0, kBought}, Case{2, 0, -1, kNothing}}) {
         const StoreGood& good = StoreTableDataSrc::getGood(c.row);
         SCOPED_TRACE(std::string(good.itemId) + " case " + std::to_string(c.outcome));
-        TearDown();
-        SetUp();
+        restart();
         const int cost = price(good.itemId);
         const bool diamondRow = good.currency == 1;
         const int gold = diamondRow ? 0 : cost - c.goldShort;
