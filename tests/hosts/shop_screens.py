@@ -229,8 +229,9 @@ def purchases():
             check(box is not None and box.get("box") == (1 - row), "shop row %d: the treasure box opens" % row)
     for n, pack in enumerate(PACKS):
         entry = items[pack]
-        taps = ["60 touch %d 75" % (48 + 176 * n + 86)]
+        taps = ["60 touch %d 75" % (48 + 176 * n + 86), "150 touch 65 390"]
         before, after, end = buy(taps, {DIAMOND: 100}, opener="30 touch " + GOLD_ADD)
+        check("GoldLayer" not in windows(end), "gold pack %d: the back button leaves the exchange" % (n + 1))
         want = {DIAMOND: -int(entry["price"]), GOLD: entry["gives"]["amount"]}
         check(moved(before, after) == want, "gold pack %d: %d diamonds for %d gold (moved %s)"
               % (n + 1, entry["price"], entry["gives"]["amount"], moved(before, after)))

@@ -100,6 +100,11 @@ void GoldLayer::menuBackCallback() {
     back_();
 }
 
+void GoldLayer::describe(tern::NodeDescription& description) const {
+    tern::Layer::describe(description);
+    description.kind = "GoldLayer";
+}
+
 tern::Size GoldLayer::cellSizeForTable(tern::TableView*) {
     return tern::Size(kCardWidth, kCardHeight);
 }

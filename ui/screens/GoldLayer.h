@@ -56,6 +56,7 @@ public:
     void menuBackCallback();
 
     tern::TableView* getTable() const { return table_; }
+    void describe(tern::NodeDescription& description) const override;
 
     tern::Size cellSizeForTable(tern::TableView* table) override;
     tern::TableViewCell* tableCellAtIndex(tern::TableView* table, size_t idx) override;
