@@ -137,8 +137,13 @@ void DailyRewardLayer::menuGetRewardCallback() {
     const DailyReward& reward = getReward(day_);
     if (!InventoryService::getInstance()->grantOnce(kClaimLedger, dateStamp(year_, dayOfYear_), reward.itemId,
                                                     reward.amount)) {
-        tern::log(tern::LogLevel::Info, "daily reward of %d-%03d already taken; nothing more is given", year_,
-                  dayOfYear_);
+        if (isTaken(year_, dayOfYear_)) {
+            tern::log(tern::LogLevel::Info, "daily reward of %d-%03d already taken; nothing more is given",
+                      year_, dayOfYear_);
+        } else {
+            tern::log(tern::LogLevel::Warning, "daily reward of %d-%03d could not be credited (%d of %s)",
+                      year_, dayOfYear_, reward.amount, reward.itemId);
+        }
     }
     if (s_pCurDailyRewardLayer == this) s_pCurDailyRewardLayer = nullptr;
     taken_();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/support/LogCapture.h"
 #include "tests/ui/screens/ShopTestEnv.h"
 #include "ui/screens/DailyRewardLayer.h"
 #include "ui/widgets/ZoButton.h"
@@ -137,6 +138,22 @@ TEST_F(DailyRewardTest, TheRewardBelongsToTheDateTheDialogOpenedOn) {
     open(7)->menuGetRewardCallback();
     EXPECT_EQ(balance("itemid_good_fight"), 2);
     EXPECT_EQ(balance(kDiamond), 30);
+}
+
+// An inventory that cannot be written credits nothing: the failure is logged, the dialog still closes,
+// and the day's reward counts as not taken, so the next launch offers it again.
+TEST_F(DailyRewardTest, ARewardTheInventoryCannotCreditIsLoggedAndStaysDue) {
+    DailyRewardLayer* dialog = open(3);
+    InventoryService::destroyInstance();
+    testsupport::LogCapture log;
+    dialog->menuGetRewardCallback();
+    EXPECT_TRUE(log.has("daily reward of 2026-360 could not be credited (800 of itemid_currency_goldcoin)"))
+        << log.text();
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(DailyRewardLayer::getCurDailyRewardLayer(), nullptr);
+    relaunch();
+    EXPECT_FALSE(DailyRewardLayer::isTaken(2026, 360));
+    EXPECT_EQ(balance(kGold), 0);
 }
 
 TEST_F(DailyRewardTest, ADayOutsideTheWeekShowsDayOne) {
