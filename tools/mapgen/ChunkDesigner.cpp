@@ -284,19 +284,20 @@ struct TutorialPlan {
 };
 
 // The lessons, each where its marker's text says: a tap over a crate and one jump over a gap (chunk 1);
-// a gap too wide for one jump, a gap under a ceiling that the single jump clings to, and letting go past
-// it (chunk 2); running on, with gaps to practise (chunk 3); a rest with every button locked (chunk 4); two
-// enemies to hit (chunk 5); the skill against two more (chunk 6); the boss (chunk 7, brought by the run);
-// a locked run-out to the end (chunks 8 and 9). Where a lesson locks the jump, the ground is unbroken
-// up to the next lesson.
+// a gap too wide for one jump but wide open to a second tap, a gap under a ceiling that the single jump
+// clings to, and letting go past it (chunk 2); running on (chunk 3); a rest with every button locked
+// (chunk 4); two enemies to hit (chunk 5); the skill against two more (chunk 6); the boss (chunk 7,
+// brought by the run); a locked run-out to the end (chunks 8 and 9). Every press but the second tap is
+// the one a lesson asks for while the world waits, so a new player needs no timing but that one; where
+// a lesson locks the jump, the ground is unbroken up to the next lesson.
 const TutorialPlan kTutorialPlans[kTutorialChunks] = {
     {{{0, 1048}, {1144, 1600}}, {}, {600}, {}, {{80, 2}, {520, 1}, {1000, 1}}},
-    {{{0, 440}, {700, 1120}, {1300, 1600}}, {{940, 1420}}, {}, {}, {{340, 1}, {1000, 1}, {1360, 1}}},
-    {{{0, 600}, {700, 1000}, {1100, 1600}}, {}, {}, {}, {{300, 1}}},
+    {{{0, 440}, {620, 1120}, {1300, 1600}}, {{940, 1420}}, {}, {}, {{340, 1}, {1000, 1}, {1360, 1}}},
+    {{{0, 1600}}, {}, {}, {}, {{300, 1}}},
     {{{0, 1600}}, {}, {}, {}, {{80, 2}}},
     {{{0, 1600}}, {}, {}, {560, 1160}, {{300, 1}, {900, 1}}},
     {{{0, 1600}}, {}, {}, {600, 1000}, {{300, 1}}},
-    {{{0, 1100}, {1196, 1600}}, {}, {}, {}, {{300, 1}}},
+    {{{0, 1600}}, {}, {}, {}, {{300, 1}}},
     {{{0, 1600}}, {}, {}, {}, {{80, 2}}},
     {{{0, 1600}}, {}, {}, {}, {{760, 3}}},
 };

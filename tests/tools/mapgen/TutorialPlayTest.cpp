@@ -96,6 +96,36 @@ TEST(TutorialPlayTest, ALessonThatCannotBePlayedAsItLocksTheButtonsStopsTheHero)
     }
 }
 
+// Whether the hero, starting at chunk 2's left edge, gets across its first gap with the lesson's jump at
+// its marker and maybe a second tap some frames later.
+bool crossesWideGap(const Chunk& chunk, int secondTapAfter) {
+    const heromodel::Tuning tuning;
+    const float step = ChunkValidator::runStepsFor(ChunkRole::Tutorial).front();
+    float marker = chunk.group("guide").front().x + 20;
+    heromodel::Rects ground = solidsOf(chunk.group("collision"));
+    heromodel::Frame hero = ChunkValidator::crossingStart();
+    int pressedAt = -1;
+    for (int frame = 0; frame < 400 && hero.body.x < 800; ++frame) {
+        if (pressedAt < 0 && hero.body.x >= marker) {
+            heromodel::jump(hero, tuning);
+            pressedAt = frame;
+        } else if (secondTapAfter > 0 && pressedAt >= 0 && frame == pressedAt + secondTapAfter) {
+            heromodel::jump(hero, tuning);
+        }
+        heromodel::step(hero, ground, tuning, step);
+        if (hero.lost) return false;
+    }
+    return hero.body.x >= 800;
+}
+
+TEST(TutorialPlayTest, TheLessonOfTwoTapsNeedsTheSecondTapAndLeavesTimeForIt) {
+    Chunk chunk = ChunkDesigner(0, 2, 0).design();
+    EXPECT_FALSE(crossesWideGap(chunk, 0)) << "one jump falls short";
+    // A person's second tap may come anywhere from a fifth to more than half a second after the first.
+    for (int after : {12, 20, 30})
+        EXPECT_TRUE(crossesWideGap(chunk, after)) << "second tap " << after << " frames later";
+}
+
 TEST(TutorialPlayTest, TheEndMustLieWithinTheTutorialsChunksAndTheMarkersInOrder) {
     std::vector<Chunk> noEnd = designedTutorial();
     noEnd.back().groups["guide"].clear();
