@@ -144,10 +144,15 @@ void Autoplay::beforeFrame() {
     // While a lesson of the tutorial keeps the jump locked there is no jump to plan.
     if (guideHud_ && !GuideAutoplay::isOpen(*guideHud_, guidemodel::Button::Jump)) {
         planFrame_ = -1;
-        fight(game, hero);
-        shootBoss(game, hero);
-        return;
+    } else {
+        planAndJump(game, hero);
     }
+    fight(game, hero);
+    shootBoss(game, hero);
+    useSkill(game);
+}
+
+void Autoplay::planAndJump(GameLayer* game, Player* hero) {
     tuning_ = hero->getMotion().getTuning();
     Frame now = observe(game, hero);
     long signature = hazardSignature(game);
@@ -165,9 +170,6 @@ void Autoplay::beforeFrame() {
         pressJump();
         ++jumps_;
     }
-    fight(game, hero);
-    shootBoss(game, hero);
-    useSkill(game);
 }
 
 // Full mana offers the automatic attack on the skill button; a player takes it at once.

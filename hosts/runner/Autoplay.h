@@ -93,6 +93,8 @@ private:
         std::vector<heromodel::Frame> path;  // predicted state after each frame
     };
 
+    // Plans the jumps ahead when the hero has left the last plan's path, and presses the plan's jump due now.
+    void planAndJump(GameLayer* game, Player* hero);
     void followOrigin(const GameLayer* game);
     void refreshTerrain(GameLayer* game);
     heromodel::Frame observe(const GameLayer* game, const Player* hero) const;
