@@ -97,7 +97,8 @@ def pressed_buttons(dump_file):
     found = {}
 
     def walk(node):
-        pictures = [c for c in node.get("children", []) if c.get("frame") in ("btn_jump.png", "btn_attack.png")]
+        pictures = [c for c in node.get("children", [])
+                    if c.get("frame") in ("btn_jump.png", "btn_attack.png")]
         if node.get("kind") == "MenuItemSprite" and pictures:
             selected = [c for c in pictures if c.get("tag") == 2]
             found[pictures[0]["frame"]] = (node["position"][0], bool(selected and selected[0]["visible"]))
@@ -113,10 +114,12 @@ def jump_side():
                                                (False, "btn_jump.png", "btn_attack.png", 1)):
         what = "switched to the right" if switch_jump else "left as it was"
         line, dump, store = hub_then_left_finger(switch_jump)
-        check(store.get("jump") == ("false" if switch_jump else None), "jump side %s: stored %s" % (what, store.get("jump")))
+        check(store.get("jump") == ("false" if switch_jump else None),
+              "jump side %s: stored %s" % (what, store.get("jump")))
         check(line["scene_stack"] == [2, 1] and not line["run"]["ended"], "jump side %s: the run is on" % what)
         buttons = pressed_buttons(dump)
-        check(buttons.get(pressed) == (80, True), "jump side %s: the left finger presses %s: %s" % (what, pressed, buttons))
+        check(buttons.get(pressed) == (80, True),
+              "jump side %s: the left finger presses %s: %s" % (what, pressed, buttons))
         check(buttons.get(other) == (720, False), "jump side %s: %s waits on the right" % (what, other))
         check(line["hero"]["jump_num"] == jumps, "jump side %s: jumps %d" % (what, line["hero"]["jump_num"]))
 

@@ -76,7 +76,7 @@ public:
         float furthestX = 0;  // absolute, from the first chunk's left edge
         int lessonsPassed = 0;
     };
-    static TutorialPlay playTutorial(const std::vector<Chunk>& tutorial);
+    static TutorialPlay playTutorial(const std::vector<Chunk>& chunks);
 
 private:
     static void checkBounds(const Chunk& chunk, std::vector<std::string>& problems);
