@@ -16,6 +16,7 @@
 #include "net/NetDataMgr.h"
 #include "platform/PlatformBridge.h"
 #include "ui/screens/DailyRewardLayer.h"
+#include "ui/screens/HelpScene.h"
 #include "ui/screens/HeroDisplay.h"
 #include "ui/screens/LoginCalendar.h"
 #include "ui/screens/MainScene.h"
@@ -24,6 +25,7 @@
 #include "ui/screens/RandomItemBadge.h"
 #include "ui/screens/RandomItemDraw.h"
 #include "ui/screens/RankPanel.h"
+#include "ui/screens/SettingScene.h"
 #include "ui/screens/StorePanel.h"
 #include "ui/screens/StoreTableDataSrc.h"
 #include "ui/widgets/ZoButton.h"
@@ -85,6 +87,8 @@ bool MainLayer::init(MainScene* scene) {
     RankPanel::Actions rankActions;
     rankActions.heroTab = [this] { menuHeroCallback(); };
     rankActions.fortuneTab = [this] { menuConsumeCallback(); };
+    rankActions.settings = [this] { menuSettingCallback(); };
+    rankActions.help = [this] { menuHelpCallback(); };
     rankPanel = RankPanel::create(this, std::move(rankActions));
     rankPanel->setPosition(PanelSlides::kRankHidden);
     addChild(rankPanel, 1);
@@ -314,6 +318,14 @@ GameScene* MainLayer::startRun(bool isGuide) {
     profile().setRandomId(-1);
     profile().saveUserData();
     return run;
+}
+
+void MainLayer::menuSettingCallback() {
+    if (tern::Scene* screen = SettingScene::scene()) tern::Director::getInstance()->pushScene(screen);
+}
+
+void MainLayer::menuHelpCallback() {
+    if (tern::Scene* screen = HelpScene::scene()) tern::Director::getInstance()->pushScene(screen);
 }
 
 void MainLayer::menuBackCallback() {

@@ -78,6 +78,9 @@ public:
     // Pushes a new run over the hub, which the random item drawn here goes to, and forgets the item.
     GameScene* startRun(bool isGuide);
     void menuBackCallback();
+    // The settings and the help screens go over the hub, which comes back when they are left.
+    void menuSettingCallback();
+    void menuHelpCallback();
     void menuHeroCallback();
     void menuConsumeCallback();
     // A shop row's buy button; the sender's user data is the row.
