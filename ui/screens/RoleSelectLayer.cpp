@@ -15,6 +15,8 @@
 #include "engine/text/LabelTTF.h"
 #include "ui/run/DialogParts.h"
 #include "ui/screens/HeroPrices.h"
+#include "ui/screens/MainLayer.h"
+#include "ui/screens/MainScene.h"
 #include "ui/screens/PurchaseLayer.h"
 #include "ui/screens/UpgradeLayer.h"
 #include "ui/widgets/ZoButton.h"
@@ -28,6 +30,7 @@ constexpr const char* kFont = "Marker Felt";
 constexpr float kCellCentreX = 88;
 constexpr float kOpenTime = 0.2f;
 constexpr float kOpenScale = 0.1f;
+constexpr int kTablePriority = -1;
 
 std::string heroFrame(const char* format, int hero) {
     char frame[48];
@@ -93,6 +96,8 @@ bool RoleSelectLayer::initWithTheGame(MainScene* hub) {
     table_ = tern::TableView::create(this, Size(704, 329));
     table_->setDirection(tern::ScrollView::Direction::Horizontal);
     table_->setDelegate(this);
+    // Ahead of the hub layer below, which claims every touch.
+    table_->setTouchPriority(kTablePriority);
     table_->setAnchorPoint(Point(0, 0));
     table_->setPosition(48, 34);
     addChild(table_, 1);
@@ -269,11 +274,13 @@ void RoleSelectLayer::addPurchase(const std::string& itemId, const std::string& 
 }
 
 void RoleSelectLayer::menuBackCallback() {
-    // Wired to the hub once it is merged.
+    if (hub_) hub_->closeCurLayer();
 }
 
+// The hub's bonus row follows the hero chosen here.
 void RoleSelectLayer::onExit() {
     Layer::onExit();
+    if (MainLayer* hubLayer = MainLayer::getInstance()) hubLayer->updateRoleExtInfo();
 }
 
 void RoleSelectLayer::describe(tern::NodeDescription& description) const {
