@@ -88,8 +88,11 @@ void SkillUpgradeLayer::buildPips() {
 }
 
 void SkillUpgradeLayer::buildTexts() {
-    auto label = [this](const std::string& text, float size, const Point& at, const Point& anchor) {
-        tern::LabelTTF* made = tern::LabelTTF::create(text, kFont, size);
+    auto label = [this](const std::string& text, float size, const Point& at, const Point& anchor,
+                        float wrap = 0) {
+        tern::LabelTTF* made =
+            wrap > 0 ? tern::LabelTTF::create(text, kFont, size, Size(wrap, 0), tern::TextHAlignment::Left)
+                     : tern::LabelTTF::create(text, kFont, size);
         made->setColor(kBlue);
         made->setAnchorPoint(anchor);
         made->setPosition(at);
@@ -97,8 +100,9 @@ void SkillUpgradeLayer::buildTexts() {
         return made;
     };
     ResMgr* texts = ResMgr::getInstance();
-    label(texts->getString("skill_desc_1"), 16, Point(328, 311), Point(0, 0));
-    label(texts->getString("skill_desc_2"), 14, Point(330, 269), Point(0, 0));
+    // The descriptions wrap before the duration label to their right.
+    label(texts->getString("skill_desc_1"), 16, Point(328, 311), Point(0, 0), 340);
+    label(texts->getString("skill_desc_2"), 14, Point(330, 269), Point(0, 0), 180);
     duration_ = label("", 14, Point(519, 269), Point(0, 0));
     caption_ = label("", 14, Point(467, 174), Point(0.5f, 0.5f));
     nextDuration_ = label("", 14, Point(572, 174), Point(0.5f, 0.5f));

@@ -31,6 +31,7 @@ namespace {
 constexpr const char* kFont = "Marker Felt";
 constexpr float kFlashFrameTime = 0.1f;
 constexpr int kHealthIcons = 6;
+constexpr float kIconScale = 0.6f;
 const Color3B kCaptionColour(118, 215, 255);
 const Color3B kValueColour(255, 246, 0);
 const Point kLeft(0, 0.5f);
@@ -169,7 +170,12 @@ void UpgradeLayer::buildFigure() {
     }
     flash_ = DialogParts::addPicture(this, "role_update_1.png", Point(218, 172), 2);
     if (flash_) flash_->setVisible(false);
-    addLabel(ParamManager::getRoleSkillDesc(hero_), 14, Point(216, 100), Color3B(102, 0, 255), kCentre);
+    tern::LabelTTF* skill =
+        tern::LabelTTF::create(ParamManager::getRoleSkillDesc(hero_), kFont, 14, Size(180, 0),
+                               tern::TextHAlignment::Center, tern::TextVAlignment::Center);
+    skill->setColor(Color3B(102, 0, 255));
+    skill->setPosition(216, 100);
+    addChild(skill, 2);
 }
 
 void UpgradeLayer::buildHealthRow() {
@@ -192,7 +198,8 @@ void UpgradeLayer::buildAttributes() {
     levelLabel_ = addLabel("", 14, Point(349, 340), kValueColour, kCentre);
     for (int row = 0; row < kBarRows; ++row) {
         const float y = 309.0f - 37.0f * static_cast<float>(row);
-        DialogParts::addPicture(this, kBarIcons[row], Point(349, y), 1);
+        if (tern::Sprite* icon = DialogParts::addPicture(this, kBarIcons[row], Point(349, y), 1))
+            icon->setScale(kIconScale);
         bars_[row] =
             ZoHealthBar::nodeWithSprite(tern::Sprite::createWithSpriteFrameName("role_info_prog_bg.png"),
                                         tern::Sprite::createWithSpriteFrameName("role_info_prog.png"), 0);
@@ -205,9 +212,9 @@ void UpgradeLayer::buildAttributes() {
     }
     const char* bonusIcons[] = {"text_golde_add.png", "text_score_add.png"};
     for (int row = 5; row <= 6; ++row) {
-        const float y = 120.0f - 30.0f * static_cast<float>(row - 5);
-        DialogParts::addPicture(this, bonusIcons[row - 5], Point(360, y), 1);
-        values_[row] = addLabel("", 14, Point(420, y), kValueColour, kLeft);
+        const float y = 120.0f - 25.0f * static_cast<float>(row - 5);
+        DialogParts::addPicture(this, bonusIcons[row - 5], Point(349, y), 1);
+        values_[row] = addLabel("", 14, Point(385, y), kValueColour, kLeft);
     }
 }
 
