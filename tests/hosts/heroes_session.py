@@ -42,7 +42,9 @@ def launch(store, script_lines, frames, extra=()):
     today = time.localtime()
     cmd = [RUNNER, "--headless", "--seed", "7", "--data-dir", store, "--script", script, "--frames",
            str(frames), "--profile-set", "isFirst=false", "--profile-set", "lastYear=%d" % today.tm_year,
-           "--profile-set", "lastDay=%d" % (today.tm_yday), "--profile-set", "rewardDay=1"] + list(extra)
+           "--profile-set", "lastDay=%d" % (today.tm_yday), "--profile-set", "rewardDay=1",
+           # No ranking server answers there, so the profile changes only by what the player does.
+           "--ranking-url", "http://127.0.0.1:9"] + list(extra)
     out = subprocess.run(cmd, capture_output=True, text=True, timeout=240)
     if out.returncode != 0:
         raise SystemExit("runner failed: %s\n%s" % (out.returncode, out.stderr[-2000:]))
