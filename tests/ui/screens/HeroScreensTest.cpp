@@ -60,14 +60,14 @@ protected:
         ASSERT_NE(upgrade(), nullptr);
         ASSERT_EQ(UpgradeLayer::getCurUpgradeLayer(), upgrade());
     }
-    void setHero(int hero, int level) { hold("itemid_good_role_" + std::to_string(hero), level); }
+    void setHeroLevel(int hero, int level) { hold("itemid_good_role_" + std::to_string(hero), level); }
 
     RoleSelectLayer* screen_ = nullptr;
 };
 
 TEST_F(HeroScreens, CardsShowOwnedLockedSelectedAndTopLevelHeroes) {
-    setHero(1, 37);
-    setHero(2, ParamManager::getRoleMaxLv(2));
+    setHeroLevel(1, 37);
+    setHeroLevel(2, ParamManager::getRoleMaxLv(2));
     profile().setRoleId(2);
     open();
     struct Case {
@@ -180,7 +180,7 @@ TEST_F(HeroScreens, ARefusedHeroPurchaseKeepsTheGoldAndTheChosenHero) {
 // Touching an owned card chooses it and stores the choice at once; the chosen card stays chosen when
 // touched again, and neither a locked card nor the last card takes the choice away.
 TEST_F(HeroScreens, OnlyAnOwnedHeroCanBeChosen) {
-    setHero(2, 3);
+    setHeroLevel(2, 3);
     open();
     struct Step {
         int card;
@@ -201,7 +201,7 @@ TEST_F(HeroScreens, OnlyAnOwnedHeroCanBeChosen) {
 }
 
 TEST_F(HeroScreens, LevellingUpPaysTheLevelPriceAndRefreshesTheScreen) {
-    setHero(1, 29);
+    setHeroLevel(1, 29);
     hold(kItemIdGold, 2900 + 5);
     open();
     openUpgrade(1);
@@ -247,7 +247,7 @@ TEST_F(HeroScreens, LevellingUpShortOfGoldOffersTheExchangeOnlyWithFiftyDiamonds
 
 TEST_F(HeroScreens, TheTopLevelShowsTheNoteInsteadOfTheNextLevel) {
     const int top = ParamManager::getRoleMaxLv(0);
-    setHero(0, top);
+    setHeroLevel(0, top);
     hold(kItemIdGold, 100000);
     open();
     EXPECT_FALSE(cardButton(0)->isEnabled());
@@ -279,7 +279,7 @@ TEST_F(HeroScreens, TheNextLevelRowNamesTheFirstAttributeThatRises) {
                           {4, "Sprint"}, {5, "Attack"},       {54, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        setHero(1, c.level);
+        setHeroLevel(1, c.level);
         if (!screen_) open();
         if (!upgrade()) openUpgrade(1);
         upgrade()->updateControls();
@@ -301,8 +301,8 @@ TEST_F(HeroScreens, SkillRowsShowOnlyForHeroesWithThatSkill) {
         int hero;
         bool skillTime, cooldown;
     };
-    setHero(1, 10);
-    setHero(2, 10);
+    setHeroLevel(1, 10);
+    setHeroLevel(2, 10);
     open();
     for (const Case& c : {Case{0, false, false}, Case{1, true, true}, Case{2, true, false}}) {
         SCOPED_TRACE("hero " + std::to_string(c.hero));

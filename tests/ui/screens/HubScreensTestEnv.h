@@ -1,7 +1,7 @@
 #pragma once
 // The hub's screens on the generated asset pack, over a scene tagged as the hub: a fresh data folder,
 // inventory and profile, the hub's sprite sheets, and the game's inventory receiver, whose hub refresh
-// stands in for the hub's own (the open screens refresh after each completed purchase).
+// a test may stand in for (the open screens refresh after each completed purchase).
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,12 @@ protected:
         std::function<void(const std::string&)> refresh;
 
     protected:
-        void notifyHubItemPurchased(tern::Scene*, const std::string& itemId) override {
-            if (refresh) refresh(itemId);
+        void notifyHubItemPurchased(tern::Scene* hub, const std::string& itemId) override {
+            if (refresh) {
+                refresh(itemId);
+            } else {
+                StoreEventHandler::notifyHubItemPurchased(hub, itemId);
+            }
         }
     };
 
@@ -84,6 +88,7 @@ protected:
         if (now > amount) inventory().takeItem(itemId, now - amount);
         if (now < amount) inventory().giveItem(itemId, amount - now);
     }
+    static void setHeroLevel(int hero, int level) { hold("itemid_good_role_" + std::to_string(hero), level); }
     static InventoryService& inventory() { return *InventoryService::getInstance(); }
     static UserDataManager& profile() { return *UserDataManager::sharedUserDataManager(); }
     static int gold() { return inventory().getItemBalance(kItemIdGold); }
