@@ -59,7 +59,7 @@ private:
     void buildHealthRow();
     void fillAttributes();
     void fillNextLevel();
-    tern::LabelTTF* addLabel(const std::string& text, float size, const tern::Point& at,
+    tern::LabelTTF* addLabel(const std::string& content, float size, const tern::Point& at,
                              const tern::Color3B& color, const tern::Point& anchor);
     void close();
 

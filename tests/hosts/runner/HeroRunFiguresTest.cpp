@@ -12,7 +12,15 @@
 
 namespace {
 
-using HeroRunFigures = CombatTestEnv;
+class HeroRunFigures : public CombatTestEnv {
+protected:
+    static void hold(int hero, int level) {
+        const std::string good = "itemid_good_role_" + std::to_string(hero);
+        const int held = inventory().getItemBalance(good);
+        if (held > level) inventory().takeItem(good, held - level);
+        if (held < level) inventory().giveItem(good, level - held);
+    }
+};
 
 // Level 30 brings the third heart; the fight value rises by 100 every five levels up to 21, then by 20.
 TEST_F(HeroRunFigures, TheNextRunPlaysTheChosenHeroAtItsLevel) {
@@ -31,10 +39,9 @@ TEST_F(HeroRunFigures, TheNextRunPlaysTheChosenHeroAtItsLevel) {
         SCOPED_TRACE("hero " + std::to_string(c.hero) + " level " + std::to_string(c.level));
         TearDown();
         SetUp();
-        const std::string good = "itemid_good_role_" + std::to_string(c.hero);
-        const int held = inventory().getItemBalance(good);
-        if (held > 0) inventory().takeItem(good, held);
-        inventory().giveItem(good, c.level);
+        // Hero 0 at level 1, as the first launch grants it, and the case's hero at its level.
+        for (int hero = 0; hero < 3; ++hero) hold(hero, hero == 0 ? 1 : 0);
+        hold(c.hero, c.level);
         UserDataManager::sharedUserDataManager()->setRoleId(c.hero);
         startRun(false);
         nlohmann::json line;
