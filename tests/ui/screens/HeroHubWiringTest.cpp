@@ -2,39 +2,16 @@
 // closes them again with the back key, innermost first.
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
-#include "engine/input/KeyDispatcher.h"
-#include "tests/ui/screens/HubScreensTestEnv.h"
-#include "ui/screens/DailyRewardLayer.h"
-#include "ui/screens/MainLayer.h"
-#include "ui/screens/MainScene.h"
+#include "tests/ui/screens/HeroScreensTestEnv.h"
 #include "ui/screens/RoleSelectLayer.h"
 #include "ui/screens/SkillUpgradeLayer.h"
 #include "ui/screens/UpgradeLayer.h"
 
 namespace {
 
-class HeroHubWiring : public HubScreensTestEnv {
+class HeroHubWiring : public HeroScreensTestEnv {
 protected:
-    void SetUp() override {
-        HubScreensTestEnv::SetUp();
-        scene_ = MainScene::create();
-        ASSERT_NE(scene_, nullptr);
-        scene_->setTag(MainScene::kHubSceneTag);
-        tern::Director::getInstance()->replaceScene(scene_);
-        settle();
-        hubLayer_ = scene_->getMainLayer();
-        // The day's reward opens with a new hub; these tests have no use for it.
-        if (DailyRewardLayer* reward = DailyRewardLayer::getCurDailyRewardLayer()) reward->removeFromParent();
-    }
-    static void back() {
-        tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back);
-        settle();
-    }
-    RoleSelectLayer* heroes() const { return dynamic_cast<RoleSelectLayer*>(scene_->getCurLayer()); }
-
-    MainScene* scene_ = nullptr;
-    MainLayer* hubLayer_ = nullptr;
+    RoleSelectLayer* heroes() const { return dynamic_cast<RoleSelectLayer*>(hub_->getCurLayer()); }
 };
 
 TEST_F(HeroHubWiring, TheHeroSelectionReplacesTheHubUntilTheBackKeyClosesItsScreens) {
@@ -57,7 +34,7 @@ TEST_F(HeroHubWiring, TheHeroSelectionReplacesTheHubUntilTheBackKeyClosesItsScre
     EXPECT_EQ(UpgradeLayer::getCurUpgradeLayer(), nullptr) << "the level-up screen goes first";
     ASSERT_NE(heroes(), nullptr);
     back();
-    EXPECT_EQ(scene_->getCurLayer(), nullptr);
+    EXPECT_EQ(hub_->getCurLayer(), nullptr);
     EXPECT_TRUE(hubLayer_->isVisible());
 }
 

@@ -9,7 +9,7 @@
 #include "engine/sprites/ProgressTimer.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
-#include "tests/ui/screens/HubScreensTestEnv.h"
+#include "tests/ui/screens/HeroScreensTestEnv.h"
 #include "ui/screens/RoleSelectLayer.h"
 #include "ui/screens/UpgradeLayer.h"
 #include "ui/widgets/ZoButton.h"
@@ -29,20 +29,18 @@ bool shown(const tern::Node* node) {
     return node && node->isVisible();
 }
 
-class HeroScreens : public HubScreensTestEnv {
+class HeroScreens : public HeroScreensTestEnv {
 protected:
     void SetUp() override {
-        HubScreensTestEnv::SetUp();
+        HeroScreensTestEnv::SetUp();
         screen_ = nullptr;
-        receiver_.refresh = [this](const std::string&) {
-            if (screen_) screen_->updateControls();
-        };
     }
+    // As the change-hero button opens it.
     void open() {
-        screen_ = RoleSelectLayer::nodeWithTheGame(nullptr);
-        ASSERT_NE(screen_, nullptr);
-        hub_->addChild(screen_, 3);
+        hubLayer_->menuRoleSelCallback();
         settle();
+        screen_ = dynamic_cast<RoleSelectLayer*>(hub_->getCurLayer());
+        ASSERT_NE(screen_, nullptr);
     }
     tern::TableViewCell* card(int index) const { return screen_->getTableView()->cellAtIndex(index); }
     tern::Node* part(int index, int tag) const { return card(index)->getChildByTag(tag); }
@@ -68,7 +66,7 @@ protected:
 TEST_F(HeroScreens, CardsShowOwnedLockedSelectedAndTopLevelHeroes) {
     setHeroLevel(1, 37);
     setHeroLevel(2, ParamManager::getRoleMaxLv(2));
-    profile().setRoleId(2);
+    user()->setRoleId(2);
     open();
     struct Case {
         int card;
@@ -135,6 +133,7 @@ TEST_F(HeroScreens, BuyingAHeroPaysOnceOrOffersTheExchangeOrDoesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restart();
+        screen_ = nullptr;
         hold(kItemIdGold, c.gold);
         hold(kItemIdDiamond, c.diamonds);
         open();
@@ -148,7 +147,7 @@ TEST_F(HeroScreens, BuyingAHeroPaysOnceOrOffersTheExchangeOrDoesNothing) {
         settle();
         const ScreenCharge price{c.hero == 2 ? kItemIdDiamond : kItemIdGold, c.hero == 2 ? 128 : 12000};
         EXPECT_EQ(heroLevel(c.hero), c.bought ? 1 : 0);
-        EXPECT_EQ(profile().getRoleId(), c.bought ? c.hero : 0);
+        EXPECT_EQ(user()->getRoleId(), c.bought ? c.hero : 0);
         EXPECT_EQ(gold(), c.gold - (c.bought && price.currency == kItemIdGold ? price.amount : 0));
         EXPECT_EQ(diamonds(), c.diamonds - (c.bought && price.currency == kItemIdDiamond ? price.amount : 0));
         if (c.bought) {
@@ -171,10 +170,10 @@ TEST_F(HeroScreens, ARefusedHeroPurchaseKeepsTheGoldAndTheChosenHero) {
     EXPECT_EQ(openPurchase(), nullptr) << "the refused purchase closes its dialog";
     EXPECT_EQ(gold(), 11999);
     EXPECT_EQ(heroLevel(1), 0);
-    EXPECT_EQ(profile().getRoleId(), 0);
+    EXPECT_EQ(user()->getRoleId(), 0);
     EXPECT_TRUE(shown(part(0, RoleSelectLayer::kCardTick)));
     screen_->updateControls();
-    EXPECT_EQ(profile().getRoleId(), 0) << "a later refresh does not choose the hero that was not bought";
+    EXPECT_EQ(user()->getRoleId(), 0) << "a later refresh does not choose the hero that was not bought";
 }
 
 // Touching an owned card chooses it and stores the choice at once; the chosen card stays chosen when
@@ -190,10 +189,10 @@ TEST_F(HeroScreens, OnlyAnOwnedHeroCanBeChosen) {
         SCOPED_TRACE("card " + std::to_string(s.card));
         touchCard(s.card);
         settle();
-        EXPECT_EQ(profile().getRoleId(), s.chosen);
+        EXPECT_EQ(user()->getRoleId(), s.chosen);
         tern::UserDefault::destroyInstance(false);
-        profile().loadUserData();
-        EXPECT_EQ(profile().getRoleId(), s.chosen) << "stored";
+        user()->loadUserData();
+        EXPECT_EQ(user()->getRoleId(), s.chosen) << "stored";
         for (int card = 0; card < RoleSelectLayer::kHeroCards; ++card)
             EXPECT_EQ(shown(part(card, RoleSelectLayer::kCardTick)), card == s.chosen) << card;
     }
@@ -226,6 +225,7 @@ TEST_F(HeroScreens, LevellingUpShortOfGoldOffersTheExchangeOnlyWithFiftyDiamonds
     for (int held : {49, 50}) {
         SCOPED_TRACE(std::to_string(held) + " diamonds");
         restart();
+        screen_ = nullptr;
         hold(kItemIdGold, 99);
         hold(kItemIdDiamond, held);
         open();

@@ -8,28 +8,20 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
-#include "tests/ui/screens/HubScreensTestEnv.h"
+#include "tests/ui/screens/HeroScreensTestEnv.h"
 #include "ui/screens/SkillUpgradeLayer.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
 
-class SkillUpgrade : public HubScreensTestEnv {
+class SkillUpgrade : public HeroScreensTestEnv {
 protected:
-    void SetUp() override {
-        HubScreensTestEnv::SetUp();
-        screen_ = nullptr;
-        receiver_.refresh = [](const std::string& itemId) {
-            SkillUpgradeLayer* open = SkillUpgradeLayer::getCurSkillUpgradeLayer();
-            if (open && itemId == SkillUpgradeLayer::kSkillGood) open->updateControls();
-        };
-    }
+    // As the hub's skill button opens it.
     void open() {
-        screen_ = SkillUpgradeLayer::createWithGame(nullptr);
-        ASSERT_NE(screen_, nullptr);
-        hub_->addChild(screen_, 5);
+        hubLayer_->menuOnSkillCallback();
         settle();
-        ASSERT_EQ(SkillUpgradeLayer::getCurSkillUpgradeLayer(), screen_);
+        screen_ = SkillUpgradeLayer::getCurSkillUpgradeLayer();
+        ASSERT_NE(screen_, nullptr);
     }
     int pipsShown() const {
         int n = 0;
@@ -76,13 +68,13 @@ TEST_F(SkillUpgrade, ALevelIsBoughtWithItsDiamondsOnly) {
     hold(SkillUpgradeLayer::kSkillGood, 6);
     hold(kItemIdDiamond, 39);
     open();
-    const int weekBefore = profile().getWeeklyConsume();
+    const int weekBefore = user()->getWeeklyConsume();
     screen_->menuOnBuyUpgrade();
     screen_->menuOnBuyUpgrade();  // a second tap while the first purchase is on its way
     settle();
     EXPECT_EQ(skillLevel(), 7);
     EXPECT_EQ(diamonds(), 19);
-    EXPECT_EQ(profile().getWeeklyConsume(), weekBefore + 20) << "the diamonds spent count for the week";
+    EXPECT_EQ(user()->getWeeklyConsume(), weekBefore + 20) << "the diamonds spent count for the week";
     EXPECT_EQ(pipsShown(), 7) << "refreshed after the purchase";
     EXPECT_EQ(screen_->getBuyButton()->getNumberLabel()->getString(), "20");
     screen_->menuOnBuyUpgrade();
