@@ -82,7 +82,6 @@ RoleSelectLayer* RoleSelectLayer::nodeWithTheGame(MainScene* hub) {
 bool RoleSelectLayer::initWithTheGame(MainScene* hub) {
     if (!Layer::init()) return false;
     hub_ = hub;
-    setTag(kTag);
     DialogParts::addPanel(this, "draw_title_bg.png", Size(726, 50), Point(38, 366), 0, Point(0, 0));
     DialogParts::addPicture(this, "text_role_sel.png", Point(400, 395), 1);
     DialogParts::addPanel(this, "draw_bg_1.png", Size(730, 373), Point(34, 15), 0, Point(0, 0));

@@ -6,14 +6,10 @@
 #include "engine/widgets/TableView.h"
 #include "platform/InventoryService.h"
 
-namespace tern {
-class Menu;
-}
 class MainScene;
 
 class RoleSelectLayer : public tern::Layer, public tern::TableViewDataSource, public tern::TableViewDelegate {
 public:
-    static constexpr int kTag = 104;
     // The level-up screen, a child of this screen.
     static constexpr int kUpgradeTag = 101;
     static constexpr int kHeroCards = 3;
@@ -59,7 +55,6 @@ public:
     void describe(tern::NodeDescription& description) const override;
 
 private:
-    static void buildCard(tern::TableViewCell* cell);
     void fillCard(tern::TableViewCell* cell, int index);
     void fillHeroCard(tern::TableViewCell* cell, int hero);
     void rebuildButton(tern::TableViewCell* cell, int hero, int level);

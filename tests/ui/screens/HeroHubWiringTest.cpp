@@ -20,7 +20,7 @@ TEST_F(HeroHubWiring, TheHeroSelectionReplacesTheHubUntilTheBackKeyClosesItsScre
     hubLayer_->menuRoleSelCallback();
     settle();
     ASSERT_NE(heroes(), nullptr);
-    EXPECT_EQ(heroes()->getTag(), RoleSelectLayer::kTag);
+    EXPECT_EQ(heroes()->getTag(), MainScene::kRoleSelectTag);
     EXPECT_FALSE(hubLayer_->isVisible());
     heroes()->menuBuyCallback(1);
     settle();

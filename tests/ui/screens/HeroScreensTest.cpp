@@ -206,6 +206,7 @@ TEST_F(HeroScreens, LevellingUpPaysTheLevelPriceAndRefreshesTheScreen) {
     openUpgrade(1);
     EXPECT_EQ(upgrade()->getHealthRow()->getActiveCount(), 2);
     EXPECT_EQ(upgrade()->getAttributeValue(0)->getString(), "1420");
+    EXPECT_EQ(upgrade()->getAttributeBar(0)->getPercent(), 83) << "1420 of the top level's 1700";
     EXPECT_EQ(upgrade()->getBuyButton()->getNumberLabel()->getString(), "2900");
     upgrade()->menuOnBuyCB();
     settle();
