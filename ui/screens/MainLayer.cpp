@@ -26,8 +26,10 @@
 #include "ui/screens/RandomItemDraw.h"
 #include "ui/screens/RankPanel.h"
 #include "ui/screens/SettingScene.h"
+#include "ui/screens/SkillUpgradeLayer.h"
 #include "ui/screens/StorePanel.h"
 #include "ui/screens/StoreTableDataSrc.h"
+#include "ui/screens/UpgradeLayer.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -77,7 +79,7 @@ bool MainLayer::init(MainScene* scene) {
     resetWeeklyData();
     randomItemId = profile().getRandomId();
 
-    heroDisplay = HeroDisplay::create(nullptr);
+    heroDisplay = HeroDisplay::create([this] { menuRoleSelCallback(); });
     addChild(heroDisplay, 1);
     storePanel = StorePanel::create(this, [this] { menuBackCallback(); });
     if (!storePanel) return false;
@@ -113,7 +115,8 @@ bool MainLayer::init(MainScene* scene) {
 void MainLayer::buildSideNode() {
     sideNode = tern::Node::create();
     sideNode->setPosition(PanelSlides::kSideHidden);
-    if (ZoButton* skill = ZoButton::create("btn_main_skill.png", nullptr)) {
+    if (ZoButton* skill =
+            ZoButton::create("btn_main_skill.png", [this](tern::Ref*) { menuOnSkillCallback(); })) {
         skill->setPosition(716, 267);
         tern::Menu* menu = tern::Menu::create(skill);
         menu->setPosition(0, 0);
@@ -228,7 +231,22 @@ void MainLayer::itemPurchased(const std::string& itemId) {
         profile().setRandomId(randomItemId);
         profile().saveUserData();
         popOpenBoxLayer(senior);
+    } else if (itemId == SkillUpgradeLayer::kSkillGood) {
+        if (SkillUpgradeLayer* skill = SkillUpgradeLayer::getCurSkillUpgradeLayer()) skill->updateControls();
     }
+}
+
+void MainLayer::menuRoleSelCallback() {
+    mainScene->hideMainLayer();
+    mainScene->showRoleSelLayer();
+}
+
+void MainLayer::menuOnSkillCallback() {
+    if (SkillUpgradeLayer::getCurSkillUpgradeLayer()) return;
+    SkillUpgradeLayer* skill = SkillUpgradeLayer::createWithGame(this);
+    if (!skill) return;
+    skill->setPosition(0, 0);
+    addChild(skill, kSkillZ);
 }
 
 void MainLayer::popOpenBoxLayer(bool senior) {
@@ -274,7 +292,7 @@ void MainLayer::getSettleRank() {
 
 bool MainLayer::isDialogOpen() {
     return PurchaseLayer::getCurPurchaseLayer() || DailyRewardLayer::getCurDailyRewardLayer() ||
-           OpenBoxLayer::getCurOpenBoxLayer();
+           OpenBoxLayer::getCurOpenBoxLayer() || SkillUpgradeLayer::getCurSkillUpgradeLayer();
 }
 
 // Shown once nothing stands in its way: the hub visible and no dialog of the hub open.
@@ -363,8 +381,16 @@ void MainLayer::keyBackClicked() {
     if (!isRunningHub(mainScene)) return;
     if (mainScene->getChildByTag(MainScene::kSettleRewardTag)) return;
     if (OpenBoxLayer::getCurOpenBoxLayer()) return;
+    if (SkillUpgradeLayer* skill = SkillUpgradeLayer::getCurSkillUpgradeLayer()) {
+        skill->menuOnback();
+        return;
+    }
     if (PurchaseLayer* purchase = PurchaseLayer::getCurPurchaseLayer()) {
         purchase->keyBackClicked();
+        return;
+    }
+    if (UpgradeLayer* upgrade = UpgradeLayer::getCurUpgradeLayer()) {
+        upgrade->menuOnBackCB();
         return;
     }
     if (mainScene->getCurLayer()) {

@@ -31,6 +31,7 @@ public:
     static constexpr int kMainLayerTag = 101;
     static constexpr int kDialogZ = 4;
     static constexpr int kOpenBoxZ = 8;
+    static constexpr int kSkillZ = 5;
     static constexpr int kReadyTextTag = 88;
     static constexpr int kStartTextTag = 89;
     // Rank types: the board the ranking panel shows.
@@ -83,6 +84,9 @@ public:
     void menuHelpCallback();
     void menuHeroCallback();
     void menuConsumeCallback();
+    // The change-hero button and a tap on the hero: the hub gives way to the hero selection.
+    void menuRoleSelCallback();
+    void menuOnSkillCallback();
     // A shop row's buy button; the sender's user data is the row.
     void menuBuyCallback(tern::Ref* sender);
     void keyBackClicked() override;
