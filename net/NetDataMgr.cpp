@@ -6,6 +6,7 @@
 
 #include "data/UserDataManager.h"
 #include "engine/base/Log.h"
+#include "engine/text/Utf8.h"
 #include "platform/PlatformBridge.h"
 #include "platform/StoreConfig.h"
 
@@ -101,6 +102,19 @@ std::string NetDataMgr::getJsonReqItem(const std::string& name, int value) {
     return jsonQuoted(name) + ":" + std::to_string(value);
 }
 
+std::string NetDataMgr::sendableNick(const std::string& nick) {
+    static const std::string kReplacement = "\xEF\xBF\xBD";
+    std::string sendable;
+    for (size_t pos = 0; pos < nick.size();) {
+        const size_t length = tern::utf8::sequenceLength(nick, pos);
+        const std::string character = length ? nick.substr(pos, length) : kReplacement;
+        if (sendable.size() + character.size() > kMaxNickBytes) break;
+        sendable += character;
+        pos += length ? length : 1;
+    }
+    return sendable;
+}
+
 std::string NetDataMgr::channelId() const {
     std::unique_ptr<char, decltype(&std::free)> text(PlatformBridge::getChannelId(), &std::free);
     return text ? text.get() : "";
@@ -120,8 +134,8 @@ std::string NetDataMgr::updateRoleBody() const {
     const int role = user->getRoleId();
     return "{" + getJsonReqItem("gameid", kGameId) + "," + getJsonReqItem("chnlid", channelId()) + "," +
            getJsonReqItem("version", kVersion) + "," + getJsonReqItem("account", user->getAccount()) + "," +
-           getJsonReqItem("nick", user->getNick()) + "," + getJsonReqItem("roleid", role) + "," +
-           getJsonReqItem("level", user->getRoleLvByRoleId(role)) + "," +
+           getJsonReqItem("nick", sendableNick(user->getNick())) + "," + getJsonReqItem("roleid", role) +
+           "," + getJsonReqItem("level", user->getRoleLvByRoleId(role)) + "," +
            getJsonReqItem("run", user->getWeeklyScore()) + "," +
            getJsonReqItem("diamond", user->getWeeklyConsume()) + "}";
 }

@@ -64,6 +64,12 @@ public:
     std::string tmpSortBody(int score) const;
     std::string settleQuery() const;
 
+    // The nickname as it can be sent: the server refuses one over kMaxNickBytes of UTF-8, and a refused
+    // update would lose every later score upload, so a longer nickname (an old profile's) goes out cut
+    // after its last whole character within the bound. Malformed bytes become U+FFFD first, as the JSON
+    // body would write them, so the cut is measured on what the server reads.
+    static std::string sendableNick(const std::string& nick);
+
     // "name=value" with the value URL-encoded.
     static std::string getReqItem(const std::string& name, const std::string& value);
     static std::string getReqItem(const std::string& name, int value);
