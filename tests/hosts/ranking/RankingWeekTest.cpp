@@ -1,0 +1,231 @@
+// A week of the weekly ranking on the real runner and the real ranking server: three players, each in
+// a data folder of their own and given an account by the server, play every day of a week (the server
+// restarted each morning with its clock at the game's); some spend diamonds on revives for the fortune
+// board. The first launch of the next week shows the settlement once and credits the diamonds of each
+// final place; a later launch in that week shows nothing and pays nothing.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "data/ParamManager.h"
+#include "data/ZoTime.h"
+#include "engine/files/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "platform/InventoryService.h"
+#include "platform/StoreConfig.h"
+#include "tests/hosts/ranking/RunnerProcess.h"
+#include "tests/server/LoopbackProcess.h"
+#include "tests/server/RawHttp.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using rankingtest::launchRunner;
+
+const std::string kServerBinary = std::string(RUNNER_BINARY_DIR) + "/server/ranking-server";
+const char* const kDiamond = "itemid_currency_diamond";
+// Saturday to Friday, one ranking week, and the Saturday after it.
+const char* const kWeek[] = {"2026-12-19", "2026-12-20", "2026-12-21", "2026-12-22",
+                             "2026-12-23", "2026-12-24", "2026-12-25"};
+const char* const kNextSaturday = "2026-12-26";
+const char* const kNextSunday = "2026-12-27";
+
+// A player: how far along the world their runs start (so their scores differ) and the diamonds they
+// bring each day, which the revive offer spends 20 at a time.
+struct Player {
+    const char* name;
+    const char* startX;
+    int diamondsPerDay;
+};
+const Player kPlayers[] = {{"far", "30000", 0}, {"middle", "18000", 20}, {"near", "6000", 40}};
+
+// A player who never jumps: taps the result's continue (which is also the daily reward's take button),
+// the hub's start button (twice: the item shop first), and the revive offer's buy button. During a run
+// these taps only swing the sword.
+std::vector<std::string> dailyTaps(int frames) {
+    const char* const taps[] = {"400 55", "584 80", "420 132"};
+    std::vector<std::string> lines;
+    for (int frame = 40, i = 0; frame < frames; frame += 40, ++i)
+        lines.push_back(std::to_string(frame) + " touch " + taps[i % 3]);
+    return lines;
+}
+
+class RankingWeekTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testsupport::isExecutable(kServerBinary)) << kServerBinary;
+        ASSERT_TRUE(testsupport::isExecutable(rankingtest::kRunnerBinary)) << rankingtest::kRunnerBinary;
+    }
+    void TearDown() override {
+        InventoryService::destroyInstance();
+        tern::UserDefault::destroyInstance(false);
+    }
+
+    // The server's clock stands still, so it is restarted, on the same database, for each day.
+    void startServer(const std::string& now) {
+        server_.stop();
+        port_ = testsupport::freeLoopbackPort();
+        ASSERT_TRUE(server_.start(
+            kServerBinary,
+            {"--listen", "127.0.0.1:" + std::to_string(port_), "--db", dir_.file("ranking.db"), "--now", now},
+            port_));
+    }
+
+    std::string dataDir(const Player& player) const { return dir_.path() + "/" + player.name; }
+
+    // One launch of the game at `now` (the server's clock), with a script of timed input lines.
+    rankingtest::Launch play(const Player& player, const std::string& now,
+                             const std::vector<std::string>& script, int frames,
+                             const std::vector<std::string>& extra = {}) {
+        const std::string stem = dataDir(player) + "-" + std::to_string(++launches_);
+        {
+            std::ofstream out(stem + ".script");
+            for (const std::string& line : script) out << line << "\n";
+        }
+        std::vector<std::string> arguments = {"--headless",
+                                              "--frames",
+                                              std::to_string(frames),
+                                              "--data-dir",
+                                              dataDir(player),
+                                              "--clock",
+                                              now,
+                                              "--ranking-url",
+                                              "http://127.0.0.1:" + std::to_string(port_),
+                                              "--seed",
+                                              "7",
+                                              "--start-x",
+                                              player.startX,
+                                              "--profile-set",
+                                              "isFirst=false",
+                                              "--script",
+                                              stem + ".script"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        rankingtest::Launch launch = launchRunner(arguments, stem);
+        EXPECT_EQ(launch.exitCode, 0) << player.name << " at " << now << ":\n" << launch.log;
+        return launch;
+    }
+
+    // What the player's data folder holds: a profile entry, and a balance of the inventory.
+    std::string profileText(const Player& player, const char* key) {
+        tern::UserDefault::destroyInstance(false);
+        tern::FileUtils::getInstance()->setWritablePath(dataDir(player) + "/");
+        return tern::UserDefault::getInstance()->getStringForKey(key);
+    }
+    int balance(const Player& player, const char* item) {
+        tern::FileUtils::getInstance()->setAssetRoot(RUNNER_BINARY_DIR "/assets");
+        StoreConfig config;
+        EXPECT_TRUE(config.load());
+        InventoryService::destroyInstance();
+        EXPECT_TRUE(InventoryService::getInstance()->initializeAt(config.getStoreSecret(),
+                                                                  dataDir(player) + "/inventory.db"));
+        const int amount = InventoryService::getInstance()->getItemBalance(item);
+        InventoryService::destroyInstance();
+        return amount;
+    }
+
+    // The server's answer to a query of the account (the protocol's GET requests).
+    nlohmann::json ask(const std::string& path, const std::string& account) const {
+        const testsupport::RawReply reply =
+            testsupport::rawRequest(port_, "GET", "/" + path + "?gameid=1&version=1&account=" + account);
+        return nlohmann::json::parse(reply.body, nullptr, false);
+    }
+    // The player's place on a board in a reply's own rows; 0 when not placed.
+    static int placeOf(const nlohmann::json& reply, int node) {
+        for (const nlohmann::json& row : reply.value("rank", nlohmann::json::array()))
+            if (row.value("node", 0) == node) return row.value("index", 0);
+        return 0;
+    }
+
+    // The frames at which a dump of the launch showed the settlement screen.
+    static std::vector<int> settlementFrames(const std::string& stem, int frames, int step) {
+        std::vector<int> seen;
+        for (int frame = step; frame < frames; frame += step) {
+            const std::string text = rankingtest::readFile(stem + "-" + std::to_string(frame) + ".json");
+            if (text.find("\"SettleRewardLayer\"") != std::string::npos) seen.push_back(frame);
+        }
+        return seen;
+    }
+    static std::vector<std::string> dumpsEvery(const std::string& stem, int frames, int step) {
+        std::vector<std::string> lines;
+        for (int frame = step; frame < frames; frame += step)
+            lines.push_back(std::to_string(frame) + " dump " + stem + "-" + std::to_string(frame) + ".json");
+        return lines;
+    }
+
+    testsupport::TempDir dir_;
+    testsupport::LoopbackProcess server_;
+    int port_ = 0;
+    int launches_ = 0;
+};
+
+TEST_F(RankingWeekTest, AWeekOfPlayIsSettledOnceWithTheRewardsOfEachPlace) {
+    constexpr int kDayFrames = 4000;
+    for (const char* day : kWeek) {
+        const std::string now = std::string(day) + " 10:00:00";
+        startServer(now);
+        for (const Player& player : kPlayers) {
+            std::vector<std::string> extra;
+            if (player.diamondsPerDay > 0)
+                extra = {"--give", std::string(kDiamond) + "=" + std::to_string(player.diamondsPerDay)};
+            const rankingtest::Launch launch = play(player, now, dailyTaps(kDayFrames), kDayFrames, extra);
+            EXPECT_GE(launch.line.value("runs_settled", 0), 1) << player.name << " on " << day;
+        }
+    }
+
+    // Each player was given an account by the server, and the server ranks the week as it was played.
+    std::vector<std::string> accounts;
+    for (const Player& player : kPlayers) {
+        accounts.push_back(profileText(player, "account"));
+        EXPECT_EQ(accounts.back().size(), 32u) << player.name;
+    }
+    EXPECT_NE(accounts[0], accounts[1]);
+    EXPECT_NE(accounts[1], accounts[2]);
+    const nlohmann::json far = ask("queryrole", accounts[0]);
+    const nlohmann::json near = ask("queryrole", accounts[2]);
+    EXPECT_EQ(placeOf(far, 1001), 1) << far.dump();
+    EXPECT_EQ(placeOf(near, 1001), 3) << near.dump();
+    EXPECT_EQ(placeOf(near, 1002), 1) << "the most diamonds spent: " << near.dump();
+
+    // The next week: the first launch shows the settlement, which the autoplay closes as a player does.
+    const std::string saturday = std::string(kNextSaturday) + " 10:00:00";
+    startServer(saturday);
+    constexpr int kSettleFrames = 1500;
+    constexpr int kStep = 10;
+    for (size_t i = 0; i < std::size(kPlayers); ++i) {
+        const Player& player = kPlayers[i];
+        const nlohmann::json settled = ask("settle", accounts[i]);
+        const int score = placeOf(settled, 1001);
+        const int fortune = placeOf(settled, 1002);
+        const int reward = ParamManager::getSettleReward(score) + ParamManager::getSettleReward(fortune);
+        EXPECT_GT(reward, 0) << player.name << " placed on some board: " << settled.dump();
+        const int before = balance(player, kDiamond);
+        const std::string stem = dataDir(player) + "-saturday";
+        play(player, saturday, dumpsEvery(stem, kSettleFrames, kStep), kSettleFrames,
+             {"--autoplay", "--scene", "hub"});
+        const std::vector<int> shown = settlementFrames(stem, kSettleFrames, kStep);
+        EXPECT_FALSE(shown.empty()) << player.name << ": the settlement screen opens";
+        EXPECT_TRUE(shown.empty() || shown.back() < kSettleFrames - 2 * kStep)
+            << player.name << ": the autoplay closes it";
+        EXPECT_EQ(balance(player, kDiamond) - before, reward)
+            << player.name << " placed " << score << " on the score board and " << fortune
+            << " on the fortune board";
+        EXPECT_EQ(profileText(player, "settleDay"), std::to_string(ZoTime::getDayInYear(2026, 12, 26)));
+    }
+    EXPECT_EQ(placeOf(ask("settle", accounts[0]), 1001), 1);
+
+    // A later launch in the same week shows nothing and pays nothing.
+    const std::string sunday = std::string(kNextSunday) + " 10:00:00";
+    startServer(sunday);
+    for (const Player& player : kPlayers) {
+        const int before = balance(player, kDiamond);
+        const std::string stem = dataDir(player) + "-sunday";
+        play(player, sunday, dumpsEvery(stem, kSettleFrames, kStep), kSettleFrames,
+             {"--autoplay", "--scene", "hub"});
+        EXPECT_TRUE(settlementFrames(stem, kSettleFrames, kStep).empty()) << player.name;
+        EXPECT_EQ(balance(player, kDiamond), before) << player.name;
+    }
+}
+
+}  // namespace
