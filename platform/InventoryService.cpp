@@ -192,6 +192,25 @@ bool InventoryService::takeItem(const std::string& itemId, int amount) {
     return true;
 }
 
+bool InventoryService::grantOnce(const std::string& ledger, int stamp, const std::string& itemId,
+                                 int amount) {
+    if (!store_ || ledger.empty() || itemId.empty() || amount <= 0) {
+        log(LogLevel::Warning, "inventory: refusing to grant %d of \"%s\"", amount, itemId.c_str());
+        return false;
+    }
+    if (!store_->begin()) return false;
+    int64_t recorded = 0;
+    int balance = 0;
+    if (!store_->verifiedBalance(ledger, recorded) || recorded == stamp ||
+        !store_->writeBalance(ledger, stamp) || !addInTransaction(itemId, amount, balance) ||
+        !store_->commit()) {
+        store_->rollback();
+        return false;
+    }
+    notifyBalance(itemId, balance, amount);
+    return true;
+}
+
 void InventoryService::buy(const std::string& itemId) {
     const CatalogueItem* item = findItem(itemId);
     if (!item || !item->forSale) throw VirtualItemNotFoundException(itemId);

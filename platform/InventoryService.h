@@ -50,6 +50,11 @@ public:
     // Removes a positive amount; refuses (logs, changes nothing, returns false) when the balance would
     // go below zero.
     bool takeItem(const std::string& itemId, int amount);
+    // Gives a positive amount unless the ledger entry already holds `stamp`, and writes `stamp` there in
+    // the same transaction, so a reward given this way is given once whatever happens to the process.
+    // False (nothing changes) when it was given before or the store fails. A ledger is read back with
+    // getItemBalance.
+    bool grantOnce(const std::string& ledger, int stamp, const std::string& itemId, int amount);
     // The price in the item's paying currency; 0 for an item missing from the catalogue.
     double getItemPrice(const std::string& itemId) const;
     // The paying currency's item id; empty for an unknown item.

@@ -26,7 +26,6 @@
 #include "game/model/PickupModel.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostReport.h"
-#include "hosts/runner/StandInHub.h"
 #include "platform/InventoryService.h"
 #include "ui/run/HudLayer.h"
 #include "ui/run/PauseLayer.h"
@@ -73,7 +72,6 @@ constexpr float kFramesPerSecond = 60;
 // The boss's sweep is feared from its blow until its movement has surely ended.
 constexpr int kSweepFrames = 30;
 // A person takes a moment before pressing start on the hub.
-constexpr long kHubPause = 30;
 constexpr float kScreenWidth = 800;
 // How far above or below the boss's head a dart thrown at the hero's height still meets it.
 constexpr float kDartMargin = 10;
@@ -195,7 +193,7 @@ void Autoplay::fight(GameLayer* game, const Player* hero) {
 
 void Autoplay::afterFrame() {
     noteDeath();
-    startFromHub();
+    hub_.afterFrame();
     GameLayer* game = runningGame();
     if (!game) return;
     followOrigin(game);
@@ -593,17 +591,6 @@ void Autoplay::noteDeath() {
     planFrame_ = -1;
 }
 
-// Back at the hub after a run, the autoplay starts the next one as a player would.
-void Autoplay::startFromHub() {
-    tern::Scene* scene =
-        tern::Director::hasInstance() ? tern::Director::getInstance()->getRunningScene() : nullptr;
-    if (!dynamic_cast<StandInHub*>(scene)) {
-        hubFrames_ = 0;
-        return;
-    }
-    if (++hubFrames_ == kHubPause) FrameInput::tap(tern::Point(StandInHub::kStartX, StandInHub::kStartY));
-}
-
 // What can hurt the hero over the next plan: the obstacles, the enemy shots in flight and the boss's
 // sweep once it is coming (or may come, at the end of its recovery). The hero is safe from all of them
 // while it is invincible.
@@ -696,6 +683,7 @@ void Autoplay::report(nlohmann::json& line) const {
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
     figures["screen_taps"] = screenTaps_;
+    figures["hub_taps"] = hub_.getTaps();
     line["autoplay"] = figures;
     // The autoplay is what counts the chunks passed, over every run it plays.
     if (line.contains("session")) line["session"]["chunks_passed"] = chunksPassed_;
