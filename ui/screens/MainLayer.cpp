@@ -16,6 +16,7 @@
 #include "net/NetDataMgr.h"
 #include "platform/PlatformBridge.h"
 #include "ui/screens/DailyRewardLayer.h"
+#include "ui/screens/EditNickLayer.h"
 #include "ui/screens/HeroDisplay.h"
 #include "ui/screens/LoginCalendar.h"
 #include "ui/screens/MainScene.h"
@@ -24,6 +25,8 @@
 #include "ui/screens/RandomItemBadge.h"
 #include "ui/screens/RandomItemDraw.h"
 #include "ui/screens/RankPanel.h"
+#include "ui/screens/RankRuleLayer.h"
+#include "ui/screens/SettleRewardLayer.h"
 #include "ui/screens/StorePanel.h"
 #include "ui/screens/StoreTableDataSrc.h"
 #include "ui/widgets/ZoButton.h"
@@ -85,7 +88,13 @@ bool MainLayer::init(MainScene* scene) {
     RankPanel::Actions rankActions;
     rankActions.heroTab = [this] { menuHeroCallback(); };
     rankActions.fortuneTab = [this] { menuConsumeCallback(); };
+    rankActions.ownInfo = [this] { menuUserInfoCallback(); };
+    rankActions.rules = [this] { menuRuleCallback(); };
     rankPanel = RankPanel::create(this, std::move(rankActions));
+    rankPanel->getDataSource()->setRowHandler([this](int row) {
+        mainScene->hideMainLayer();
+        mainScene->showUserInfoLayer(row);
+    });
     rankPanel->setPosition(PanelSlides::kRankHidden);
     addChild(rankPanel, 1);
     slides = PanelSlides(storePanel, sideNode, rankPanel);
@@ -269,13 +278,32 @@ void MainLayer::getSettleRank() {
 
 bool MainLayer::isDialogOpen() {
     return PurchaseLayer::getCurPurchaseLayer() || DailyRewardLayer::getCurDailyRewardLayer() ||
-           OpenBoxLayer::getCurOpenBoxLayer();
+           RankRuleLayer::getCurRankRuleLayer() || OpenBoxLayer::getCurOpenBoxLayer();
 }
 
 // Shown once nothing stands in its way: the hub visible and no dialog of the hub open.
 void MainLayer::popSettleReward() {
     if (settle.getState() != SettleWatch::kReady || !isVisible() || isDialogOpen()) return;
-    tern::log(tern::LogLevel::Info, "hub: last week's settlement is ready to show");
+    settle.shown();
+    settle.stopPolling();
+    mainScene->hideMainLayer();
+    mainScene->unableBtn();
+    SettleRewardLayer* screen = SettleRewardLayer::nodeWithTheGame(mainScene);
+    if (!screen) return;
+    screen->setPosition(0, 0);
+    mainScene->addChild(screen, MainScene::kDialogZ, MainScene::kSettleRewardTag);
+}
+
+void MainLayer::menuUserInfoCallback() {
+    mainScene->hideMainLayer();
+    mainScene->showUserInfoLayer();
+}
+
+void MainLayer::menuRuleCallback() {
+    RankRuleLayer* rules = RankRuleLayer::create();
+    if (!rules) return;
+    rules->setPosition(0, 0);
+    addChild(rules, kRulesZ);
 }
 
 void MainLayer::playStoreAnim(int mode) {
@@ -352,6 +380,14 @@ void MainLayer::keyBackClicked() {
     if (OpenBoxLayer::getCurOpenBoxLayer()) return;
     if (PurchaseLayer* purchase = PurchaseLayer::getCurPurchaseLayer()) {
         purchase->keyBackClicked();
+        return;
+    }
+    if (RankRuleLayer* rules = RankRuleLayer::getCurRankRuleLayer()) {
+        rules->menuBackCallback();
+        return;
+    }
+    if (EditNickLayer* editor = EditNickLayer::getCurEditNickLayer()) {
+        editor->menuOnBackCB();
         return;
     }
     if (mainScene->getCurLayer()) {

@@ -30,6 +30,7 @@ class MainLayer : public tern::Layer {
 public:
     static constexpr int kMainLayerTag = 101;
     static constexpr int kDialogZ = 4;
+    static constexpr int kRulesZ = 5;
     static constexpr int kOpenBoxZ = 8;
     static constexpr int kReadyTextTag = 88;
     static constexpr int kStartTextTag = 89;
@@ -80,6 +81,9 @@ public:
     void menuBackCallback();
     void menuHeroCallback();
     void menuConsumeCallback();
+    // The own row opens the player's information; the countdown tip opens the ranking rules.
+    void menuUserInfoCallback();
+    void menuRuleCallback();
     // A shop row's buy button; the sender's user data is the row.
     void menuBuyCallback(tern::Ref* sender);
     void keyBackClicked() override;

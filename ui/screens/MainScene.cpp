@@ -14,6 +14,7 @@
 #include "ui/run/DialogParts.h"
 #include "ui/screens/GoldLayer.h"
 #include "ui/screens/MainLayer.h"
+#include "ui/screens/UserInfoLayer.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -144,6 +145,20 @@ void MainScene::showGoldLayer() {
         [this] {
             if (auto* gold = dynamic_cast<GoldLayer*>(curLayer.get())) gold->updateControls();
         });
+}
+
+void MainScene::showUserInfoLayer() {
+    showUserInfo([this] { return UserInfoLayer::nodeWithTheGame(this); });
+}
+
+void MainScene::showUserInfoLayer(int index) {
+    showUserInfo([this, index] { return UserInfoLayer::nodeWithTheGame(this, index); });
+}
+
+void MainScene::showUserInfo(const SubScreenFactory& make) {
+    showSubScreen(kUserInfoTag, make, [this] {
+        if (auto* info = dynamic_cast<UserInfoLayer*>(curLayer.get())) info->refresh();
+    });
 }
 
 void MainScene::menuGoldAddCallback() {

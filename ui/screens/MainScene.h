@@ -43,6 +43,9 @@ public:
     using SubScreenFactory = std::function<tern::Node*()>;
     void showSubScreen(int tag, const SubScreenFactory& make, std::function<void()> refresh);
     void showGoldLayer();
+    // The player's own information, or that of the player at a row of the list the hub shows.
+    void showUserInfoLayer();
+    void showUserInfoLayer(int index);
     void removeCurLayer();
     // What a sub-screen's back does: the hub layer shows again and the sub-screen goes.
     void closeCurLayer();
@@ -71,6 +74,7 @@ public:
     void describe(tern::NodeDescription& description) const override;
 
 private:
+    void showUserInfo(const SubScreenFactory& make);
     void addClouds();
     void addCurrencyBar();
     void menuGoldAddCallback();

@@ -22,8 +22,10 @@
 #include "net/NetDataMgr.h"
 #include "platform/InventoryService.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/server/LoopbackProcess.h"
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "ui/screens/DailyRewardLayer.h"
 
 class RankingScreensEnv : public tern::testing::EngineTest {
 protected:
@@ -36,6 +38,9 @@ protected:
         resetStores();
         ASSERT_TRUE(InventoryService::getInstance()->initializeAt("ranking-test", dir_.file("inventory.db")));
         UserDataManager::sharedUserDataManager()->loadUserData();
+        // Nothing answers there: a test that wants replies gives them itself.
+        NetDataMgr::destroyInstance();
+        net()->setBaseUrl("http://127.0.0.1:" + std::to_string(testsupport::freeLoopbackPort()));
         for (const char* sheet :
              {"ui/commonbg.plist", "ui/commonui.plist", "ui/mainui.plist", "ui/gameui.plist",
               "ui/gametext.plist", "ui/otherui.plist", "ui/roleanim.plist"})
@@ -62,6 +67,13 @@ protected:
     static NetDataMgr* net() { return NetDataMgr::getInstance(); }
     static UserDataManager* user() { return UserDataManager::sharedUserDataManager(); }
     static int diamonds() { return InventoryService::getInstance()->getItemBalance(kDiamond); }
+
+    // A new hub offers the day's login reward first; a player takes it.
+    static void takeTodaysReward() {
+        if (DailyRewardLayer* reward = DailyRewardLayer::getCurDailyRewardLayer()) reward->menuGetRewardCallback();
+        frames(2);
+        ASSERT_EQ(DailyRewardLayer::getCurDailyRewardLayer(), nullptr);
+    }
 
     static void frames(int n) { tern::testing::runFrames(n); }
     static void tap(tern::Point at) {
