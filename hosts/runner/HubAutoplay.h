@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay's hands on the hub, as a player's: after a short look at each window it takes the day's
-// reward, taps the treasure box open and closed, and taps start twice (the first tap shows the item
-// shop, the second starts the run). It touches only what the screen shows at the moment.
+// reward, closes the week's settlement (confirm, then each reward card), taps the treasure box open and
+// closed, and taps start twice (the first tap shows the item shop, the second starts the run). It
+// touches only what the screen shows at the moment.
 
 #include "engine/base/Geometry.h"
 

@@ -44,6 +44,8 @@ bool isPlaced(int rank) {
 }  // namespace
 
 SettleRewardLayer* SettleRewardLayer::s_pCurSettleRewardLayer = nullptr;
+const tern::Point SettleRewardLayer::kConfirmAt(400, 25);
+const tern::Point SettleRewardLayer::kReceiveAt(400, 150);
 
 SettleRewardLayer::SettleRewardLayer() {
     s_pCurSettleRewardLayer = this;
@@ -82,7 +84,7 @@ void SettleRewardLayer::buildListPanel() {
         "draw_btn_1.png", [this](tern::Ref*) { menuConfirmCallback(); }, true, tern::Size(130, 44),
         "text_confirm.png");
     if (confirmButton) {
-        confirmButton->setPosition(fromScreen(400, 25));
+        confirmButton->setPosition(fromScreen(kConfirmAt.x, kConfirmAt.y));
         menu->addChild(confirmButton);
     }
     addList();
@@ -223,13 +225,24 @@ tern::Node* SettleRewardLayer::showCard(int which, int rank) {
         "draw_btn_1.png", [this](tern::Ref*) { menuConfirmCallback(); }, true, tern::Size(130, 45),
         "text_receive.png");
     if (receive) {
-        receive->setPosition(fromScreen(400, 150));
+        receive->setPosition(fromScreen(kReceiveAt.x, kReceiveAt.y));
         tern::Menu* menu = tern::Menu::create(receive);
         menu->setPosition(0, 0);
         card->addChild(menu, 2);
     }
     growIn(card);
     return card;
+}
+
+tern::Node* SettleRewardLayer::getShownPart() const {
+    switch (step) {
+        case kScoreCardStep:
+            return scoreCard;
+        case kFortuneCardStep:
+            return fortuneCard;
+        default:
+            return listPanel;
+    }
 }
 
 void SettleRewardLayer::getRemoved() {

@@ -26,6 +26,9 @@ public:
     static constexpr const char* kDiamond = "itemid_currency_diamond";
     enum Board { kScoreBoard = 0, kFortuneBoard = 1 };
     enum Step { kListStep = 0, kScoreCardStep = 1, kFortuneCardStep = 2 };
+    // Where the list's confirm button and each card's receive button stand on the screen.
+    static const tern::Point kConfirmAt;
+    static const tern::Point kReceiveAt;
 
     static SettleRewardLayer* nodeWithTheGame(MainScene* scene);
     SettleRewardLayer();
@@ -56,6 +59,8 @@ public:
     tern::TableView* getList() const { return list; }
     tern::Node* getScoreCard() const { return scoreCard; }
     tern::Node* getFortuneCard() const { return fortuneCard; }
+    // What the step shows: the list panel or a card.
+    tern::Node* getShownPart() const;
     ZoButton* getTab(int which) const { return tabs[which]; }
     ZoButton* getConfirmButton() const { return confirmButton; }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-const tern::Point kConfirm(400, 25);
-const tern::Point kReceive(400, 150);
+const tern::Point kConfirm = SettleRewardLayer::kConfirmAt;
+const tern::Point kReceive = SettleRewardLayer::kReceiveAt;
 
 class SettleRewardLayerTest : public RankingScreensEnv {
 protected:
