@@ -15,6 +15,7 @@
 #include "hosts/runner/SceneRegistry.h"
 #include "ui/screens/MainLayer.h"
 #include "ui/screens/MainScene.h"
+#include "ui/screens/StartLogoScene.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ nlohmann::json fightFigures(const Player& hero) {
     };
 }
 
-// The hub as the start scene leaves it for the player.
+// The hub as the start scene leaves it for the player, with the sheets that scene loads.
 MainScene* createHub() {
+    StartLogoScene::preloadAll();
     MainScene* hub = MainScene::create();
     if (hub) hub->setTag(MainScene::kHubSceneTag);
     return hub;

@@ -110,6 +110,11 @@ std::string StartLogoScene::preloadStepName(int step) {
     return "nothing";
 }
 
+void StartLogoScene::preloadAll() {
+    for (const char* sheet : kPreloadSheets)
+        tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+}
+
 void StartLogoScene::runPreloadStep() {
     if (loadStep < kPreloadSteps) {
         tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPreloadSheets[loadStep]);

@@ -39,6 +39,8 @@ public:
     // One preload step; what it loads is named by preloadStepName (for measurements).
     void runPreloadStep();
     static std::string preloadStepName(int step);
+    // Every preload at once, for a hub created without this scene before it.
+    static void preloadAll();
     // Leaves for the hub (once).
     void enterGame();
 
