@@ -115,6 +115,11 @@ std::string NetDataMgr::sendableNick(const std::string& nick) {
     return sendable;
 }
 
+const std::string& NetDataMgr::accountToSend() const {
+    const std::string& stored = profile()->getAccount();
+    return stored.empty() ? selfInfo.account : stored;
+}
+
 std::string NetDataMgr::channelId() const {
     std::unique_ptr<char, decltype(&std::free)> text(PlatformBridge::getChannelId(), &std::free);
     return text ? text.get() : "";
@@ -122,7 +127,7 @@ std::string NetDataMgr::channelId() const {
 
 std::string NetDataMgr::queryRoleQuery() const {
     return getReqItem("gameid", kGameId) + "&" + getReqItem("version", kVersion) + "&" +
-           getReqItem("account", profile()->getAccount());
+           getReqItem("account", accountToSend());
 }
 
 std::string NetDataMgr::settleQuery() const {
@@ -133,7 +138,7 @@ std::string NetDataMgr::updateRoleBody() const {
     UserDataManager* user = profile();
     const int role = user->getRoleId();
     return "{" + getJsonReqItem("gameid", kGameId) + "," + getJsonReqItem("chnlid", channelId()) + "," +
-           getJsonReqItem("version", kVersion) + "," + getJsonReqItem("account", user->getAccount()) + "," +
+           getJsonReqItem("version", kVersion) + "," + getJsonReqItem("account", accountToSend()) + "," +
            getJsonReqItem("nick", sendableNick(user->getNick())) + "," + getJsonReqItem("roleid", role) +
            "," + getJsonReqItem("level", user->getRoleLvByRoleId(role)) + "," +
            getJsonReqItem("run", user->getWeeklyScore()) + "," +
@@ -144,7 +149,7 @@ std::string NetDataMgr::tmpSortBody(int score) const {
     UserDataManager* user = profile();
     const int role = user->getRoleId();
     return "{" + getJsonReqItem("gameid", kGameId) + "," + getJsonReqItem("chnlid", channelId()) + "," +
-           getJsonReqItem("version", kVersion) + "," + getJsonReqItem("account", user->getAccount()) + "," +
+           getJsonReqItem("version", kVersion) + "," + getJsonReqItem("account", accountToSend()) + "," +
            getJsonReqItem("roleid", role) + "," + getJsonReqItem("level", user->getRoleLvByRoleId(role)) +
            "," + getJsonReqItem("run", score) + "}";
 }

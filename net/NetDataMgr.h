@@ -121,6 +121,10 @@ private:
     static const _RankBaseData& ownRow(const RankPair& pair, int node);
     static const RankBoard* boardOf(const RankBoards& boards, int node);
     std::string channelId() const;
+    // The profile's account; until the hub has stored the one the server gave a new player (its reply
+    // may come while a run is on), that one, so that the player's later requests do not ask the server
+    // for yet another account and split the week's figures between them.
+    const std::string& accountToSend() const;
 
     bool HasSelfInfo = false;
     bool HasRealRank = false;

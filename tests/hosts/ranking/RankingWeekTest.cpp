@@ -32,23 +32,28 @@ const char* const kWeek[] = {"2026-12-19", "2026-12-20", "2026-12-21", "2026-12-
 const char* const kNextSaturday = "2026-12-26";
 const char* const kNextSunday = "2026-12-27";
 
-// A player: how far along the world their runs start (so their scores differ) and the diamonds they
-// bring each day, which the revive offer spends 20 at a time.
+// A player: how far along the world their runs start (so their scores differ), the diamonds they bring
+// each day, which the revive offers spend 20 at a time (everyone also gets 30 from the seventh day's
+// login reward), and so the places they finish the week in.
 struct Player {
     const char* name;
     const char* startX;
     int diamondsPerDay;
+    int scorePlace;
+    int fortunePlace;
 };
-const Player kPlayers[] = {{"far", "30000", 0}, {"middle", "18000", 20}, {"near", "6000", 40}};
+const Player kPlayers[] = {
+    {"far", "30000", 0, 1, 3}, {"middle", "18000", 40, 2, 1}, {"near", "6000", 20, 3, 2}};
 
 // A player who never jumps: taps the result's continue (which is also the daily reward's take button),
-// the hub's start button (twice: the item shop first), and the revive offer's buy button. During a run
-// these taps only swing the sword.
+// the hub's start button (twice: the item shop first), the revive offer's buy button (which is also a
+// settlement card's receive button) and the settlement list's confirm (at its right end, clear of the
+// ranking panel's countdown tip). During a run these taps only swing the sword.
 std::vector<std::string> dailyTaps(int frames) {
-    const char* const taps[] = {"400 55", "584 80", "420 132"};
+    const char* const taps[] = {"400 55", "584 80", "420 132", "455 25"};
     std::vector<std::string> lines;
     for (int frame = 40, i = 0; frame < frames; frame += 40, ++i)
-        lines.push_back(std::to_string(frame) + " touch " + taps[i % 3]);
+        lines.push_back(std::to_string(frame) + " touch " + taps[i % std::size(taps)]);
     return lines;
 }
 
@@ -182,11 +187,11 @@ TEST_F(RankingWeekTest, AWeekOfPlayIsSettledOnceWithTheRewardsOfEachPlace) {
     }
     EXPECT_NE(accounts[0], accounts[1]);
     EXPECT_NE(accounts[1], accounts[2]);
-    const nlohmann::json far = ask("queryrole", accounts[0]);
-    const nlohmann::json near = ask("queryrole", accounts[2]);
-    EXPECT_EQ(placeOf(far, 1001), 1) << far.dump();
-    EXPECT_EQ(placeOf(near, 1001), 3) << near.dump();
-    EXPECT_EQ(placeOf(near, 1002), 1) << "the most diamonds spent: " << near.dump();
+    for (size_t i = 0; i < std::size(kPlayers); ++i) {
+        const nlohmann::json standing = ask("queryrole", accounts[i]);
+        EXPECT_EQ(placeOf(standing, 1001), kPlayers[i].scorePlace) << standing.dump();
+        EXPECT_EQ(placeOf(standing, 1002), kPlayers[i].fortunePlace) << standing.dump();
+    }
 
     // The next week: the first launch shows the settlement, which the autoplay closes as a player does.
     const std::string saturday = std::string(kNextSaturday) + " 10:00:00";
@@ -198,8 +203,9 @@ TEST_F(RankingWeekTest, AWeekOfPlayIsSettledOnceWithTheRewardsOfEachPlace) {
         const nlohmann::json settled = ask("settle", accounts[i]);
         const int score = placeOf(settled, 1001);
         const int fortune = placeOf(settled, 1002);
+        EXPECT_EQ(score, player.scorePlace) << settled.dump();
+        EXPECT_EQ(fortune, player.fortunePlace) << settled.dump();
         const int reward = ParamManager::getSettleReward(score) + ParamManager::getSettleReward(fortune);
-        EXPECT_GT(reward, 0) << player.name << " placed on some board: " << settled.dump();
         const int before = balance(player, kDiamond);
         const std::string stem = dataDir(player) + "-saturday";
         play(player, saturday, dumpsEvery(stem, kSettleFrames, kStep), kSettleFrames,
@@ -213,7 +219,6 @@ TEST_F(RankingWeekTest, AWeekOfPlayIsSettledOnceWithTheRewardsOfEachPlace) {
             << " on the fortune board";
         EXPECT_EQ(profileText(player, "settleDay"), std::to_string(ZoTime::getDayInYear(2026, 12, 26)));
     }
-    EXPECT_EQ(placeOf(ask("settle", accounts[0]), 1001), 1);
 
     // A later launch in the same week shows nothing and pays nothing.
     const std::string sunday = std::string(kNextSunday) + " 10:00:00";

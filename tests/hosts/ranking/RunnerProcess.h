@@ -15,7 +15,7 @@
 
 namespace rankingtest {
 
-inline const std::string kRunnerBinary = std::string(RUNNER_BINARY_DIR) + "/hosts/runner/runner";
+inline const std::string kRunnerBinary = std::string(RUNNER_BINARY_DIR) + "/hosts/runner";
 
 struct Launch {
     int exitCode = -1;
