@@ -201,7 +201,9 @@ void MainLayer::updateSelfData() {
     UserDataManager& own = profile();
     if (!net->getAccount().empty() && net->getAccount() != own.getAccount())
         own.setAccount(net->getAccount());
-    if (!net->getNick().empty() && net->getNick() != own.getNick()) own.setNick(net->getNick());
+    // The nickname is the player's: the server's copy fills only an empty profile, since a reply from
+    // before the player's last change (or none at all, when the update failed) holds the old one.
+    if (!net->getNick().empty() && own.getNick().empty()) own.setNick(net->getNick());
     const int scoreRank = net->getSelfScoreRank();
     if (scoreRank != 0 && scoreRank != own.getWeeklyScoreRank()) own.setWeeklyScoreRank(scoreRank);
     const int fortuneRank = net->getSelfFortuneRank();

@@ -70,7 +70,8 @@ protected:
 
     // A new hub offers the day's login reward first; a player takes it.
     static void takeTodaysReward() {
-        if (DailyRewardLayer* reward = DailyRewardLayer::getCurDailyRewardLayer()) reward->menuGetRewardCallback();
+        if (DailyRewardLayer* reward = DailyRewardLayer::getCurDailyRewardLayer())
+            reward->menuGetRewardCallback();
         frames(2);
         ASSERT_EQ(DailyRewardLayer::getCurDailyRewardLayer(), nullptr);
     }
