@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 #include "engine/input/KeyDispatcher.h"
@@ -24,12 +25,26 @@ protected:
         RankingScreensEnv::TearDown();
     }
 
+    // The game's clock and the server's agree, whatever day the test runs on.
+    static constexpr const char* kNow = "2026-12-23 12:00:00";
+    void SetUp() override {
+        RankingScreensEnv::SetUp();
+        std::tm now{};
+        now.tm_year = 2026 - 1900;
+        now.tm_mon = 11;
+        now.tm_mday = 23;
+        now.tm_hour = 12;
+        now.tm_isdst = -1;
+        const std::time_t fixed = std::mktime(&now);
+        ZoTime::setClock([fixed] { return fixed; });
+    }
+
     void startServer() {
         ASSERT_TRUE(testsupport::isExecutable(kServerBinary)) << kServerBinary;
         port_ = testsupport::freeLoopbackPort();
         ASSERT_TRUE(server_.start(kServerBinary,
                                   {"--listen", "127.0.0.1:" + std::to_string(port_), "--db",
-                                   dir_.file("ranking.db"), "--now", "2026-12-23 12:00:00"},
+                                   dir_.file("ranking.db"), "--now", kNow},
                                   port_));
         net()->setBaseUrl("http://127.0.0.1:" + std::to_string(port_));
     }
