@@ -5,6 +5,7 @@
 // final place; a later launch in that week shows nothing and pays nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -231,6 +232,38 @@ TEST_F(RankingWeekTest, AWeekOfPlayIsSettledOnceWithTheRewardsOfEachPlace) {
         EXPECT_TRUE(settlementFrames(stem, kSettleFrames, kStep).empty()) << player.name;
         EXPECT_EQ(balance(player, kDiamond), before) << player.name;
     }
+}
+
+// Nothing answers at the ranking address: the hub shows the no-connection picture instead of the list
+// and the game plays on, run after run.
+TEST_F(RankingWeekTest, ALaunchWithTheServerDownShowsNoConnectionAndPlaysOn) {
+    port_ = testsupport::freeLoopbackPort();
+    const Player& player = kPlayers[0];
+    const std::string stem = dataDir(player) + "-down";
+    constexpr int kFrames = 2000;
+    std::vector<std::string> script = dailyTaps(kFrames);
+    script.push_back("30 dump " + stem + "-hub.json");
+    const rankingtest::Launch launch =
+        play(player, "2026-12-21 10:00:00", script, kFrames, {"--scene", "hub"});
+    EXPECT_GE(launch.line.value("runs_settled", 0), 2) << launch.line.dump();
+    const nlohmann::json hub =
+        nlohmann::json::parse(rankingtest::readFile(stem + "-hub.json"), nullptr, false);
+    ASSERT_TRUE(hub.is_object());
+    bool noConnectShown = false;
+    bool listShown = false;
+    std::function<void(const nlohmann::json&, bool)> walk = [&](const nlohmann::json& node,
+                                                                bool inRankPanel) {
+        inRankPanel = inRankPanel || node.value("kind", "") == "RankPanel";
+        if (inRankPanel && node.value("frame", "") == "text_no_connect.png")
+            noConnectShown = node.value("visible", false);
+        if (inRankPanel && node.value("kind", "") == "TableView") listShown = node.value("visible", true);
+        for (const nlohmann::json& child : node.value("children", nlohmann::json::array()))
+            walk(child, inRankPanel);
+    };
+    walk(hub, false);
+    EXPECT_TRUE(noConnectShown);
+    EXPECT_FALSE(listShown) << "the ranking list is hidden without the boards";
+    EXPECT_TRUE(profileText(player, "account").empty()) << "no server gave an account";
 }
 
 }  // namespace
