@@ -7,6 +7,7 @@
 #include "data/UserDataManager.h"
 #include "data/ZoTime.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
 #include "engine/input/Menu.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/LabelBMFont.h"
@@ -20,8 +21,7 @@
 
 namespace {
 
-// The panel and the cards stand at the screen's centre; their parts are laid
-// out around it.
+// The panel and the cards stand at the screen's centre; their parts are laid out around it.
 const tern::Point kCentre(400, 240);
 const tern::Size kTabSize(170, 70);
 const char* const kTabCaptions[2] = {"text_hero_top.png", "text_fortune_top.png"};
@@ -188,13 +188,29 @@ void SettleRewardLayer::menuConfirmCallback() {
     fortuneCard = showCard(kFortuneBoard, fortuneRank);
 }
 
-// Once per settled week: the stored settle day is what tells the hub the week
-// was claimed. A place that wins nothing gives nothing, which the inventory
-// would refuse with a warning anyway.
+int SettleRewardLayer::settledWeekStamp() {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (ZoTime::parseTime(NetDataMgr::getInstance()->getSettleRank().date, year, month, day) && year > 0)
+        return year * 1000 + ZoTime::getDayInYear(year, month, day);
+    return ZoTime::getCurYear() * 1000 + ZoTime::getCurDayInYear();
+}
+
+// The stored settle day is what tells the hub the week was claimed; the inventory's ledgers make sure that,
+// whatever happens to the process or the profile, a settled week pays each board's reward once. A place that
+// wins nothing gives nothing.
 void SettleRewardLayer::creditRewards(int scoreRank, int fortuneRank) {
-    for (int rank : {scoreRank, fortuneRank}) {
-        const int reward = ParamManager::getSettleReward(rank);
-        if (reward > 0) InventoryService::getInstance()->giveItem(kDiamond, reward);
+    const int stamp = settledWeekStamp();
+    const struct {
+        const char* ledger;
+        int rank;
+    } boards[] = {{kScoreLedger, scoreRank}, {kFortuneLedger, fortuneRank}};
+    for (const auto& board : boards) {
+        const int reward = ParamManager::getSettleReward(board.rank);
+        if (reward > 0 && !InventoryService::getInstance()->grantOnce(board.ledger, stamp, kDiamond, reward))
+            tern::log(tern::LogLevel::Info, "settlement %d: the reward of %s was given before", stamp,
+                      board.ledger);
     }
     UserDataManager* user = UserDataManager::sharedUserDataManager();
     user->setSettleDay(ZoTime::getCurDayInYear());

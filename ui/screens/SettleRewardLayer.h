@@ -1,10 +1,8 @@
 #pragma once
-// The weekly settlement, shown by the hub once per settled week: the final top
-// 30 of both boards, and on the player's confirm the diamonds won for the
-// player's final places, then one reward card for each board the player placed
-// on. The rewards are credited at the first confirm, before any card shows, and
-// the settled week is recorded in the profile then, so that the hub never shows
-// it again.
+// The weekly settlement, shown by the hub once per settled week: the final top 30 of both boards, and on the
+// player's confirm the diamonds won for the player's final places, then one reward card for each board the
+// player placed on. The rewards are credited at the first confirm, before any card shows, and the settled
+// week is recorded in the profile then, so that the hub never shows it again.
 
 #include "engine/scene/Layer.h"
 #include "engine/widgets/TableViewDataSource.h"
@@ -24,6 +22,12 @@ class SettleRewardLayer : public tern::Layer,
 public:
     static constexpr int kTag = 106;
     static constexpr const char* kDiamond = "itemid_currency_diamond";
+    // Where the inventory records, per board, the settled week whose reward it has given.
+    static constexpr const char* kScoreLedger = "ledger_settle_score";
+    static constexpr const char* kFortuneLedger = "ledger_settle_fortune";
+    // The settled week as a ledger stamp (year * 1000 + day of the year of its settlement), from the
+    // settlement's date; today's when the date does not read.
+    static int settledWeekStamp();
     enum Board { kScoreBoard = 0, kFortuneBoard = 1 };
     enum Step { kListStep = 0, kScoreCardStep = 1, kFortuneCardStep = 2 };
     // Where the list's confirm button and each card's receive button stand on the screen.
@@ -44,8 +48,7 @@ public:
     void updateTableView();
     // Shows the hub again and leaves it.
     void getRemoved();
-    // The hub ignores the back key while the settlement is open; so does the
-    // settlement.
+    // The hub ignores the back key while the settlement is open; so does the settlement.
     void keyBackClicked() override {}
 
     tern::Size cellSizeForTable(tern::TableView*) override;
@@ -74,8 +77,7 @@ private:
     void selectBoard(int which);
     const RankBoard* shownBoard() const;
     void creditRewards(int scoreRank, int fortuneRank);
-    // The card of a board the player placed on, or null when the place wins
-    // nothing.
+    // The card of a board the player placed on, or null when the place wins nothing.
     tern::Node* showCard(int which, int rank);
 
     static SettleRewardLayer* s_pCurSettleRewardLayer;

@@ -20,6 +20,7 @@
 #include "tests/server/LoopbackProcess.h"
 #include "tests/server/RawHttp.h"
 #include "tests/support/TempDir.h"
+#include "ui/screens/SettleRewardLayer.h"
 
 namespace {
 
@@ -144,21 +145,52 @@ protected:
         return 0;
     }
 
-    // The frames at which a dump of the launch showed the settlement screen.
-    static std::vector<int> settlementFrames(const std::string& stem, int frames, int step) {
-        std::vector<int> seen;
-        for (int frame = step; frame < frames; frame += step) {
-            const std::string text = rankingtest::readFile(stem + "-" + std::to_string(frame) + ".json");
-            if (text.find("\"SettleRewardLayer\"") != std::string::npos) seen.push_back(frame);
+    // A day's play watched every kWatchStep frames: when the settlement screen showed, and the diamonds
+    // the hub's balance showed as it opened and once it had closed.
+    static constexpr int kWatchFrames = 4000;
+    static constexpr int kWatchStep = 20;
+    struct Watched {
+        std::vector<int> settlement;
+        int diamondsBefore = -1;
+        int diamondsAfter = -1;
+        int runsSettled = 0;
+    };
+    Watched watch(const Player& player, const std::string& now) {
+        const std::string stem = dataDir(player) + "-" + std::to_string(launches_ + 1) + "-watch";
+        std::vector<std::string> script = dailyTaps(kWatchFrames);
+        for (int frame = kWatchStep; frame < kWatchFrames; frame += kWatchStep)
+            script.push_back(std::to_string(frame) + " dump " + stem + "-" + std::to_string(frame) + ".json");
+        Watched seen;
+        seen.runsSettled = play(player, now, script, kWatchFrames).line.value("runs_settled", 0);
+        for (int frame = kWatchStep; frame < kWatchFrames; frame += kWatchStep) {
+            const nlohmann::json tree = nlohmann::json::parse(
+                rankingtest::readFile(stem + "-" + std::to_string(frame) + ".json"), nullptr, false);
+            const bool open = contains(tree, "SettleRewardLayer");
+            if (open) seen.settlement.push_back(frame);
+            if (open && seen.diamondsBefore < 0) seen.diamondsBefore = diamondLabel(tree);
+            if (!open && !seen.settlement.empty() && seen.diamondsAfter < 0)
+                seen.diamondsAfter = diamondLabel(tree);
         }
         return seen;
     }
-    static std::vector<std::string> dumpsEvery(const std::string& stem, int frames, int step) {
-        std::vector<std::string> lines;
-        for (int frame = step; frame < frames; frame += step)
-            lines.push_back(std::to_string(frame) + " dump " + stem + "-" + std::to_string(frame) + ".json");
-        return lines;
+    static bool contains(const nlohmann::json& node, const std::string& kind) {
+        if (!node.is_object()) return false;
+        if (node.value("kind", "") == kind) return true;
+        for (const nlohmann::json& child : node.value("children", nlohmann::json::array()))
+            if (contains(child, kind)) return true;
+        return false;
     }
+    // The hub's diamond balance as its currency bar shows it; -1 when the hub is not on stage.
+    static int diamondLabel(const nlohmann::json& node) {
+        if (!node.is_object()) return -1;
+        if (node.value("kind", "") == "LabelBMFont" &&
+            node.value("position", nlohmann::json()) == kDiamondLabelAt)
+            return std::stoi(node.value("text", "-1"));
+        for (const nlohmann::json& child : node.value("children", nlohmann::json::array()))
+            if (const int found = diamondLabel(child); found >= 0) return found;
+        return -1;
+    }
+    static inline const nlohmann::json kDiamondLabelAt = {685.0, 450.0};
 
     testsupport::TempDir dir_;
     testsupport::LoopbackProcess server_;
@@ -194,43 +226,41 @@ TEST_F(RankingWeekTest, AWeekOfPlayIsSettledOnceWithTheRewardsOfEachPlace) {
         EXPECT_EQ(placeOf(standing, 1002), kPlayers[i].fortunePlace) << standing.dump();
     }
 
-    // The next week: the first launch shows the settlement, which the autoplay closes as a player does.
+    // The next week: the first launch shows the settlement once, and its confirm pays each final place.
     const std::string saturday = std::string(kNextSaturday) + " 10:00:00";
     startServer(saturday);
-    constexpr int kSettleFrames = 1500;
-    constexpr int kStep = 10;
     for (size_t i = 0; i < std::size(kPlayers); ++i) {
         const Player& player = kPlayers[i];
         const nlohmann::json settled = ask("settle", accounts[i]);
-        const int score = placeOf(settled, 1001);
-        const int fortune = placeOf(settled, 1002);
-        EXPECT_EQ(score, player.scorePlace) << settled.dump();
-        EXPECT_EQ(fortune, player.fortunePlace) << settled.dump();
-        const int reward = ParamManager::getSettleReward(score) + ParamManager::getSettleReward(fortune);
-        const int before = balance(player, kDiamond);
-        const std::string stem = dataDir(player) + "-saturday";
-        play(player, saturday, dumpsEvery(stem, kSettleFrames, kStep), kSettleFrames,
-             {"--autoplay", "--scene", "hub"});
-        const std::vector<int> shown = settlementFrames(stem, kSettleFrames, kStep);
-        EXPECT_FALSE(shown.empty()) << player.name << ": the settlement screen opens";
-        EXPECT_TRUE(shown.empty() || shown.back() < kSettleFrames - 2 * kStep)
-            << player.name << ": the autoplay closes it";
-        EXPECT_EQ(balance(player, kDiamond) - before, reward)
-            << player.name << " placed " << score << " on the score board and " << fortune
-            << " on the fortune board";
+        EXPECT_EQ(placeOf(settled, 1001), player.scorePlace) << settled.dump();
+        EXPECT_EQ(placeOf(settled, 1002), player.fortunePlace) << settled.dump();
+        const int reward = ParamManager::getSettleReward(player.scorePlace) +
+                           ParamManager::getSettleReward(player.fortunePlace);
+        const Watched saturdayPlay = watch(player, saturday);
+        ASSERT_FALSE(saturdayPlay.settlement.empty()) << player.name << ": the settlement screen opens";
+        EXPECT_EQ(saturdayPlay.settlement.back() - saturdayPlay.settlement.front(),
+                  kWatchStep * static_cast<int>(saturdayPlay.settlement.size() - 1))
+            << player.name << ": once, until it is closed";
+        EXPECT_LT(saturdayPlay.settlement.back(), kWatchFrames - kWatchStep)
+            << player.name << ": it is closed";
+        EXPECT_EQ(saturdayPlay.diamondsAfter - saturdayPlay.diamondsBefore, reward)
+            << player.name << " placed " << player.scorePlace << " on the score board and "
+            << player.fortunePlace << " on the fortune board";
+        EXPECT_GE(saturdayPlay.runsSettled, 2) << player.name << ": the game plays on";
         EXPECT_EQ(profileText(player, "settleDay"), std::to_string(ZoTime::getDayInYear(2026, 12, 26)));
+        // The inventory records the week as paid on both boards, so it can never pay it again.
+        const int week = 2026 * 1000 + ZoTime::getDayInYear(2026, 12, 26);
+        EXPECT_EQ(balance(player, SettleRewardLayer::kScoreLedger), week) << player.name;
+        EXPECT_EQ(balance(player, SettleRewardLayer::kFortuneLedger), week) << player.name;
     }
 
-    // A later launch in the same week shows nothing and pays nothing.
+    // A later launch in the same week shows nothing, however often the hub is entered.
     const std::string sunday = std::string(kNextSunday) + " 10:00:00";
     startServer(sunday);
     for (const Player& player : kPlayers) {
-        const int before = balance(player, kDiamond);
-        const std::string stem = dataDir(player) + "-sunday";
-        play(player, sunday, dumpsEvery(stem, kSettleFrames, kStep), kSettleFrames,
-             {"--autoplay", "--scene", "hub"});
-        EXPECT_TRUE(settlementFrames(stem, kSettleFrames, kStep).empty()) << player.name;
-        EXPECT_EQ(balance(player, kDiamond), before) << player.name;
+        const Watched sundayPlay = watch(player, sunday);
+        EXPECT_TRUE(sundayPlay.settlement.empty()) << player.name;
+        EXPECT_GE(sundayPlay.runsSettled, 3) << player.name;
     }
 }
 

@@ -29,13 +29,14 @@ protected:
         takeTodaysReward();
     }
 
-    // The server's settlement of last week, with the player's own places.
-    static void settle(int scoreRank, int fortuneRank, const std::string& topRows) {
+    // The server's settlement of a week, dated as the server dates it, with the player's own places.
+    static void settle(int scoreRank, int fortuneRank, const std::string& topRows,
+                       const std::string& date = "2026-12-26 00:00:00") {
         const std::string own = "[{\"node\":1001,\"index\":" + std::to_string(scoreRank) +
                                 "},{\"node\":1002,\"index\":" + std::to_string(fortuneRank) + "}]";
-        net()->saveSettleRankInfo(nettest::makeReply("{\"date\":\"2026-12-26 00:00:00\",\"rank\":" + own +
-                                                     ",\"rank_2\":" + topRows + "}")
-                                      .get());
+        net()->saveSettleRankInfo(
+            nettest::makeReply("{\"date\":\"" + date + "\",\"rank\":" + own + ",\"rank_2\":" + topRows + "}")
+                .get());
     }
 
     // What the hub does when the settlement arrives.
@@ -53,21 +54,25 @@ protected:
 
 TEST_F(SettleRewardLayerTest, RewardsArePaidOnceAndEachPlacedBoardShowsItsCard) {
     const struct {
+        const char* week;  // the settlement's date
         int scoreRank;
         int fortuneRank;
         int paid;
         std::vector<std::vector<std::string>> cards;  // the rank and the reward shown on each card
     } cases[] = {
-        {2, 12, 80 + 30, {{"2", "X80"}, {"12", "X30"}}},
-        {1, 0, 100, {{"1", "X100"}}},
-        {0, 30, 10, {{"30", "X10"}}},
-        {31, 26, 10, {{"26", "X10"}}},
-        {0, 0, 0, {}},
-        {31, 45, 0, {}},  // outside the top 30 on both boards
+        {"2026-11-07 00:00:00", 2, 12, 80 + 30, {{"2", "X80"}, {"12", "X30"}}},
+        // The same week again, as a profile that lost its settle day would see it: nothing more is paid.
+        {"2026-11-07 00:00:00", 2, 12, 0, {{"2", "X80"}, {"12", "X30"}}},
+        {"2026-11-14 00:00:00", 1, 0, 100, {{"1", "X100"}}},
+        {"2026-11-21 00:00:00", 0, 30, 10, {{"30", "X10"}}},
+        {"2026-11-28 00:00:00", 31, 26, 10, {{"26", "X10"}}},
+        {"2026-12-05 00:00:00", 0, 0, 0, {}},
+        {"2026-12-12 00:00:00", 31, 45, 0, {}},  // outside the top 30 on both boards
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("score " + std::to_string(c.scoreRank) + ", fortune " + std::to_string(c.fortuneRank));
-        settle(c.scoreRank, c.fortuneRank, "[]");
+        SCOPED_TRACE(std::string(c.week) + ": score " + std::to_string(c.scoreRank) + ", fortune " +
+                     std::to_string(c.fortuneRank));
+        settle(c.scoreRank, c.fortuneRank, "[]", c.week);
         user()->setSettleDay(0);
         const int before = diamonds();
         SettleRewardLayer* layer = open();
