@@ -135,9 +135,10 @@ void MainLayer::buildStartButton() {
     startButton->addTextSprite("text_ready.png", middle, kReadyTextTag);
     startButton->addTextSprite("text_start.png", middle, kStartTextTag);
     startButton->setPosition(584, 80);
+    // Under the random item beside it, which shows what the run will get.
     tern::Menu* menu = tern::Menu::create(startButton);
     menu->setPosition(0, 0);
-    addChild(menu, 3);
+    addChild(menu, 1);
     showStartText(false);
 
     const std::string stem = std::string("armature/") + kHighlight;
@@ -397,6 +398,7 @@ void MainLayer::keyBackClicked() {
         return;
     }
     if (curContent != PanelSlides::kStore) {
+        tern::log(tern::LogLevel::Debug, "hub: the back key on the ranking panel asks whether to leave");
         PlatformBridge::showExitDialog();
         return;
     }

@@ -64,6 +64,10 @@ bool StartLogoScene::init() {
     addLabels();
     setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
+    // The sheets decode on a worker while the logo plays, so each frame's step only hands their frames
+    // to the cache and the logo keeps its pace.
+    for (const char* sheet : kPreloadSheets)
+        tern::SpriteFrameCache::getInstance()->prefetchSpriteFramesWithFile(sheet);
     scheduleUpdate();
     return true;
 }
