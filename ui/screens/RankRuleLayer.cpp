@@ -34,12 +34,8 @@ RankRuleLayer::~RankRuleLayer() {
     if (s_pCurRankRuleLayer == this) s_pCurRankRuleLayer = nullptr;
 }
 
-RankRuleLayer* RankRuleLayer::create(ZoCallback handler) {
-    return tern::createObject<RankRuleLayer>(std::move(handler));
-}
-
-bool RankRuleLayer::init(ZoCallback handler) {
-    if (!ZoDialog::init(std::move(handler), false)) return false;
+bool RankRuleLayer::init() {
+    if (!ZoDialog::init(ZoCallback(), false)) return false;
     setPosition(0, 0);
     DialogParts::addPanel(this, "draw_bg_2.png", tern::Size(573, 333), tern::Point(400, 227), 0);
     DialogParts::addPanel(this, "draw_round_1.png", tern::Size(292, 282), tern::Point(279, 228), 0);

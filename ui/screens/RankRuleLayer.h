@@ -15,12 +15,12 @@ public:
     static constexpr int kBandCount = 9;
     static const RewardBand kRewardBands[kBandCount];
 
-    // `handler` goes to the dialog base, which never calls it: the rules close only by their button.
-    static RankRuleLayer* create(ZoCallback handler = ZoCallback());
+    // The rules close only by their button (or the hub's back key), never by a touch outside.
+    static RankRuleLayer* create() { return tern::createObject<RankRuleLayer>(); }
     RankRuleLayer();
     ~RankRuleLayer() override;
     using ZoDialog::init;
-    bool init(ZoCallback handler);
+    bool init() override;
 
     // The back button; the hub's back key closes the rules through it as well.
     void menuBackCallback();
