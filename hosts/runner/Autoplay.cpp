@@ -683,7 +683,6 @@ void Autoplay::report(nlohmann::json& line) const {
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
     figures["screen_taps"] = screenTaps_;
-    figures["hub_taps"] = hub_.getTaps();
     line["autoplay"] = figures;
     // The autoplay is what counts the chunks passed, over every run it plays.
     if (line.contains("session")) line["session"]["chunks_passed"] = chunksPassed_;

@@ -122,7 +122,10 @@ void DailyRewardLayer::addCard(int day) {
         count->setPosition(80, 22);
         card->addChild(count, 2);
     }
-    if (day < day_) DialogParts::addPicture(card, "reward_have received.png", tern::Point(0, 0), 3);
+    // The stamp lies over the card from its corner, so the cards beside it stay clear.
+    if (day < day_) {
+        DialogParts::addPicture(card, "reward_have received.png", tern::Point(0, 0), 3, tern::Point(0, 0));
+    }
 }
 
 // The dialog closes at the first take; the ledger keeps a second dialog for the same date (the game
@@ -134,8 +137,13 @@ void DailyRewardLayer::menuGetRewardCallback() {
     const DailyReward& reward = getReward(day_);
     if (!InventoryService::getInstance()->grantOnce(kClaimLedger, dateStamp(year_, dayOfYear_), reward.itemId,
                                                     reward.amount)) {
-        tern::log(tern::LogLevel::Info, "daily reward of %d-%03d already taken; nothing more is given", year_,
-                  dayOfYear_);
+        if (isTaken(year_, dayOfYear_)) {
+            tern::log(tern::LogLevel::Info, "daily reward of %d-%03d already taken; nothing more is given",
+                      year_, dayOfYear_);
+        } else {
+            tern::log(tern::LogLevel::Warning, "daily reward of %d-%03d could not be credited (%d of %s)",
+                      year_, dayOfYear_, reward.amount, reward.itemId);
+        }
     }
     if (s_pCurDailyRewardLayer == this) s_pCurDailyRewardLayer = nullptr;
     taken_();

@@ -100,6 +100,11 @@ void GoldLayer::menuBackCallback() {
     back_();
 }
 
+void GoldLayer::describe(tern::NodeDescription& description) const {
+    tern::Layer::describe(description);
+    description.kind = "GoldLayer";
+}
+
 tern::Size GoldLayer::cellSizeForTable(tern::TableView*) {
     return tern::Size(kCardWidth, kCardHeight);
 }
@@ -115,18 +120,21 @@ tern::TableViewCell* GoldLayer::tableCellAtIndex(tern::TableView* table, size_t 
     tern::TableViewCell* cell = table->dequeueCell();
     if (!cell) {
         cell = tern::TableViewCell::create();
-        buildCard(cell);
+        buildCard(cell, static_cast<int>(idx));
     }
     fillCard(cell, static_cast<int>(idx));
     return cell;
 }
 
-void GoldLayer::buildCard(tern::TableViewCell* cell) {
+void GoldLayer::buildCard(tern::TableViewCell* cell, int row) {
     const tern::Point centre(kCardWidth * 0.5f, kCardHeight * 0.5f);
-    if (tern::Sprite* bg = DialogParts::addPicture(cell, "table_item_bg.png", centre, 0))
+    if (tern::Sprite* bg = DialogParts::addPicture(cell, "table_item_bg.png", centre, 0)) {
         bg->setTag(kBackgroundTag);
-    if (tern::Sprite* ray = DialogParts::addPicture(cell, "item_ray.png", centre, 0)) ray->setTag(kRayTag);
-    if (tern::Sprite* picture = DialogParts::addPicture(cell, kPacks[0].picture, tern::Point(83, 171), 1)) {
+    }
+    if (tern::Sprite* ray = DialogParts::addPicture(cell, "item_ray.png", centre, 0)) {
+        ray->setTag(kRayTag);
+    }
+    if (tern::Sprite* picture = DialogParts::addPicture(cell, kPacks[row].picture, tern::Point(83, 171), 1)) {
         picture->setTag(kPictureTag);
     }
     if (tern::Sprite* icon = DialogParts::addPicture(cell, "icon_gold.png", tern::Point(45, 278), 1)) {

@@ -56,6 +56,7 @@ public:
     void menuBackCallback();
 
     tern::TableView* getTable() const { return table_; }
+    void describe(tern::NodeDescription& description) const override;
 
     tern::Size cellSizeForTable(tern::TableView* table) override;
     tern::TableViewCell* tableCellAtIndex(tern::TableView* table, size_t idx) override;
@@ -64,7 +65,7 @@ public:
 
 private:
     void buildFrame();
-    void buildCard(tern::TableViewCell* cell);
+    void buildCard(tern::TableViewCell* cell, int row);
     void fillCard(tern::TableViewCell* cell, int row);
 
     ZoCallback back_;

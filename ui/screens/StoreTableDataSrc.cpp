@@ -107,19 +107,20 @@ tern::TableViewCell* StoreTableDataSrc::tableCellAtIndex(tern::TableView* table,
     tern::TableViewCell* cell = table->dequeueCell();
     if (!cell) {
         cell = tern::TableViewCell::create();
-        buildCell(cell);
+        buildCell(cell, static_cast<int>(idx));
     }
     fillCell(cell, static_cast<int>(idx));
     return cell;
 }
 
-// The parts every row has; fillCell gives them the row's content.
-void StoreTableDataSrc::buildCell(tern::TableViewCell* cell) {
+// The parts every row has, made for the row that first needs the cell; a cell is reused for other rows,
+// and fillCell gives it each row's content.
+void StoreTableDataSrc::buildCell(tern::TableViewCell* cell, int row) {
     if (tern::Sprite* bg =
             DialogParts::addPicture(cell, "main_item_bg.png", tern::Point(0, 0), 0, tern::Point(0, 0))) {
         bg->setTag(kBackgroundTag);
     }
-    if (tern::Sprite* picture = DialogParts::addPicture(cell, kGoods[0].picture, tern::Point(53, 32), 0)) {
+    if (tern::Sprite* picture = DialogParts::addPicture(cell, kGoods[row].picture, tern::Point(53, 32), 0)) {
         picture->setTag(kPictureTag);
     }
     ZoLable* count = ZoLable::node(tern::Sprite::createWithSpriteFrameName("amount_tip_bg.png"), "");

@@ -65,7 +65,7 @@ public:
     void tableCellTouched(tern::TableView* table, tern::TableViewCell* cell) override;
 
 private:
-    void buildCell(tern::TableViewCell* cell);
+    void buildCell(tern::TableViewCell* cell, int row);
     void fillCell(tern::TableViewCell* cell, int row);
 
     ZoHandler<tern::Ref*> buy_;

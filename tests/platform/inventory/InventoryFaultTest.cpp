@@ -153,6 +153,59 @@ TEST_F(InventoryFaultTest, AKilledProcessLosesNoCommittedPurchase) {
     }
 }
 
+// A child takes a once-only reward for one date after another, each twice, and is killed at a random
+// moment: every date recorded in the ledger has been paid exactly once, and none that was not recorded.
+TEST_F(InventoryFaultTest, AKilledProcessPaysEachOnceOnlyGrantExactlyOnce) {
+    const int kDates = 2000;
+    const int kReward = 500;
+    const char* const ledger = "ledger_kill_reward";
+    std::random_device seedSource;
+    const unsigned seed = seedSource();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const int rounds = testsupport::killTrials(24);
+    for (int round = 0; round < rounds; ++round) {
+        ASSERT_TRUE(reopen());
+        edit("DELETE FROM balances; DELETE FROM balance_copies; DELETE FROM purchases");
+        InventoryService::destroyInstance();
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            tern::setLogLevel(tern::LogLevel::None);
+            InventoryService* service = InventoryService::getInstance();
+            if (!service->initialize(storeSecret())) _exit(2);
+            for (int date = 1; date <= kDates; ++date) {
+                if (!service->grantOnce(ledger, date, kItemIdGold, kReward)) _exit(3);
+                if (service->grantOnce(ledger, date, kItemIdGold, kReward)) _exit(5);
+                const char done = 1;
+                if (write(pipeEnds[1], &done, 1) != 1) _exit(4);
+            }
+            _exit(0);
+        }
+        close(pipeEnds[1]);
+        const int killAfter = std::uniform_int_distribution<int>(1, kDates - 1)(random);
+        int reported = 0;
+        char byte = 0;
+        while (reported < killAfter && read(pipeEnds[0], &byte, 1) == 1) ++reported;
+        usleep(std::uniform_int_distribution<int>(0, 300)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        while (read(pipeEnds[0], &byte, 1) == 1) ++reported;
+        close(pipeEnds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+
+        ASSERT_TRUE(reopen());
+        const int lastDate = inventory()->getItemBalance(ledger);
+        EXPECT_TRUE(lastDate == reported || lastDate == reported + 1)
+            << lastDate << " recorded, " << reported << " reported";
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), lastDate * kReward);
+    }
+}
+
 // Two processes change the same balances at once; the writes take turns and none is lost.
 TEST_F(InventoryFaultTest, TwoProcessesAreSerialised) {
     const int kGives = 300;

@@ -163,6 +163,51 @@ TEST_F(InventoryServiceTest, ReceiversRemovedDuringDeliveryGetNothingMore) {
     EXPECT_EQ(dispatcher.getEventHandlerCount(), 0u);
 }
 
+// A once-only grant pays for each stamp once, across launches, and says whether it paid.
+TEST_F(InventoryServiceTest, AGrantPaysOncePerStampOfItsLedger) {
+    const char* const ledger = "ledger_test_reward";
+    std::vector<std::string> events;
+    RecordingReceiver receiver(events);
+    inventory()->getEventDispatcher().addEventHandler(&receiver);
+    struct Step {
+        int stamp;
+        bool reopenFirst;
+        bool paid;
+        int gold;
+    };
+    for (const Step& step : {Step{2026360, false, true, 500}, Step{2026360, false, false, 500},
+                             Step{2026360, true, false, 500}, Step{2026361, false, true, 1000},
+                             Step{2026360, false, true, 1500}, Step{2026360, true, false, 1500}}) {
+        SCOPED_TRACE("stamp " + std::to_string(step.stamp));
+        if (step.reopenFirst) {
+            ASSERT_TRUE(reopen());
+            inventory()->getEventDispatcher().addEventHandler(&receiver);
+        }
+        EXPECT_EQ(inventory()->grantOnce(ledger, step.stamp, kItemIdGold, 500), step.paid);
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), step.gold);
+        EXPECT_EQ(inventory()->getItemBalance(ledger), step.stamp);
+    }
+    EXPECT_EQ(events, std::vector<std::string>({"currency itemid_currency_goldcoin 500 500",
+                                                "currency itemid_currency_goldcoin 1000 500",
+                                                "currency itemid_currency_goldcoin 1500 500"}))
+        << "one balance event per payment, none for the ledger";
+    inventory()->getEventDispatcher().removeEventHandler(&receiver);
+}
+
+// A grant that cannot be paid does not mark its stamp as given either.
+TEST_F(InventoryServiceTest, ARefusedGrantLeavesTheLedgerAlone) {
+    const char* const ledger = "ledger_test_reward";
+    inventory()->giveItem(kItemIdGold, 2147483000);
+    EXPECT_FALSE(inventory()->grantOnce(ledger, 7, kItemIdGold, 1000)) << "the balance would overflow";
+    EXPECT_FALSE(inventory()->grantOnce(ledger, 7, kItemIdDiamond, 0));
+    EXPECT_FALSE(inventory()->grantOnce(ledger, 7, kItemIdDiamond, -3));
+    EXPECT_FALSE(inventory()->grantOnce("", 7, kItemIdDiamond, 3));
+    EXPECT_EQ(inventory()->getItemBalance(ledger), 0);
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 0);
+    EXPECT_TRUE(inventory()->grantOnce(ledger, 7, kItemIdDiamond, 3));
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 3);
+}
+
 TEST_F(InventoryServiceTest, BalancesPersistAcrossLaunches) {
     inventory()->giveItem(kItemIdDiamond, 70);
     inventory()->giveItem("itemid_good_role_0", 1);
