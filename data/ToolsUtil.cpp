@@ -60,7 +60,8 @@ void ToolsUtil::initRandomNumber() {
     if (s_fixedSeed) {
         srand48(*s_fixedSeed);
     } else if (ZoTime::hasClock()) {
-        srand48(static_cast<long>(static_cast<uint32_t>(ZoTime::nowSeconds()) * 1000u));
+        const uint32_t milliseconds = static_cast<uint32_t>(ZoTime::nowSeconds()) * 1000u;
+        srand48(static_cast<long>(milliseconds));
     } else {
         srand48(static_cast<long>(clockMilliseconds()));
     }

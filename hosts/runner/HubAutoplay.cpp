@@ -9,6 +9,7 @@
 #include "ui/screens/PanelSlides.h"
 #include "ui/screens/PurchaseLayer.h"
 #include "ui/screens/RankPanel.h"
+#include "ui/screens/SettleRewardLayer.h"
 #include "ui/screens/StorePanel.h"
 #include "ui/widgets/ZoButton.h"
 
@@ -32,6 +33,14 @@ bool HubAutoplay::target(const MainScene* hub, tern::Point& at, const void*& wha
     if (DailyRewardLayer* reward = DailyRewardLayer::getCurDailyRewardLayer()) {
         at = kRewardTake;
         what = reward;
+        return true;
+    }
+    // The settlement: the list's confirm, then the receive button of each reward card shown.
+    if (SettleRewardLayer* settlement = SettleRewardLayer::getCurSettleRewardLayer();
+        settlement && settlement->getParent()) {
+        const bool list = settlement->getStep() == SettleRewardLayer::kListStep;
+        at = list ? SettleRewardLayer::kConfirmAt : SettleRewardLayer::kReceiveAt;
+        what = settlement->getShownPart();
         return true;
     }
     if (OpenBoxLayer* box = OpenBoxLayer::getCurOpenBoxLayer()) {
@@ -65,7 +74,6 @@ bool HubAutoplay::afterFrame() {
     }
     if (++looked_ < kPause) return false;
     FrameInput::tap(at);
-    ++taps_;
     looked_ = 0;
     return true;
 }

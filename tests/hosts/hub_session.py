@@ -6,7 +6,10 @@
 2. With --clock: the first launch offers day 1, whose 500 gold are credited once; launches on eight
    consecutive days from Saturday 2026-12-26 offer days 1 to 7 and then 1; a launch in the next week
    clears the week's figures of the profile.
-3. With --give: each good of the item shop and each gold pack, bought by a tap on its button, changes the
+3. The autoplay from the logo plays the hub as a player: it takes the reward and starts a run, and the
+   next one after the first has ended.
+4. Without --seed, two sessions with the same --clock play the same run.
+5. With --give: each good of the item shop and each gold pack, bought by a tap on its button, changes the
    balances by exactly the catalogue's price (and gives the pack's gold); with too little the gold-lack
    exchange opens or nothing happens, and nothing changes.
 
@@ -34,12 +37,12 @@ def check(ok, what):
         failures.append(what)
 
 
-def run(data, lines, frames, extra=()):
+def run(data, lines, frames, extra=(), seed=("--seed", "1")):
     script = os.path.join(data, "script.txt")
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
-    cmd = [RUNNER, "--headless", "--seed", "1", "--data-dir", os.path.join(data, "store"), "--script", script,
-           "--frames", str(frames), "--profile-set", "isFirst=false"] + list(extra)
+    cmd = [RUNNER, "--headless"] + list(seed) + ["--data-dir", os.path.join(data, "store"), "--script", script,
+                                                 "--frames", str(frames), "--profile-set", "isFirst=false"] + list(extra)
     out = subprocess.run(cmd, capture_output=True, text=True, timeout=240)
     if out.returncode != 0:
         raise SystemExit("runner failed: %s\n%s" % (out.returncode, out.stderr[-2000:]))
@@ -118,6 +121,30 @@ def from_launch():
     check(line["scene_stack"] == [2, 1] and line["scene_tag"] == 1,
           "the second starts a run over the hub: %s" % line["scene_stack"])
     check(balances(data).get(GOLD) == DAY_ONE_GOLD, "the day's reward credited %d gold" % DAY_ONE_GOLD)
+
+
+def autoplay_from_launch():
+    data = tempfile.mkdtemp(prefix="hub-autoplay-")
+    line = run(data, [], 60000, ["--autoplay"])
+    check(line["runs"] >= 2 and line["runs_settled"] >= 1 and line["scene_stack"][0] == 2,
+          "the autoplay plays from the logo through the hub, run after run (%d runs)" % line["runs"])
+    check(balances(data).get(GOLD, 0) >= DAY_ONE_GOLD, "and took the day's reward")
+
+
+def same_clock_same_run():
+    """The draws of a session: the gold box's random item, then the run's scenery."""
+    lines = ["5 touch " + TAKE_REWARD, "40 touch " + START, "100 touch 330 199", "160 touch 400 216",
+             "200 touch 400 216", "240 touch 400 216", "300 touch " + START]
+    draws = []
+    for _ in range(2):
+        data = tempfile.mkdtemp(prefix="hub-clock-seed-")
+        line = run(data, lines + ["290 dump %s/badge.json" % data], 1700,
+                   ["--scene", "hub", "--clock", "2026-12-26 10:00:00", "--give", GOLD + "=500"], seed=())
+        badge = find(load(data + "/badge.json"), "RandomItemBadge")
+        item = [c.get("frame") or c.get("text") for c in badge[0]["children"]] if badge else None
+        draws.append((item, line.get("run", {}).get("scenery_type")))
+    check(draws[0] == draws[1] and draws[0][0] and draws[0][1],
+          "without --seed, the same --clock draws the same: %s" % (draws,))
 
 
 def day_shown(data, clock, extra=()):
@@ -246,6 +273,8 @@ def gold_packs():
 
 
 from_launch()
+autoplay_from_launch()
+same_clock_same_run()
 calendar()
 shop()
 gold_packs()

@@ -40,9 +40,10 @@ tern::LabelTTF* addBonusRow(tern::Node* parent, const char* title, float y) {
 }  // namespace
 
 bool HeroDisplay::init(std::function<void()> onChangeHero) {
-    changeButton_ = ZoButton::create("btn_change_role.png", [onChangeHero](tern::Ref*) {
-        if (onChangeHero) onChangeHero();
-    });
+    changeButton_ =
+        ZoButton::create("btn_change_role.png", [onChangeHero = std::move(onChangeHero)](tern::Ref*) {
+            if (onChangeHero) onChangeHero();
+        });
     if (changeButton_) {
         changeButton_->setPosition(716, 364);
         tern::Menu* menu = tern::Menu::create(changeButton_);

@@ -16,6 +16,7 @@
 #include "net/NetDataMgr.h"
 #include "platform/PlatformBridge.h"
 #include "ui/screens/DailyRewardLayer.h"
+#include "ui/screens/EditNickLayer.h"
 #include "ui/screens/HelpScene.h"
 #include "ui/screens/HeroDisplay.h"
 #include "ui/screens/LoginCalendar.h"
@@ -25,7 +26,9 @@
 #include "ui/screens/RandomItemBadge.h"
 #include "ui/screens/RandomItemDraw.h"
 #include "ui/screens/RankPanel.h"
+#include "ui/screens/RankRuleLayer.h"
 #include "ui/screens/SettingScene.h"
+#include "ui/screens/SettleRewardLayer.h"
 #include "ui/screens/SkillUpgradeLayer.h"
 #include "ui/screens/StorePanel.h"
 #include "ui/screens/StoreTableDataSrc.h"
@@ -91,7 +94,13 @@ bool MainLayer::init(MainScene* scene) {
     rankActions.fortuneTab = [this] { menuConsumeCallback(); };
     rankActions.settings = [this] { menuSettingCallback(); };
     rankActions.help = [this] { menuHelpCallback(); };
+    rankActions.ownInfo = [this] { menuUserInfoCallback(); };
+    rankActions.rules = [this] { menuRuleCallback(); };
     rankPanel = RankPanel::create(this, std::move(rankActions));
+    rankPanel->getDataSource()->setRowHandler([this](int row) {
+        mainScene->hideMainLayer();
+        mainScene->showUserInfoLayer(row);
+    });
     rankPanel->setPosition(PanelSlides::kRankHidden);
     addChild(rankPanel, 1);
     slides = PanelSlides(storePanel, sideNode, rankPanel);
@@ -200,7 +209,9 @@ void MainLayer::updateSelfData() {
     UserDataManager& own = profile();
     if (!net->getAccount().empty() && net->getAccount() != own.getAccount())
         own.setAccount(net->getAccount());
-    if (!net->getNick().empty() && net->getNick() != own.getNick()) own.setNick(net->getNick());
+    // The nickname is the player's: the server's copy fills only an empty profile, since a reply from
+    // before the player's last change (or none at all, when the update failed) holds the old one.
+    if (!net->getNick().empty() && own.getNick().empty()) own.setNick(net->getNick());
     const int scoreRank = net->getSelfScoreRank();
     if (scoreRank != 0 && scoreRank != own.getWeeklyScoreRank()) own.setWeeklyScoreRank(scoreRank);
     const int fortuneRank = net->getSelfFortuneRank();
@@ -292,13 +303,34 @@ void MainLayer::getSettleRank() {
 
 bool MainLayer::isDialogOpen() {
     return PurchaseLayer::getCurPurchaseLayer() || DailyRewardLayer::getCurDailyRewardLayer() ||
-           OpenBoxLayer::getCurOpenBoxLayer() || SkillUpgradeLayer::getCurSkillUpgradeLayer();
+           return PurchaseLayer::getCurPurchaseLayer() || DailyRewardLayer::getCurDailyRewardLayer() ||
+           RankRuleLayer::getCurRankRuleLayer() || OpenBoxLayer::getCurOpenBoxLayer() ||
+           SkillUpgradeLayer::getCurSkillUpgradeLayer();
 }
 
 // Shown once nothing stands in its way: the hub visible and no dialog of the hub open.
 void MainLayer::popSettleReward() {
     if (settle.getState() != SettleWatch::kReady || !isVisible() || isDialogOpen()) return;
-    tern::log(tern::LogLevel::Info, "hub: last week's settlement is ready to show");
+    settle.shown();
+    settle.stopPolling();
+    mainScene->hideMainLayer();
+    mainScene->unableBtn();
+    SettleRewardLayer* screen = SettleRewardLayer::nodeWithTheGame(mainScene);
+    if (!screen) return;
+    screen->setPosition(0, 0);
+    mainScene->addChild(screen, MainScene::kDialogZ, MainScene::kSettleRewardTag);
+}
+
+void MainLayer::menuUserInfoCallback() {
+    mainScene->hideMainLayer();
+    mainScene->showUserInfoLayer();
+}
+
+void MainLayer::menuRuleCallback() {
+    RankRuleLayer* rules = RankRuleLayer::create();
+    if (!rules) return;
+    rules->setPosition(0, 0);
+    addChild(rules, kRulesZ);
 }
 
 void MainLayer::playStoreAnim(int mode) {
@@ -389,8 +421,16 @@ void MainLayer::keyBackClicked() {
         purchase->keyBackClicked();
         return;
     }
+    if (RankRuleLayer* rules = RankRuleLayer::getCurRankRuleLayer()) {
+        rules->menuBackCallback();
+        return;
+    }
     if (UpgradeLayer* upgrade = UpgradeLayer::getCurUpgradeLayer()) {
         upgrade->menuOnBackCB();
+        return;
+    }
+    if (EditNickLayer* editor = EditNickLayer::getCurEditNickLayer()) {
+        editor->menuOnBackCB();
         return;
     }
     if (mainScene->getCurLayer()) {

@@ -30,6 +30,7 @@ class MainLayer : public tern::Layer {
 public:
     static constexpr int kMainLayerTag = 101;
     static constexpr int kDialogZ = 4;
+    static constexpr int kRulesZ = 5;
     static constexpr int kOpenBoxZ = 8;
     static constexpr int kSkillZ = 5;
     static constexpr int kReadyTextTag = 88;
@@ -87,6 +88,9 @@ public:
     // The change-hero button and a tap on the hero: the hub gives way to the hero selection.
     void menuRoleSelCallback();
     void menuOnSkillCallback();
+    // The own row opens the player's information; the countdown tip opens the ranking rules.
+    void menuUserInfoCallback();
+    void menuRuleCallback();
     // A shop row's buy button; the sender's user data is the row.
     void menuBuyCallback(tern::Ref* sender);
     void keyBackClicked() override;

@@ -15,6 +15,7 @@
 #include "ui/screens/GoldLayer.h"
 #include "ui/screens/MainLayer.h"
 #include "ui/screens/RoleSelectLayer.h"
+#include "ui/screens/UserInfoLayer.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -153,6 +154,20 @@ void MainScene::showRoleSelLayer() {
         [this] {
             if (auto* heroes = dynamic_cast<RoleSelectLayer*>(curLayer.get())) heroes->updateControls();
         });
+}
+
+void MainScene::showUserInfoLayer() {
+    showUserInfo([this] { return UserInfoLayer::nodeWithTheGame(this); });
+}
+
+void MainScene::showUserInfoLayer(int index) {
+    showUserInfo([this, index] { return UserInfoLayer::nodeWithTheGame(this, index); });
+}
+
+void MainScene::showUserInfo(const SubScreenFactory& make) {
+    showSubScreen(kUserInfoTag, make, [this] {
+        if (auto* info = dynamic_cast<UserInfoLayer*>(curLayer.get())) info->refresh();
+    });
 }
 
 void MainScene::menuGoldAddCallback() {

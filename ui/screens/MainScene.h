@@ -44,6 +44,9 @@ public:
     void showSubScreen(int tag, const SubScreenFactory& make, std::function<void()> refresh);
     void showGoldLayer();
     void showRoleSelLayer();
+    // The player's own information, or that of the player at a row of the list the hub shows.
+    void showUserInfoLayer();
+    void showUserInfoLayer(int index);
     void removeCurLayer();
     // What a sub-screen's back does: the hub layer shows again and the sub-screen goes.
     void closeCurLayer();
@@ -72,6 +75,7 @@ public:
     void describe(tern::NodeDescription& description) const override;
 
 private:
+    void showUserInfo(const SubScreenFactory& make);
     void addClouds();
     void addCurrencyBar();
     void menuGoldAddCallback();

@@ -1,7 +1,5 @@
 #include "ui/screens/RankPanel.h"
 
-#include "ui/screens/RankTableDataSrc.h"
-
 #include <cstdio>
 #include <string>
 
@@ -43,7 +41,7 @@ RankPanel::~RankPanel() {
     }
 }
 
-bool RankPanel::init(MainLayer* hub, Actions actions) {
+bool RankPanel::init(MainLayer* hub, const Actions& actions) {
     tern::Menu* menu = tern::Menu::create();
     menu->setPosition(0, 0);
     menu_ = menu;

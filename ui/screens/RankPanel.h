@@ -37,7 +37,7 @@ public:
         return tern::createObject<RankPanel>(hub, std::move(actions));
     }
     using tern::Node::init;
-    bool init(MainLayer* hub, Actions actions);
+    bool init(MainLayer* hub, const Actions& actions);
     ~RankPanel() override;
 
     // Marks the tab of the board shown (0 the score board, 1 the fortune board).

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/TextureCache.h"
 #include "engine/text/LabelTTF.h"
 #include "platform/PlatformBridge.h"
 #include "ui/screens/MainScene.h"
@@ -21,6 +22,8 @@ namespace {
 
 const char* const kFont = "Marker Felt";
 const char* const kLogoName = "logo-Animation";
+const char* const kStorySheet = "ui/storyScene.plist";
+const char* const kStoryTexture = "ui/storyScene.png";
 const char* const kLogoMovement = "walk";
 // The logo plays at half its own pace.
 constexpr float kLogoSpeed = 0.5f;
@@ -39,6 +42,10 @@ const StoryPanel kStory[StartLogoScene::kStoryPanels] = {
     {"storyScene_4.png", {1003, 113}, {587, 113}},
 };
 
+std::string armatureFile(const char* suffix) {
+    return std::string("armature/") + kLogoName + suffix;
+}
+
 }  // namespace
 
 const char* const StartLogoScene::kPreloadSheets[kPreloadSteps] = {"ui/roleanim.plist", "ui/commonui.plist",
@@ -54,7 +61,16 @@ tern::Scene* StartLogoScene::scene() {
 
 // The story's pictures are on screen as soon as the logo ends, so their sheet is there from the start.
 StartLogoScene::StartLogoScene() {
-    tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/storyScene.plist");
+    tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kStorySheet);
+}
+
+// The game never comes back here: the story and the logo leave memory with the scene, their textures
+// as soon as the scene's own sprites have let go of them.
+StartLogoScene::~StartLogoScene() {
+    tern::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kStorySheet);
+    tern::TextureCache::getInstance()->removeTextureForKey(kStoryTexture);
+    tern::ArmatureDataManager::getInstance()->removeArmatureFileInfo(armatureFile(".xml"));
+    tern::TextureCache::getInstance()->removeTextureForKey(armatureFile(".png"));
 }
 
 bool StartLogoScene::init() {
@@ -73,9 +89,8 @@ bool StartLogoScene::init() {
 }
 
 void StartLogoScene::addLogo() {
-    const std::string stem = std::string("armature/") + kLogoName;
-    tern::ArmatureDataManager::getInstance()->addArmatureFileInfo(stem + ".pvr.ccz", stem + ".plist",
-                                                                  stem + ".xml");
+    tern::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+        armatureFile(".pvr.ccz"), armatureFile(".plist"), armatureFile(".xml"));
     logo = tern::Armature::create(kLogoName);
     if (!logo) {
         // Without its logo the scene still goes on to the story.

@@ -28,6 +28,7 @@ public:
     static tern::Scene* scene();
     static StartLogoScene* create() { return tern::createObject<StartLogoScene>(); }
     StartLogoScene();
+    ~StartLogoScene() override;
     bool init() override;
 
     void update(float dt) override;

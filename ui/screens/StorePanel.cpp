@@ -40,7 +40,7 @@ bool StorePanel::init(MainLayer* hub, std::function<void()> back) {
     addChild(table_, 1);
     table_->reloadData();
 
-    backButton_ = ZoButton::create("btn_ui_back.png", [back](tern::Ref*) {
+    backButton_ = ZoButton::create("btn_ui_back.png", [back = std::move(back)](tern::Ref*) {
         if (back) back();
     });
     if (backButton_) {
