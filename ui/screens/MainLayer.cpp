@@ -303,7 +303,6 @@ void MainLayer::getSettleRank() {
 
 bool MainLayer::isDialogOpen() {
     return PurchaseLayer::getCurPurchaseLayer() || DailyRewardLayer::getCurDailyRewardLayer() ||
-           return PurchaseLayer::getCurPurchaseLayer() || DailyRewardLayer::getCurDailyRewardLayer() ||
            RankRuleLayer::getCurRankRuleLayer() || OpenBoxLayer::getCurOpenBoxLayer() ||
            SkillUpgradeLayer::getCurSkillUpgradeLayer();
 }
