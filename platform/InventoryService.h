@@ -26,6 +26,13 @@ struct CatalogueItem {
     bool forSale = false;  // held and given, but not bought (no price in the catalogue)
 };
 
+// A price that the selling screen sets itself, on top of the catalogue's own: a hero's level or the
+// skill's level costs more at each level, which one catalogue entry cannot say.
+struct ScreenCharge {
+    std::string currency;  // item id of a currency
+    int amount = 0;
+};
+
 class InventoryStore;
 
 class InventoryService {
@@ -61,7 +68,10 @@ public:
     std::string getItemCurrency(const std::string& itemId) const;
     // Pays the price and gives the item in one transaction.
     // Throws VirtualItemNotFoundException or InsufficientFundsException; nothing changes then.
-    void buy(const std::string& itemId);
+    void buy(const std::string& itemId) { buy(itemId, ScreenCharge()); }
+    // The same, paying the screen's charge as well in that transaction, so that a refused purchase or a
+    // crash never keeps the charge without the item. A charge in no currency is refused as short funds.
+    void buy(const std::string& itemId, const ScreenCharge& charge);
 
     InventoryEventDispatcher& getEventDispatcher() { return dispatcher_; }
     const std::map<std::string, CatalogueItem>& getCatalogue() const { return catalogue_; }
@@ -78,6 +88,7 @@ private:
 
     void loadCatalogue();
     const CatalogueItem* findItem(const std::string& itemId) const;
+    std::vector<ScreenCharge> paymentsFor(const CatalogueItem& item, const ScreenCharge& charge) const;
     // Adds `amount` (either sign) inside the open transaction; false when the result would be negative
     // or overflow, or the store fails.
     bool addInTransaction(const std::string& itemId, int amount, int& balance);

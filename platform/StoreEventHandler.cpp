@@ -43,10 +43,10 @@ void StoreEventHandler::onItemPurchased(const std::string& itemId) {
     closePurchaseDialog();
 }
 
-bool StoreEventHandler::buyItem(const std::string& itemId) {
+bool StoreEventHandler::buyItem(const std::string& itemId, const ScreenCharge& charge) {
     AnalyticsBridge::addCustomEvent("buy_good", itemId);
     try {
-        InventoryService::getInstance()->buy(itemId);
+        InventoryService::getInstance()->buy(itemId, charge);
         return true;
     } catch (const VirtualItemNotFoundException& e) {
         tern::log(tern::LogLevel::Warning, "store: %s", e.what());

@@ -16,6 +16,7 @@
 #include "net/NetDataMgr.h"
 #include "platform/PlatformBridge.h"
 #include "ui/screens/DailyRewardLayer.h"
+#include "ui/screens/HelpScene.h"
 #include "ui/screens/HeroDisplay.h"
 #include "ui/screens/LoginCalendar.h"
 #include "ui/screens/MainScene.h"
@@ -24,8 +25,11 @@
 #include "ui/screens/RandomItemBadge.h"
 #include "ui/screens/RandomItemDraw.h"
 #include "ui/screens/RankPanel.h"
+#include "ui/screens/SettingScene.h"
+#include "ui/screens/SkillUpgradeLayer.h"
 #include "ui/screens/StorePanel.h"
 #include "ui/screens/StoreTableDataSrc.h"
+#include "ui/screens/UpgradeLayer.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -75,7 +79,7 @@ bool MainLayer::init(MainScene* scene) {
     resetWeeklyData();
     randomItemId = profile().getRandomId();
 
-    heroDisplay = HeroDisplay::create(nullptr);
+    heroDisplay = HeroDisplay::create([this] { menuRoleSelCallback(); });
     addChild(heroDisplay, 1);
     storePanel = StorePanel::create(this, [this] { menuBackCallback(); });
     if (!storePanel) return false;
@@ -85,6 +89,8 @@ bool MainLayer::init(MainScene* scene) {
     RankPanel::Actions rankActions;
     rankActions.heroTab = [this] { menuHeroCallback(); };
     rankActions.fortuneTab = [this] { menuConsumeCallback(); };
+    rankActions.settings = [this] { menuSettingCallback(); };
+    rankActions.help = [this] { menuHelpCallback(); };
     rankPanel = RankPanel::create(this, std::move(rankActions));
     rankPanel->setPosition(PanelSlides::kRankHidden);
     addChild(rankPanel, 1);
@@ -109,7 +115,8 @@ bool MainLayer::init(MainScene* scene) {
 void MainLayer::buildSideNode() {
     sideNode = tern::Node::create();
     sideNode->setPosition(PanelSlides::kSideHidden);
-    if (ZoButton* skill = ZoButton::create("btn_main_skill.png", nullptr)) {
+    if (ZoButton* skill =
+            ZoButton::create("btn_main_skill.png", [this](tern::Ref*) { menuOnSkillCallback(); })) {
         skill->setPosition(716, 267);
         tern::Menu* menu = tern::Menu::create(skill);
         menu->setPosition(0, 0);
@@ -224,7 +231,22 @@ void MainLayer::itemPurchased(const std::string& itemId) {
         profile().setRandomId(randomItemId);
         profile().saveUserData();
         popOpenBoxLayer(senior);
+    } else if (itemId == SkillUpgradeLayer::kSkillGood) {
+        if (SkillUpgradeLayer* skill = SkillUpgradeLayer::getCurSkillUpgradeLayer()) skill->updateControls();
     }
+}
+
+void MainLayer::menuRoleSelCallback() {
+    mainScene->hideMainLayer();
+    mainScene->showRoleSelLayer();
+}
+
+void MainLayer::menuOnSkillCallback() {
+    if (SkillUpgradeLayer::getCurSkillUpgradeLayer()) return;
+    SkillUpgradeLayer* skill = SkillUpgradeLayer::createWithGame(this);
+    if (!skill) return;
+    skill->setPosition(0, 0);
+    addChild(skill, kSkillZ);
 }
 
 void MainLayer::popOpenBoxLayer(bool senior) {
@@ -270,7 +292,7 @@ void MainLayer::getSettleRank() {
 
 bool MainLayer::isDialogOpen() {
     return PurchaseLayer::getCurPurchaseLayer() || DailyRewardLayer::getCurDailyRewardLayer() ||
-           OpenBoxLayer::getCurOpenBoxLayer();
+           OpenBoxLayer::getCurOpenBoxLayer() || SkillUpgradeLayer::getCurSkillUpgradeLayer();
 }
 
 // Shown once nothing stands in its way: the hub visible and no dialog of the hub open.
@@ -316,6 +338,14 @@ GameScene* MainLayer::startRun(bool isGuide) {
     return run;
 }
 
+void MainLayer::menuSettingCallback() {
+    if (tern::Scene* screen = SettingScene::scene()) tern::Director::getInstance()->pushScene(screen);
+}
+
+void MainLayer::menuHelpCallback() {
+    if (tern::Scene* screen = HelpScene::scene()) tern::Director::getInstance()->pushScene(screen);
+}
+
 void MainLayer::menuBackCallback() {
     if (curContent != PanelSlides::kStore) return;
     playStoreAnim(PanelSlides::kHide);
@@ -351,8 +381,16 @@ void MainLayer::keyBackClicked() {
     if (!isRunningHub(mainScene)) return;
     if (mainScene->getChildByTag(MainScene::kSettleRewardTag)) return;
     if (OpenBoxLayer::getCurOpenBoxLayer()) return;
+    if (SkillUpgradeLayer* skill = SkillUpgradeLayer::getCurSkillUpgradeLayer()) {
+        skill->menuOnback();
+        return;
+    }
     if (PurchaseLayer* purchase = PurchaseLayer::getCurPurchaseLayer()) {
         purchase->keyBackClicked();
+        return;
+    }
+    if (UpgradeLayer* upgrade = UpgradeLayer::getCurUpgradeLayer()) {
+        upgrade->menuOnBackCB();
         return;
     }
     if (mainScene->getCurLayer()) {

@@ -31,6 +31,7 @@ public:
     static constexpr int kMainLayerTag = 101;
     static constexpr int kDialogZ = 4;
     static constexpr int kOpenBoxZ = 8;
+    static constexpr int kSkillZ = 5;
     static constexpr int kReadyTextTag = 88;
     static constexpr int kStartTextTag = 89;
     // Rank types: the board the ranking panel shows.
@@ -78,8 +79,14 @@ public:
     // Pushes a new run over the hub, which the random item drawn here goes to, and forgets the item.
     GameScene* startRun(bool isGuide);
     void menuBackCallback();
+    // The settings and the help screens go over the hub, which comes back when they are left.
+    void menuSettingCallback();
+    void menuHelpCallback();
     void menuHeroCallback();
     void menuConsumeCallback();
+    // The change-hero button and a tap on the hero: the hub gives way to the hero selection.
+    void menuRoleSelCallback();
+    void menuOnSkillCallback();
     // A shop row's buy button; the sender's user data is the row.
     void menuBuyCallback(tern::Ref* sender);
     void keyBackClicked() override;

@@ -14,6 +14,7 @@
 #include "ui/run/DialogParts.h"
 #include "ui/screens/GoldLayer.h"
 #include "ui/screens/MainLayer.h"
+#include "ui/screens/RoleSelectLayer.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -143,6 +144,14 @@ void MainScene::showGoldLayer() {
         kGoldLayerTag, [this] { return GoldLayer::nodeWithTheGame(this, &MainScene::closeCurLayer); },
         [this] {
             if (auto* gold = dynamic_cast<GoldLayer*>(curLayer.get())) gold->updateControls();
+        });
+}
+
+void MainScene::showRoleSelLayer() {
+    showSubScreen(
+        kRoleSelectTag, [this] { return RoleSelectLayer::nodeWithTheGame(this); },
+        [this] {
+            if (auto* heroes = dynamic_cast<RoleSelectLayer*>(curLayer.get())) heroes->updateControls();
         });
 }
 

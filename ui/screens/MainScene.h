@@ -43,6 +43,7 @@ public:
     using SubScreenFactory = std::function<tern::Node*()>;
     void showSubScreen(int tag, const SubScreenFactory& make, std::function<void()> refresh);
     void showGoldLayer();
+    void showRoleSelLayer();
     void removeCurLayer();
     // What a sub-screen's back does: the hub layer shows again and the sub-screen goes.
     void closeCurLayer();

@@ -142,6 +142,123 @@ TEST_F(InventoryServiceTest, FailedPurchasesThrowAndChangeNothing) {
     inventory()->getEventDispatcher().removeEventHandler(&receiver);
 }
 
+// The hero and skill screens price each level themselves; what they charge is paid with the item, on
+// top of the catalogue's price, and the currency events say what was really spent.
+TEST_F(InventoryServiceTest, AScreenChargeIsPaidTogetherWithTheItem) {
+    struct Case {
+        const char* name;
+        const char* item;
+        const char* chargeCurrency;
+        int chargeAmount;
+        int gold, diamonds;            // held before
+        int goldAfter, diamondsAfter;  // held after
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"hero bought with gold",
+         "itemid_good_role_1",
+         kItemIdGold,
+         12000,
+         12000,
+         3,
+         0,
+         3,
+         {"currency itemid_currency_goldcoin 0 -12000", "good itemid_good_role_1 1 1",
+          "purchased itemid_good_role_1"}},
+        {"hero bought with diamonds",
+         "itemid_good_role_2",
+         kItemIdDiamond,
+         128,
+         0,
+         130,
+         0,
+         2,
+         {"currency itemid_currency_diamond 2 -128", "good itemid_good_role_2 1 1",
+          "purchased itemid_good_role_2"}},
+        {"charge and catalogue price in one currency",
+         kRevive,
+         kItemIdDiamond,
+         5,
+         0,
+         25,
+         0,
+         0,
+         {"currency itemid_currency_diamond 0 -25", "good itemid_good_revive_1 1 1",
+          "purchased itemid_good_revive_1"}},
+        {"charge and catalogue price in two currencies",
+         kRevive,
+         kItemIdGold,
+         100,
+         150,
+         20,
+         50,
+         0,
+         {"currency itemid_currency_diamond 0 -20", "currency itemid_currency_goldcoin 50 -100",
+          "good itemid_good_revive_1 1 1", "purchased itemid_good_revive_1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(reopen());
+        if (int held = inventory()->getItemBalance(kItemIdGold)) inventory()->takeItem(kItemIdGold, held);
+        if (int held = inventory()->getItemBalance(kItemIdDiamond))
+            inventory()->takeItem(kItemIdDiamond, held);
+        if (int held = inventory()->getItemBalance(c.item)) inventory()->takeItem(c.item, held);
+        if (c.gold) inventory()->giveItem(kItemIdGold, c.gold);
+        if (c.diamonds) inventory()->giveItem(kItemIdDiamond, c.diamonds);
+        std::vector<std::string> events;
+        RecordingReceiver receiver(events);
+        inventory()->getEventDispatcher().addEventHandler(&receiver);
+        inventory()->buy(c.item, {c.chargeCurrency, c.chargeAmount});
+        inventory()->getEventDispatcher().removeEventHandler(&receiver);
+        EXPECT_EQ(events, c.events);
+        ASSERT_TRUE(reopen());
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), c.goldAfter);
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), c.diamondsAfter);
+        EXPECT_EQ(inventory()->getItemBalance(c.item), 1);
+    }
+}
+
+// A screen purchase the inventory refuses keeps the charge as well as the catalogue price.
+TEST_F(InventoryServiceTest, ARefusedScreenPurchaseKeepsTheCharge) {
+    struct Case {
+        const char* name;
+        const char* item;
+        const char* chargeCurrency;
+        int chargeAmount;
+        bool unknown;  // VirtualItemNotFoundException rather than InsufficientFundsException
+    };
+    const Case cases[] = {
+        {"charge above the balance", "itemid_good_role_1", kItemIdGold, 12001, false},
+        {"catalogue price short though the charge is covered", kRevive, kItemIdGold, 10, false},
+        {"item missing from the catalogue", "itemid_good_role_9", kItemIdGold, 10, true},
+        {"item not for sale", "itemid_good_upgrade", kItemIdGold, 10, true},
+        {"charge in something that is no currency", "itemid_good_role_1", "itemid_good_sprint", 1, false},
+        {"negative charge", "itemid_good_role_1", kItemIdGold, -5, false},
+    };
+    inventory()->giveItem(kItemIdGold, 12000);
+    inventory()->giveItem(kItemIdDiamond, 19);
+    inventory()->giveItem("itemid_good_sprint", 3);
+    std::vector<std::string> events;
+    RecordingReceiver receiver(events);
+    inventory()->getEventDispatcher().addEventHandler(&receiver);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unknown) {
+            EXPECT_THROW(inventory()->buy(c.item, {c.chargeCurrency, c.chargeAmount}),
+                         VirtualItemNotFoundException);
+        } else {
+            EXPECT_THROW(inventory()->buy(c.item, {c.chargeCurrency, c.chargeAmount}),
+                         InsufficientFundsException);
+        }
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 12000);
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 19);
+        EXPECT_EQ(inventory()->getItemBalance("itemid_good_sprint"), 3);
+        EXPECT_EQ(inventory()->getItemBalance(c.item), 0);
+        EXPECT_TRUE(events.empty());
+    }
+    inventory()->getEventDispatcher().removeEventHandler(&receiver);
+}
+
 TEST_F(InventoryServiceTest, ReceiversRemovedDuringDeliveryGetNothingMore) {
     std::vector<std::string> events;
     RecordingReceiver later(events, "later:");
