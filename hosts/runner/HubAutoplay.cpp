@@ -74,6 +74,7 @@ bool HubAutoplay::afterFrame() {
     }
     if (++looked_ < kPause) return false;
     FrameInput::tap(at);
+    ++taps_;
     looked_ = 0;
     return true;
 }

@@ -20,6 +20,7 @@ public:
     // After each frame: counts the look at what is on screen, and touches it once the look is over.
     // True when it touched.
     bool afterFrame();
+    long getTaps() const { return taps_; }
 
 private:
     // What is to be touched on the hub now; false while nothing is (a slide under way, another scene).
@@ -27,4 +28,5 @@ private:
 
     const void* looking_ = nullptr;
     int looked_ = 0;
+    long taps_ = 0;
 };
