@@ -310,12 +310,12 @@ bool MainLayer::isDialogOpen() {
 // Shown once nothing stands in its way: the hub visible and no dialog of the hub open.
 void MainLayer::popSettleReward() {
     if (settle.getState() != SettleWatch::kReady || !isVisible() || isDialogOpen()) return;
-    settle.shown();
-    settle.stopPolling();
-    mainScene->hideMainLayer();
-    mainScene->unableBtn();
+    // Built first: a screen that cannot be built leaves the hub as it is, not hidden behind nothing.
     SettleRewardLayer* screen = SettleRewardLayer::nodeWithTheGame(mainScene);
     if (!screen) return;
+    settle.shown();
+    mainScene->hideMainLayer();
+    mainScene->unableBtn();
     screen->setPosition(0, 0);
     mainScene->addChild(screen, MainScene::kDialogZ, MainScene::kSettleRewardTag);
 }

@@ -44,6 +44,7 @@ protected:
         return day;
     }
     MainLayer* layer() const { return MainLayer::getInstance(); }
+    MainScene* hub() const { return layer()->getMainScene(); }
     static bool startShows(const MainLayer* hub, int tag) {
         return hub->getStartButton()->getChildByTag(tag)->isVisible();
     }
@@ -316,7 +317,15 @@ TEST_F(Hub, ASettlementThatArrivesWhileTheRewardIsOpenWaitsForIt) {
     EXPECT_EQ(layer()->getSettleState(), SettleWatch::kReady);
     frames(180);
     EXPECT_EQ(layer()->getSettleState(), SettleWatch::kReady) << "held back while the reward is open";
-    EXPECT_NE(DailyRewardLayer::getCurDailyRewardLayer(), nullptr);
+    EXPECT_EQ(hub()->getChildByTag(MainScene::kSettleRewardTag), nullptr);
+
+    DailyRewardLayer::getCurDailyRewardLayer()->menuGetRewardCallback();
+    frames(61);
+    EXPECT_EQ(layer()->getSettleState(), SettleWatch::kIdle);
+    EXPECT_NE(hub()->getChildByTag(MainScene::kSettleRewardTag), nullptr)
+        << "shown within a second after it closed";
+    EXPECT_FALSE(layer()->isVisible());
+    EXPECT_FALSE(hub()->getGoldAddButton()->isEnabled());
 }
 
 TEST_F(Hub, ASettlementOfAnotherWeekIsNotShown) {
