@@ -17,7 +17,7 @@ struct DecodedImage {
     std::string path;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // straight alpha, top row first
+    std::vector<uint8_t> rgba;  // straight alpha, top row first; empty when only the size was read
     std::string error;          // empty when the image was decoded
 };
 
@@ -25,6 +25,11 @@ class ImageDecoder {
 public:
     // Decodes on the calling thread; works without a video subsystem.
     static DecodedImage decode(const std::string& path);
+    // The image's size without its pixels, from the header of a PNG or JPEG file; other files are
+    // decoded and their pixels dropped, so that any image decode() takes gives its size here, and
+    // anything it refuses fails here with the same error. A file is read only as far as its header,
+    // so damaged pixel data shows when the pixels are decoded.
+    static DecodedImage readSize(const std::string& path);
 
     ImageDecoder() = default;
     // Drops the queued paths and the unread results; an image being decoded is finished first.
