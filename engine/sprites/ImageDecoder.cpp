@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -19,8 +18,17 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Larger sides are left to the decoder to accept or refuse, as SDL caps surface sizes itself.
+// A header giving a longer side is more likely damaged than a picture that large: the decoder judges it.
 constexpr int kMaxHeaderSide = 16384;
+
+struct FileCloser {
+    void operator()(SDL_RWops* file) const { SDL_RWclose(file); }
+};
+using FilePtr = std::unique_ptr<SDL_RWops, FileCloser>;
+
+bool readBytes(SDL_RWops* in, uint8_t* out, size_t count) {
+    return SDL_RWread(in, out, 1, count) == count;
+}
 
 unsigned bigEndian(const uint8_t* bytes, int count) {
     unsigned value = 0;
@@ -29,11 +37,11 @@ unsigned bigEndian(const uint8_t* bytes, int count) {
 }
 
 // The signature, then the IHDR chunk, which a PNG must start with: length, type, width, height.
-bool readPngSize(std::istream& in, int& width, int& height) {
+bool readPngSize(SDL_RWops* in, int& width, int& height) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::array<uint8_t, 24> head{};
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
-    if (std::memcmp(head.data(), kSignature, sizeof kSignature) != 0 ||
+    if (!readBytes(in, head.data(), head.size()) ||
+        std::memcmp(head.data(), kSignature, sizeof kSignature) != 0 ||
         std::memcmp(head.data() + 12, "IHDR", 4) != 0)
         return false;
     width = static_cast<int>(bigEndian(head.data() + 16, 4));
@@ -46,44 +54,47 @@ bool isStartOfFrame(uint8_t marker) {
     return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
 }
 
-// Walks the segments after SOI up to the first start-of-frame: precision, height, width.
-bool readJpegSize(std::istream& in, int& width, int& height) {
-    uint8_t soi[2] = {};
-    if (!in.read(reinterpret_cast<char*>(soi), 2) || soi[0] != 0xff || soi[1] != 0xd8) return false;
+// The segments a JPEG holds before its frame: application data, comments, tables, the restart interval.
+bool isTableOrMiscellany(uint8_t marker) {
+    return (marker >= 0xe0 && marker <= 0xef) || marker == 0xfe || marker == 0xdb || marker == 0xc4 ||
+           marker == 0xcc || marker == 0xdd;
+}
+
+// Walks the segments after SOI up to the first start-of-frame: precision, height, width. Anything
+// else before it (stray bytes, an unexpected marker) is left to the decoder, which may skip it.
+bool readJpegSize(SDL_RWops* in, int& width, int& height) {
+    uint8_t byte[2] = {};
+    if (!readBytes(in, byte, 2) || byte[0] != 0xff || byte[1] != 0xd8) return false;
     for (;;) {
-        int byte = in.get();
-        if (byte != 0xff) return false;
-        while (byte == 0xff) byte = in.get();  // fill bytes before a marker
-        if (byte == EOF) return false;
-        const auto marker = static_cast<uint8_t>(byte);
-        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;  // no length follows
-        if (marker == 0xd9 || marker == 0xda) return false;  // the end, or the scan, before any frame
-        uint8_t length[2] = {};
-        if (!in.read(reinterpret_cast<char*>(length), 2)) return false;
-        const unsigned size = bigEndian(length, 2);
-        if (size < 2) return false;
+        if (!readBytes(in, byte, 1) || byte[0] != 0xff) return false;
+        do {  // fill bytes may stand before a marker
+            if (!readBytes(in, byte, 1)) return false;
+        } while (byte[0] == 0xff);
+        const uint8_t marker = byte[0];
+        if (!isStartOfFrame(marker) && !isTableOrMiscellany(marker)) return false;
+        uint8_t segment[7] = {};  // length, then a frame's precision, height and width
+        if (!readBytes(in, segment, 2)) return false;
+        const unsigned length = bigEndian(segment, 2);
+        if (length < 2) return false;
         if (isStartOfFrame(marker)) {
-            uint8_t frame[5] = {};
-            if (size < 7 || !in.read(reinterpret_cast<char*>(frame), 5)) return false;
-            height = static_cast<int>(bigEndian(frame + 1, 2));
-            width = static_cast<int>(bigEndian(frame + 3, 2));
+            if (length < 8 || !readBytes(in, segment + 2, 5)) return false;
+            height = static_cast<int>(bigEndian(segment + 3, 2));
+            width = static_cast<int>(bigEndian(segment + 5, 2));
             return true;
         }
-        if (!in.seekg(size - 2, std::ios::cur)) return false;
+        if (SDL_RWseek(in, length - 2, RW_SEEK_CUR) < 0) return false;
     }
 }
 
 bool readHeaderSize(const std::string& path, int& width, int& height) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bool read = readPngSize(in, width, height);
-    if (!read) {
-        in.clear();
-        in.seekg(0);
-        read = readJpegSize(in, width, height);
-    }
-    // Sizes SDL would refuse or that a header leaves to later data (a JPEG height of 0) go through
-    // the decoder, which judges them as it always does.
+    FilePtr file(SDL_RWFromFile(path.c_str(), "rb"));
+    if (!file) return false;
+    // Only what the decoder itself takes for a PNG or a JPEG, so that its size is the one it would give.
+    const bool read = IMG_isPNG(file.get())   ? readPngSize(file.get(), width, height)
+                      : IMG_isJPG(file.get()) ? readJpegSize(file.get(), width, height)
+                                              : false;
+    // Sizes out of reason, or left to later data (a JPEG height of 0), go through the decoder, which
+    // judges them as it always does.
     return read && width > 0 && height > 0 && width <= kMaxHeaderSide && height <= kMaxHeaderSide;
 }
 

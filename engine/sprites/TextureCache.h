@@ -26,7 +26,6 @@ public:
     // read for their size, their pixels decoded when something first asks for them (a host that draws
     // nothing, or a rare screenshot). Textures already loaded stay as they are.
     void setDecodesPixels(bool decodes) { decodesPixels_ = decodes; }
-    bool decodesPixels() const { return decodesPixels_; }
 
     // Loads a PNG or JPG asset (FileUtils names) or returns the cached one. A name ending ".pvr.ccz"
     // stands for the PNG of the same stem. A missing or unreadable image logs a line and gives null.

@@ -62,15 +62,15 @@ protected:
     std::unique_ptr<SdlRenderer> renderer_ = SdlRenderer::createOffscreen(800, 480);
 };
 
-// The file up to the end of its size: a PNG's IHDR chunk, a JPEG's frame header. The decoder refuses
-// such a file, so only a reading of the header gives its size.
-std::string cutAfterSize(const std::string& bytes) {
+// The file with its pixel data made unreadable after the size: a PNG cut after its IHDR chunk, a
+// JPEG whose first Huffman table counts more codes than there can be. The decoder refuses such a
+// file, so only a reading of the header gives its size.
+std::string damagedAfterSize(std::string bytes) {
     if (bytes.compare(1, 3, "PNG") == 0) return bytes.substr(0, 33);
-    for (const char* frame : {"\xff\xc0", "\xff\xc2"}) {
-        size_t at = bytes.find(frame);
-        if (at != std::string::npos) return bytes.substr(0, at + 9);
-    }
-    return {};
+    const size_t table = bytes.find("\xff\xc4");
+    if (table == std::string::npos) return {};
+    bytes.replace(table + 5, 16, 16, '\xff');  // after the marker, length and table number
+    return bytes;
 }
 
 TEST_F(TexturePixelsTest, HeaderGivesTheSizeTheDecoderGives) {
@@ -93,11 +93,11 @@ TEST_F(TexturePixelsTest, HeaderGivesTheSizeTheDecoderGives) {
         EXPECT_TRUE(sized.rgba.empty());
         if (path == fixturePath("sheet.bmp")) continue;  // no header of its own: the decoder sized it
 
-        const std::string cut = cutAfterSize(readFile(path));
-        ASSERT_FALSE(cut.empty());
-        writeFile(dir.file("cut"), cut);
-        ASSERT_NE(ImageDecoder::decode(dir.file("cut")).error, "");
-        DecodedImage fromHeader = ImageDecoder::readSize(dir.file("cut"));
+        const std::string damaged = damagedAfterSize(readFile(path));
+        ASSERT_FALSE(damaged.empty());
+        writeFile(dir.file("damaged"), damaged);
+        ASSERT_NE(ImageDecoder::decode(dir.file("damaged")).error, "");
+        DecodedImage fromHeader = ImageDecoder::readSize(dir.file("damaged"));
         EXPECT_EQ(fromHeader.error, "");
         EXPECT_EQ(fromHeader.width, decoded.width);
         EXPECT_EQ(fromHeader.height, decoded.height);
