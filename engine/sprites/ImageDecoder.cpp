@@ -86,13 +86,21 @@ bool readJpegSize(SDL_RWops* in, int& width, int& height) {
     }
 }
 
+enum class Format { Png, Jpeg, Other };
+
+// As SDL_image tells the formats apart, so that a file is read as the format its decoder would take it for.
+Format formatOf(SDL_RWops* file) {
+    if (IMG_isPNG(file)) return Format::Png;
+    return IMG_isJPG(file) ? Format::Jpeg : Format::Other;
+}
+
 bool readHeaderSize(const std::string& path, int& width, int& height) {
     FilePtr file(SDL_RWFromFile(path.c_str(), "rb"));
     if (!file) return false;
-    // Only what the decoder itself takes for a PNG or a JPEG, so that its size is the one it would give.
-    const bool read = IMG_isPNG(file.get())   ? readPngSize(file.get(), width, height)
-                      : IMG_isJPG(file.get()) ? readJpegSize(file.get(), width, height)
-                                              : false;
+    const Format format = formatOf(file.get());
+    const bool read = format == Format::Png    ? readPngSize(file.get(), width, height)
+                      : format == Format::Jpeg ? readJpegSize(file.get(), width, height)
+                                               : false;
     // Sizes out of reason, or left to later data (a JPEG height of 0), go through the decoder, which
     // judges them as it always does.
     return read && width > 0 && height > 0 && width <= kMaxHeaderSide && height <= kMaxHeaderSide;
@@ -103,7 +111,17 @@ bool readHeaderSize(const std::string& path, int& width, int& height) {
 DecodedImage ImageDecoder::decode(const std::string& path) {
     DecodedImage image;
     image.path = path;
-    SurfacePtr loaded(IMG_Load(path.c_str()));
+    FilePtr file(SDL_RWFromFile(path.c_str(), "rb"));
+    const Format format = file ? formatOf(file.get()) : Format::Other;
+    if (file && format == Format::Other) {
+        // Pictures are PNG or JPEG files. SDL_image's readers of other formats are never wanted here,
+        // and some take text files for pictures of theirs (and leak a little on each).
+        image.error = "not a PNG or JPEG image";
+        return image;
+    }
+    SurfacePtr loaded(!file                   ? nullptr
+                      : format == Format::Png ? IMG_LoadPNG_RW(file.get())
+                                              : IMG_LoadJPG_RW(file.get()));
     if (!loaded) {
         image.error = std::string("cannot load (") + IMG_GetError() + ")";
         return image;

@@ -79,9 +79,8 @@ TEST_F(TexturePixelsTest, HeaderGivesTheSizeTheDecoderGives) {
     std::string padded = readFile(fixturePath("photo.jpg"));
     padded.insert(2, "\xff\xff\xff", 3);
     writeFile(dir.file("padded.jpg"), padded);
-    for (const std::string& path :
-         {fixturePath("sheet.png"), fixturePath("photo.jpg"), fixturePath("photo-progressive.jpg"),
-          dir.file("padded.jpg"), fixturePath("sheet.bmp")}) {
+    for (const std::string& path : {fixturePath("sheet.png"), fixturePath("photo.jpg"),
+                                    fixturePath("photo-progressive.jpg"), dir.file("padded.jpg")}) {
         SCOPED_TRACE(path);
         DecodedImage decoded = ImageDecoder::decode(path);
         ASSERT_EQ(decoded.error, "");
@@ -91,7 +90,6 @@ TEST_F(TexturePixelsTest, HeaderGivesTheSizeTheDecoderGives) {
         EXPECT_EQ(sized.width, decoded.width);
         EXPECT_EQ(sized.height, decoded.height);
         EXPECT_TRUE(sized.rgba.empty());
-        if (path == fixturePath("sheet.bmp")) continue;  // no header of its own: the decoder sized it
 
         const std::string damaged = damagedAfterSize(readFile(path));
         ASSERT_FALSE(damaged.empty());
@@ -115,7 +113,9 @@ TEST_F(TexturePixelsTest, FilesTheDecoderRefusesFailBySizeToo) {
         {"scan-first.jpg", std::string("\xff\xd8\xff\xda\x00\x02", 6) + jpeg.substr(2)},
         {"empty.png", ""},
     };
-    std::vector<std::string> paths = {fixturePath("strings.xml"), dir.file("nowhere.png")};
+    // Pictures are PNG or JPEG files: a bitmap is refused as well.
+    std::vector<std::string> paths = {fixturePath("strings.xml"), fixturePath("sheet.bmp"),
+                                      dir.file("nowhere.png")};
     for (const auto& [name, bytes] : files) {
         writeFile(dir.file(name), bytes);
         paths.push_back(dir.file(name));
