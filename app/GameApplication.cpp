@@ -6,11 +6,11 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
-#include "game/GameScene.h"
 #include "platform/InventoryService.h"
 #include "platform/StoreConfig.h"
 #include "platform/StoreEventHandler.h"
 #include "ui/run/RunSettlement.h"
+#include "ui/screens/StartLogoScene.h"
 
 namespace {
 
@@ -82,8 +82,7 @@ void GameApplication::grantFirstHero() {
 
 tern::Scene* GameApplication::createFirstScene() {
     if (firstSceneOverride()) return firstSceneOverride()();
-    // The first scene of the game: a run, until the start scene takes its place.
-    return GameScene::createRunScene(false);
+    return StartLogoScene::scene();
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "data/ZoTime.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -53,8 +54,17 @@ tern::Renderer* debugRenderer() {
 
 }  // namespace
 
+// A set clock stands for the wall clock here too, so that sessions with a fixed clock replay the same
+// draws.
 void ToolsUtil::initRandomNumber() {
-    srand48(s_fixedSeed ? *s_fixedSeed : static_cast<long>(clockMilliseconds()));
+    if (s_fixedSeed) {
+        srand48(*s_fixedSeed);
+    } else if (ZoTime::hasClock()) {
+        const uint32_t milliseconds = static_cast<uint32_t>(ZoTime::nowSeconds()) * 1000u;
+        srand48(static_cast<long>(milliseconds));
+    } else {
+        srand48(static_cast<long>(clockMilliseconds()));
+    }
 }
 
 void ToolsUtil::setFixedRandomSeed(long seed) {

@@ -13,8 +13,9 @@ class TMXTiledMap;
 
 class ToolsUtil {
 public:
-    // Seeds the C library's 48-bit generator from the clock (milliseconds, wrapped to 32 bits), or with
-    // the fixed seed when one was set, so that a seeded session replays the same draws.
+    // Seeds the C library's 48-bit generator from the clock (milliseconds, wrapped to 32 bits; the
+    // calendar's clock when one was set in place of the system's), or with the fixed seed when one was
+    // set, so that a seeded session replays the same draws.
     static void initRandomNumber();
     // Seeds the generator now and makes every later initRandomNumber() use the same seed.
     static void setFixedRandomSeed(long seed);

@@ -60,8 +60,16 @@ void ZoTime::resetClock() {
     timeSource() = nullptr;
 }
 
+bool ZoTime::hasClock() {
+    return static_cast<bool>(timeSource());
+}
+
+std::time_t ZoTime::nowSeconds() {
+    return timeSource() ? timeSource()() : std::time(nullptr);
+}
+
 std::tm ZoTime::now() {
-    const std::time_t seconds = timeSource() ? timeSource()() : std::time(nullptr);
+    const std::time_t seconds = nowSeconds();
     std::tm local{};
     localtime_r(&seconds, &local);
     return local;

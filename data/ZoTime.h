@@ -13,6 +13,10 @@ public:
     using Clock = std::function<std::time_t()>;
     static void setClock(Clock source);
     static void resetClock();
+    // A clock was set in place of the system's.
+    static bool hasClock();
+    // Seconds since the epoch of the current clock.
+    static std::time_t nowSeconds();
 
     // Fields of the current local time: year (e.g. 2014), month 1-12, hour 0-23, day of the month
     // 1-31, day of the year 1-366.

@@ -16,7 +16,6 @@ public:
 
 private:
     void openButtons(int index);
-    void closeButtonsAfter(int index);
 
     GameLayer& layer_;
     int index_ = -1;

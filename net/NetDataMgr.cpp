@@ -6,6 +6,7 @@
 
 #include "data/UserDataManager.h"
 #include "engine/base/Log.h"
+#include "engine/text/Utf8.h"
 #include "platform/PlatformBridge.h"
 #include "platform/StoreConfig.h"
 
@@ -101,6 +102,24 @@ std::string NetDataMgr::getJsonReqItem(const std::string& name, int value) {
     return jsonQuoted(name) + ":" + std::to_string(value);
 }
 
+std::string NetDataMgr::sendableNick(const std::string& nick) {
+    static const std::string kReplacement = "\xEF\xBF\xBD";
+    std::string sendable;
+    for (size_t pos = 0; pos < nick.size();) {
+        const size_t length = tern::utf8::sequenceLength(nick, pos);
+        const std::string character = length ? nick.substr(pos, length) : kReplacement;
+        if (sendable.size() + character.size() > kMaxNickBytes) break;
+        sendable += character;
+        pos += length ? length : 1;
+    }
+    return sendable;
+}
+
+const std::string& NetDataMgr::accountToSend() const {
+    const std::string& stored = profile()->getAccount();
+    return stored.empty() ? selfInfo.account : stored;
+}
+
 std::string NetDataMgr::channelId() const {
     std::unique_ptr<char, decltype(&std::free)> text(PlatformBridge::getChannelId(), &std::free);
     return text ? text.get() : "";
@@ -108,7 +127,7 @@ std::string NetDataMgr::channelId() const {
 
 std::string NetDataMgr::queryRoleQuery() const {
     return getReqItem("gameid", kGameId) + "&" + getReqItem("version", kVersion) + "&" +
-           getReqItem("account", profile()->getAccount());
+           getReqItem("account", accountToSend());
 }
 
 std::string NetDataMgr::settleQuery() const {
@@ -119,9 +138,9 @@ std::string NetDataMgr::updateRoleBody() const {
     UserDataManager* user = profile();
     const int role = user->getRoleId();
     return "{" + getJsonReqItem("gameid", kGameId) + "," + getJsonReqItem("chnlid", channelId()) + "," +
-           getJsonReqItem("version", kVersion) + "," + getJsonReqItem("account", user->getAccount()) + "," +
-           getJsonReqItem("nick", user->getNick()) + "," + getJsonReqItem("roleid", role) + "," +
-           getJsonReqItem("level", user->getRoleLvByRoleId(role)) + "," +
+           getJsonReqItem("version", kVersion) + "," + getJsonReqItem("account", accountToSend()) + "," +
+           getJsonReqItem("nick", sendableNick(user->getNick())) + "," + getJsonReqItem("roleid", role) +
+           "," + getJsonReqItem("level", user->getRoleLvByRoleId(role)) + "," +
            getJsonReqItem("run", user->getWeeklyScore()) + "," +
            getJsonReqItem("diamond", user->getWeeklyConsume()) + "}";
 }
@@ -130,7 +149,7 @@ std::string NetDataMgr::tmpSortBody(int score) const {
     UserDataManager* user = profile();
     const int role = user->getRoleId();
     return "{" + getJsonReqItem("gameid", kGameId) + "," + getJsonReqItem("chnlid", channelId()) + "," +
-           getJsonReqItem("version", kVersion) + "," + getJsonReqItem("account", user->getAccount()) + "," +
+           getJsonReqItem("version", kVersion) + "," + getJsonReqItem("account", accountToSend()) + "," +
            getJsonReqItem("roleid", role) + "," + getJsonReqItem("level", user->getRoleLvByRoleId(role)) +
            "," + getJsonReqItem("run", score) + "}";
 }

@@ -64,6 +64,12 @@ public:
     std::string tmpSortBody(int score) const;
     std::string settleQuery() const;
 
+    // The nickname as it can be sent: the server refuses one over kMaxNickBytes of UTF-8, and a refused
+    // update would lose every later score upload, so a longer nickname (an old profile's) goes out cut
+    // after its last whole character within the bound. Malformed bytes become U+FFFD first, as the JSON
+    // body would write them, so the cut is measured on what the server reads.
+    static std::string sendableNick(const std::string& nick);
+
     // "name=value" with the value URL-encoded.
     static std::string getReqItem(const std::string& name, const std::string& value);
     static std::string getReqItem(const std::string& name, int value);
@@ -115,6 +121,10 @@ private:
     static const _RankBaseData& ownRow(const RankPair& pair, int node);
     static const RankBoard* boardOf(const RankBoards& boards, int node);
     std::string channelId() const;
+    // The profile's account; until the hub has stored the one the server gave a new player (its reply
+    // may come while a run is on), that one, so that the player's later requests do not ask the server
+    // for yet another account and split the week's figures between them.
+    const std::string& accountToSend() const;
 
     bool HasSelfInfo = false;
     bool HasRealRank = false;

@@ -192,21 +192,67 @@ bool InventoryService::takeItem(const std::string& itemId, int amount) {
     return true;
 }
 
-void InventoryService::buy(const std::string& itemId) {
+bool InventoryService::grantOnce(const std::string& ledger, int stamp, const std::string& itemId,
+                                 int amount) {
+    if (!store_ || ledger.empty() || itemId.empty() || amount <= 0) {
+        log(LogLevel::Warning, "inventory: refusing to grant %d of \"%s\"", amount, itemId.c_str());
+        return false;
+    }
+    if (!store_->begin()) return false;
+    int64_t recorded = 0;
+    int balance = 0;
+    if (!store_->verifiedBalance(ledger, recorded) || recorded == stamp ||
+        !store_->writeBalance(ledger, stamp) || !addInTransaction(itemId, amount, balance) ||
+        !store_->commit()) {
+        store_->rollback();
+        return false;
+    }
+    notifyBalance(itemId, balance, amount);
+    return true;
+}
+
+// What a purchase pays, one amount per currency: the catalogue's price and the screen's charge, added
+// together when they are in the same currency.
+std::vector<ScreenCharge> InventoryService::paymentsFor(const CatalogueItem& item,
+                                                        const ScreenCharge& charge) const {
+    std::vector<ScreenCharge> payments;
+    const int price = static_cast<int>(item.price);
+    if (price > 0) payments.push_back({item.currency, price});
+    if (charge.amount <= 0) return payments;
+    if (!payments.empty() && payments.front().currency == charge.currency) {
+        payments.front().amount += charge.amount;
+    } else {
+        payments.push_back(charge);
+    }
+    return payments;
+}
+
+void InventoryService::buy(const std::string& itemId, const ScreenCharge& charge) {
     const CatalogueItem* item = findItem(itemId);
     if (!item || !item->forSale) throw VirtualItemNotFoundException(itemId);
+    if (charge.amount < 0 || (charge.amount > 0 && !isCurrency(charge.currency))) {
+        log(LogLevel::Error, "inventory: refusing a charge of %d \"%s\" for %s", charge.amount,
+            charge.currency.c_str(), itemId.c_str());
+        throw InsufficientFundsException(itemId);
+    }
     // A closed inventory holds nothing, so it cannot pay either.
     if (!store_ || !store_->begin()) throw InsufficientFundsException(itemId);
-    const int price = static_cast<int>(item->price);
-    int paid = 0;
+    std::vector<ScreenCharge> payments = paymentsFor(*item, charge);
+    std::vector<int> paid(payments.size());
+    bool ok = true;
+    for (size_t i = 0; ok && i < payments.size(); ++i) {
+        ok = addInTransaction(payments[i].currency, -payments[i].amount, paid[i]) &&
+             store_->recordPurchase(itemId, payments[i].currency, payments[i].amount);
+    }
     int given = 0;
-    const bool paidOk = price == 0 || addInTransaction(item->currency, -price, paid);
-    if (!paidOk || !addInTransaction(item->givesId, item->givesAmount, given) ||
-        !store_->recordPurchase(itemId, item->currency, price) || !store_->commit()) {
+    ok = ok && addInTransaction(item->givesId, item->givesAmount, given) &&
+         (!payments.empty() || store_->recordPurchase(itemId, item->currency, 0)) && store_->commit();
+    if (!ok) {
         store_->rollback();
         throw InsufficientFundsException(itemId);
     }
-    if (price > 0) notifyBalance(item->currency, paid, -price);
+    for (size_t i = 0; i < payments.size(); ++i)
+        notifyBalance(payments[i].currency, paid[i], -payments[i].amount);
     notifyBalance(item->givesId, given, item->givesAmount);
     dispatcher_.itemPurchased(itemId);
 }

@@ -26,6 +26,13 @@ struct CatalogueItem {
     bool forSale = false;  // held and given, but not bought (no price in the catalogue)
 };
 
+// A price that the selling screen sets itself, on top of the catalogue's own: a hero's level or the
+// skill's level costs more at each level, which one catalogue entry cannot say.
+struct ScreenCharge {
+    std::string currency;  // item id of a currency
+    int amount = 0;
+};
+
 class InventoryStore;
 
 class InventoryService {
@@ -50,13 +57,21 @@ public:
     // Removes a positive amount; refuses (logs, changes nothing, returns false) when the balance would
     // go below zero.
     bool takeItem(const std::string& itemId, int amount);
+    // Gives a positive amount unless the ledger entry already holds `stamp`, and writes `stamp` there in
+    // the same transaction, so a reward given this way is given once whatever happens to the process.
+    // False (nothing changes) when it was given before or the store fails. A ledger is read back with
+    // getItemBalance.
+    bool grantOnce(const std::string& ledger, int stamp, const std::string& itemId, int amount);
     // The price in the item's paying currency; 0 for an item missing from the catalogue.
     double getItemPrice(const std::string& itemId) const;
     // The paying currency's item id; empty for an unknown item.
     std::string getItemCurrency(const std::string& itemId) const;
     // Pays the price and gives the item in one transaction.
     // Throws VirtualItemNotFoundException or InsufficientFundsException; nothing changes then.
-    void buy(const std::string& itemId);
+    void buy(const std::string& itemId) { buy(itemId, ScreenCharge()); }
+    // The same, paying the screen's charge as well in that transaction, so that a refused purchase or a
+    // crash never keeps the charge without the item. A charge in no currency is refused as short funds.
+    void buy(const std::string& itemId, const ScreenCharge& charge);
 
     InventoryEventDispatcher& getEventDispatcher() { return dispatcher_; }
     const std::map<std::string, CatalogueItem>& getCatalogue() const { return catalogue_; }
@@ -73,6 +88,7 @@ private:
 
     void loadCatalogue();
     const CatalogueItem* findItem(const std::string& itemId) const;
+    std::vector<ScreenCharge> paymentsFor(const CatalogueItem& item, const ScreenCharge& charge) const;
     // Adds `amount` (either sign) inside the open transaction; false when the result would be negative
     // or overflow, or the store fails.
     bool addInTransaction(const std::string& itemId, int amount, int& balance);

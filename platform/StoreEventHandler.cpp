@@ -9,6 +9,7 @@
 #include "platform/InventoryService.h"
 #include "platform/PlatformBridge.h"
 #include "ui/run/HudLayer.h"
+#include "ui/screens/MainScene.h"
 #include "ui/screens/PurchaseLayer.h"
 
 namespace {
@@ -42,10 +43,10 @@ void StoreEventHandler::onItemPurchased(const std::string& itemId) {
     closePurchaseDialog();
 }
 
-bool StoreEventHandler::buyItem(const std::string& itemId) {
+bool StoreEventHandler::buyItem(const std::string& itemId, const ScreenCharge& charge) {
     AnalyticsBridge::addCustomEvent("buy_good", itemId);
     try {
-        InventoryService::getInstance()->buy(itemId);
+        InventoryService::getInstance()->buy(itemId, charge);
         return true;
     } catch (const VirtualItemNotFoundException& e) {
         tern::log(tern::LogLevel::Warning, "store: %s", e.what());
@@ -59,8 +60,9 @@ void StoreEventHandler::confirmRevive(tern::Node* hud) {
     if (auto* runHud = dynamic_cast<HudLayer*>(hud)) runHud->menuOnReliveConfirm();
 }
 
-void StoreEventHandler::notifyHubItemPurchased(tern::Scene*, const std::string& itemId) {
-    tern::log(tern::LogLevel::Debug, "store: %s bought (the hub's refresh is not wired yet)", itemId.c_str());
+// Another scene may carry the hub's tag: only the hub itself is refreshed.
+void StoreEventHandler::notifyHubItemPurchased(tern::Scene* hub, const std::string& itemId) {
+    if (auto* main = dynamic_cast<MainScene*>(hub)) main->itemPurchased(itemId);
 }
 
 void StoreEventHandler::closePurchaseDialog() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/InventoryEvents.h"
+#include "platform/InventoryService.h"
 
 namespace tern {
 class Node;
@@ -24,8 +25,9 @@ public:
 
     // Reports the purchase request to analytics, then buys. False when the inventory refused it (an
     // unknown item or short funds; buy buttons check the balance before they get here): nothing
-    // changed, the refusal is logged and the caller closes what waits for the purchase.
-    static bool buyItem(const std::string& itemId);
+    // changed, the refusal is logged and the caller closes what waits for the purchase. A screen that
+    // prices the item itself passes its charge, paid in the same transaction.
+    static bool buyItem(const std::string& itemId, const ScreenCharge& charge = ScreenCharge());
 
 protected:
     // The screens that react to purchases. Each is reached only when its condition holds:

@@ -1,6 +1,7 @@
-// The run's loading as a player meets it the first time: every step from cold caches, one per frame,
-// on the generated asset pack. A step that takes too long makes the loading screen stutter, so what
-// counts is the slowest step, each step's time being its median over the loads.
+// The loadings as a player meets them the first time: the start scene's preloads under the logo, and
+// every step of the run's loading, from cold caches, one per frame, on the generated asset pack. A step
+// that takes too long makes the screen stutter, so what counts is the slowest step, each step's time
+// being its median over the loads.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,7 @@
 #include "game/LoadLayer.h"
 #include "platform/InventoryService.h"
 #include "tests/support/TempDir.h"
+#include "ui/screens/StartLogoScene.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ struct Load {
 
 // The loading screen runs at 60 frames per second; pacing the frames gives work started in the
 // background the time it has in the game.
-Load timeOneLoad() {
+Load timeRunLoad() {
     forgetEverythingLoaded();
     tern::Director* director = tern::Director::getInstance();
     GameScene* scene = GameScene::createRunScene(false);
@@ -79,7 +81,32 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void LoadSteps(benchmark::State& state) {
+// The start scene from cold caches: its preload steps, one a frame, while the logo plays.
+Load timeStartLoad() {
+    forgetEverythingLoaded();
+    tern::Director* director = tern::Director::getInstance();
+    tern::Scene* scene = StartLogoScene::scene();
+    director->runWithScene(scene);
+    tern::RefPtr<StartLogoScene> start(dynamic_cast<StartLogoScene*>(scene->getChildren().front()));
+    Load load;
+    // The first frame comes a frame after the launch built the scene. Each frame runs a step (the first
+    // also enters the scene); the one after the last marks it loaded.
+    Clock::time_point frameStart = Clock::now() + std::chrono::microseconds(16667);
+    std::this_thread::sleep_until(frameStart);
+    for (int n = 0; start && !start->getIsLoaded() && n <= StartLogoScene::kPreloadSteps; ++n) {
+        load.names.push_back(StartLogoScene::preloadStepName(start->getLoadStep()));
+        Clock::time_point begin = Clock::now();
+        director->mainLoop(1.0f / 60);
+        load.seconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+        frameStart += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(frameStart);
+    }
+    return load;
+}
+
+// Loads `state` times and reports the steps by their median time, the slowest first.
+template <typename TimeOneLoad>
+void timeSteps(benchmark::State& state, const char* what, TimeOneLoad timeOneLoad) {
     tern::setLogLevel(tern::LogLevel::Error);
     testsupport::TempDir dir;
     tern::View::sharedView()->setFrameSize(800, 480);
@@ -101,7 +128,7 @@ void LoadSteps(benchmark::State& state) {
         for (double s : loads.back().seconds) total += s;
         state.SetIterationTime(total);
     }
-    std::vector<double> medians(LoadLayer::kStepCount);
+    std::vector<double> medians(loads.empty() ? 0 : loads[0].seconds.size());
     for (size_t step = 0; step < medians.size(); ++step) {
         std::vector<double> samples;
         samples.reserve(loads.size());
@@ -111,7 +138,7 @@ void LoadSteps(benchmark::State& state) {
     std::vector<size_t> order(medians.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return medians[a] > medians[b]; });
-    std::fprintf(stderr, "slowest loading steps (median of %zu cold loads):\n", loads.size());
+    std::fprintf(stderr, "slowest %s steps (median of %zu cold loads):\n", what, loads.size());
     for (size_t i = 0; i < std::min<size_t>(12, order.size()); ++i) {
         int step = static_cast<int>(order[i]);
         std::fprintf(stderr, "  %3d %-40s %7.3f ms\n", step, loads[0].names[order[i]].c_str(),
@@ -126,6 +153,15 @@ void LoadSteps(benchmark::State& state) {
     InventoryService::destroyInstance();
     ToolsUtil::clearFixedRandomSeed();
 }
+
+void LoadSteps(benchmark::State& state) {
+    timeSteps(state, "loading", timeRunLoad);
+}
 BENCHMARK(LoadSteps)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void StartSteps(benchmark::State& state) {
+    timeSteps(state, "start scene", timeStartLoad);
+}
+BENCHMARK(StartSteps)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,10 +33,6 @@ tern::Node* firstReached(tern::Array* markers, float heroX, size_t& index) {
     return nullptr;
 }
 
-void setEnabled(tern::MenuItem* button, bool enabled) {
-    if (button) button->setEnabled(enabled);
-}
-
 }  // namespace
 
 int HeroPickups::getPowerUpsTaken(int type) const {
@@ -116,11 +112,10 @@ void HeroPickups::checkGuideItems() {
         layer->startGuideByIndex(static_cast<int>(index));
     }
     if (tern::Node* lock = firstReached(layer->getForbidItems(), heroX, index)) {
-        HudLayer* hud = layer->getHudLayer();
-        if (hud) {
-            setEnabled(hud->getBtnAttack(), false);
-            setEnabled(hud->getBtnJump(), false);
-            setEnabled(hud->getBtnSkill(), false);
+        if (HudLayer* hud = layer->getHudLayer()) {
+            guidemodel::Locks locks = hud->getGuideLocks();
+            locks.forbid();
+            hud->setGuideLocks(locks);
         }
         lock->setVisible(false);
     }

@@ -26,7 +26,6 @@
 #include "game/model/PickupModel.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostReport.h"
-#include "hosts/runner/StandInHub.h"
 #include "platform/InventoryService.h"
 #include "ui/run/HudLayer.h"
 #include "ui/run/PauseLayer.h"
@@ -73,7 +72,6 @@ constexpr float kFramesPerSecond = 60;
 // The boss's sweep is feared from its blow until its movement has surely ended.
 constexpr int kSweepFrames = 30;
 // A person takes a moment before pressing start on the hub.
-constexpr long kHubPause = 30;
 constexpr float kScreenWidth = 800;
 // How far above or below the boss's head a dart thrown at the hero's height still meets it.
 constexpr float kDartMargin = 10;
@@ -83,7 +81,7 @@ const int kSwingFrames = static_cast<int>(std::ceil(attackmodel::kCooldown / her
 GameLayer* runningGame() {
     if (!tern::Director::hasInstance()) return nullptr;
     auto* scene = dynamic_cast<GameScene*>(tern::Director::getInstance()->getRunningScene());
-    if (!scene || scene->getIsGuide()) return nullptr;
+    if (!scene) return nullptr;
     GameLayer* game = scene->getGameLayer();
     return game && game->getParent() && game->getHero() ? game : nullptr;
 }
@@ -126,7 +124,12 @@ void Autoplay::enable(HostReport& figures) {
 void Autoplay::beforeFrame() {
     if (playScreens()) return;
     GameLayer* game = runningGame();
-    if (!game || game->getIsPause()) return;
+    guideHud_ = game && game->getGameScene()->getIsGuide() ? game->getHudLayer() : nullptr;
+    if (!game) return;
+    if (game->getIsPause()) {
+        if (guideHud_) guide_.followPrompt(*guideHud_);
+        return;
+    }
     Player* hero = game->getHero();
     if (hero->getIsDead()) return;
     ++frame_;
@@ -138,6 +141,18 @@ void Autoplay::beforeFrame() {
         planFrame_ = -1;
         return;
     }
+    // While a lesson of the tutorial keeps the jump locked there is no jump to plan.
+    if (guideHud_ && !GuideAutoplay::isOpen(*guideHud_, guidemodel::Button::Jump)) {
+        planFrame_ = -1;
+    } else {
+        planAndJump(game, hero);
+    }
+    fight(game, hero);
+    shootBoss(game, hero);
+    useSkill(game);
+}
+
+void Autoplay::planAndJump(GameLayer* game, Player* hero) {
     tuning_ = hero->getMotion().getTuning();
     Frame now = observe(game, hero);
     long signature = hazardSignature(game);
@@ -155,9 +170,6 @@ void Autoplay::beforeFrame() {
         pressJump();
         ++jumps_;
     }
-    fight(game, hero);
-    shootBoss(game, hero);
-    useSkill(game);
 }
 
 // Full mana offers the automatic attack on the skill button; a player takes it at once.
@@ -195,7 +207,7 @@ void Autoplay::fight(GameLayer* game, const Player* hero) {
 
 void Autoplay::afterFrame() {
     noteDeath();
-    startFromHub();
+    hub_.afterFrame();
     GameLayer* game = runningGame();
     if (!game) return;
     followOrigin(game);
@@ -559,12 +571,20 @@ void Autoplay::commit(const Plan& plan, Outcome outcome) {
 
 // A finger on the jump half of the screen, where the run's jump button is.
 void Autoplay::pressJump() const {
+    if (guideHud_) {
+        GuideAutoplay::press(*guideHud_, guidemodel::Button::Jump);
+        return;
+    }
     tern::Point at(GameConfig::isJumpLeft() ? 200.0f : 600.0f, 240.0f);
     FrameInput::tap(at);
 }
 
 // And on the other half, the attack button's.
 void Autoplay::pressAttack() const {
+    if (guideHud_) {
+        GuideAutoplay::press(*guideHud_, guidemodel::Button::Attack);
+        return;
+    }
     tern::Point at(GameConfig::isJumpLeft() ? 600.0f : 200.0f, 240.0f);
     FrameInput::tap(at);
 }
@@ -591,17 +611,6 @@ void Autoplay::noteDeath() {
     deathsSeen_ = total;
     if (firstLossChunk_ < 0) firstLossChunk_ = runChunks_ + 1;
     planFrame_ = -1;
-}
-
-// Back at the hub after a run, the autoplay starts the next one as a player would.
-void Autoplay::startFromHub() {
-    tern::Scene* scene =
-        tern::Director::hasInstance() ? tern::Director::getInstance()->getRunningScene() : nullptr;
-    if (!dynamic_cast<StandInHub*>(scene)) {
-        hubFrames_ = 0;
-        return;
-    }
-    if (++hubFrames_ == kHubPause) FrameInput::tap(tern::Point(StandInHub::kStartX, StandInHub::kStartY));
 }
 
 // What can hurt the hero over the next plan: the obstacles, the enemy shots in flight and the boss's
@@ -696,6 +705,8 @@ void Autoplay::report(nlohmann::json& line) const {
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
     figures["screen_taps"] = screenTaps_;
+    figures["hub_taps"] = hub_.getTaps();
+    figures["lessons"] = guide_.getLessons();
     line["autoplay"] = figures;
     // The autoplay is what counts the chunks passed, over every run it plays.
     if (line.contains("session")) line["session"]["chunks_passed"] = chunksPassed_;

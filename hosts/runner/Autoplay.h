@@ -13,9 +13,9 @@
 // darts at the boss and starts the automatic attack when the mana is full. A hero that dies is the
 // game's own business: the run ends as the game ends it, and the autoplay notes the chunk of the first
 // death and goes through the screens as a player: it buys or declines the revive offer by the rule it
-// is given, taps continue on the result screen once its figures are final, and starts a new run from
-// the hub. Tutorial runs are left alone (their buttons follow the lessons) until their end box, which
-// it closes.
+// is given, taps continue on the result screen once its figures are final, and plays the hub (HubAutoplay).
+// In the tutorial it follows the lessons (GuideAutoplay): it presses what each lesson's finger points at,
+// touches the lesson buttons themselves and only while they are open, and closes the end box.
 
 #include <cstdint>
 #include <deque>
@@ -26,10 +26,13 @@
 #include "engine/base/Geometry.h"
 #include "game/model/AttackModel.h"
 #include "game/model/HeroModel.h"
+#include "hosts/runner/GuideAutoplay.h"
+#include "hosts/runner/HubAutoplay.h"
 
 class EnemyBase;
 class GameLayer;
 class HostReport;
+class HudLayer;
 class Player;
 
 class Autoplay {
@@ -90,6 +93,8 @@ private:
         std::vector<heromodel::Frame> path;  // predicted state after each frame
     };
 
+    // Plans the jumps ahead when the hero has left the last plan's path, and presses the plan's jump due now.
+    void planAndJump(GameLayer* game, Player* hero);
     void followOrigin(const GameLayer* game);
     void refreshTerrain(GameLayer* game);
     heromodel::Frame observe(const GameLayer* game, const Player* hero) const;
@@ -112,7 +117,6 @@ private:
     void pressAttack() const;
     void countChunks(const GameLayer* game, const Player* hero);
     void noteDeath();
-    void startFromHub();
     void gatherHazards(const GameLayer* game, const Player* hero);
     long hazardSignature(const GameLayer* game) const;
     bool hurts(const heromodel::Frame& h, int frame) const;
@@ -159,7 +163,11 @@ private:
     long firstLossChunk_ = -1;
     long runChunks_ = 0;  // chunks passed in the run on stage
     long deathsSeen_ = 0;
-    long hubFrames_ = 0;
+    HubAutoplay hub_;
+    // The tutorial's lessons, and the tutorial run's HUD whose buttons the presses touch (null in a
+    // normal run).
+    GuideAutoplay guide_;
+    const HudLayer* guideHud_ = nullptr;
     std::vector<Hazard> hazards_;
     long hazardSignature_ = 0;
     int safeFrames_ = 0;  // frames of invincibility left at the planning frame

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "data/ParamManager.h"
 
@@ -25,6 +26,28 @@ bool parseDouble(const char* text, double& out) {
     return true;
 }
 
+// "YYYY-MM-DD hh:mm:ss" of the local time zone; a field out of its range (13th month, 25th hour,
+// 30 February) is refused rather than carried into the next.
+bool parseLocalTime(const char* text, std::time_t& out) {
+    std::tm fields{};
+    int used = 0;
+    if (std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d%n", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                    &fields.tm_hour, &fields.tm_min, &fields.tm_sec, &used) != 6 ||
+        text[used])
+        return false;
+    const std::tm asked = fields;
+    fields.tm_year -= 1900;
+    fields.tm_mon -= 1;
+    fields.tm_isdst = -1;
+    const std::time_t time = std::mktime(&fields);
+    if (time == static_cast<std::time_t>(-1)) return false;
+    if (fields.tm_year + 1900 != asked.tm_year || fields.tm_mon + 1 != asked.tm_mon ||
+        fields.tm_mday != asked.tm_mday || fields.tm_hour != asked.tm_hour || fields.tm_min != asked.tm_min)
+        return false;
+    out = time;
+    return true;
+}
+
 }  // namespace
 
 const char* HostOptions::usage() {
@@ -39,7 +62,8 @@ const char* HostOptions::usage() {
            "  --data-dir DIR      where settings, profile and inventory are stored\n"
            "  --assets DIR        the asset pack (default: the pack beside the runner)\n"
            "  --scene NAME        start in a given scene (development and checks)\n"
-           "  --autoplay          let the autoplay play a run (starts in the run scene unless --scene);\n"
+           "  --autoplay          let the autoplay play the game as a player (from the logo unless "
+           "--scene);\n"
            "                      its figures and the hero's losses by cause join the JSON line\n"
            "  --size WxH          window size in pixels (default 800x480)\n"
            "  --start-x X         start every run with the hero at absolute x = X points, X >= 0\n"
@@ -52,6 +76,9 @@ const char* HostOptions::usage() {
            "                      (development; stored as the profile's randomId)\n"
            "  --ranking-url URL   the ranking server to use instead of the asset pack's setting\n"
            "                      (development; http:// or https://)\n"
+           "  --clock \"YYYY-MM-DD hh:mm:ss\"\n"
+           "                      a fixed local start time that advances with the frames (development;\n"
+           "                      the hub reseeds the random generator from it unless --seed)\n"
            "  --autoplay-revive buy|decline\n"
            "                      what the autoplay does when a revive is offered (default decline)\n";
 }
@@ -120,6 +147,14 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             rankingUrl = url;
+        } else if (arg == "--clock") {
+            if (!value(v)) return false;
+            std::time_t start = 0;
+            if (!parseLocalTime(v, start)) {
+                error = "--clock needs a local time \"YYYY-MM-DD hh:mm:ss\", got '" + std::string(v) + "'";
+                return false;
+            }
+            clock = start;
         } else if (arg == "--autoplay-revive") {
             if (!value(v)) return false;
             std::string rule = v;
@@ -151,6 +186,5 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             return false;
         }
     }
-    if (autoplay && scene.empty()) scene = "run";
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The runner's command line. The options are kept stable: checks and tools drive them.
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct HostOptions {
     std::vector<DevelopmentOptions::Gift> gifts;                // given before the first scene
     std::vector<DevelopmentOptions::ProfileEntry> profileSets;  // stored before launch
     std::string rankingUrl;                                     // ranking server instead of the pack's
+    std::optional<std::time_t> clock;                           // local start time, advancing with frames
     bool autoplayBuysRevive = false;                            // the autoplay's answer to a revive offer
     int width = 800;                                            // window or frame size in pixels
     int height = 480;

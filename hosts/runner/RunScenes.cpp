@@ -3,6 +3,7 @@
 
 #include "hosts/runner/RunScenes.h"
 
+#include "engine/actions/InstantActions.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteBatchNode.h"
@@ -12,7 +13,9 @@
 #include "game/actors/Player.h"
 #include "game/model/PickupModel.h"
 #include "hosts/runner/SceneRegistry.h"
-#include "hosts/runner/StandInHub.h"
+#include "ui/screens/MainLayer.h"
+#include "ui/screens/MainScene.h"
+#include "ui/screens/StartLogoScene.h"
 
 namespace {
 
@@ -50,10 +53,22 @@ nlohmann::json fightFigures(const Player& hero) {
     };
 }
 
-// A run over the stand-in hub: the hub pushes it as it is entered, and the run pops back to it.
-StandInHub* runOverHub(bool isGuide) {
-    GameScene* run = GameScene::createRunScene(isGuide);
-    return run ? StandInHub::create(run) : nullptr;
+// The hub as the start scene leaves it for the player, with the sheets that scene loads.
+MainScene* createHub() {
+    StartLogoScene::preloadAll();
+    MainScene* hub = MainScene::create();
+    if (hub) hub->setTag(MainScene::kHubSceneTag);
+    return hub;
+}
+
+// A run over the real hub, without the logo: the hub starts the run as it is first entered, as its start
+// button would, and the run pops back to it. Whatever the hub opened as it was built (the day's reward)
+// waits under the run.
+MainScene* runOverHub(bool isGuide) {
+    MainScene* hub = createHub();
+    if (!hub) return nullptr;
+    hub->runAction(tern::CallFunc::create([hub, isGuide] { hub->getMainLayer()->startRun(isGuide); }));
+    return hub;
 }
 
 void reportLosses(nlohmann::json& line);
@@ -82,6 +97,7 @@ nlohmann::json pickupFigures(const Player& hero) {
 }  // namespace
 
 void addRunScenes(SceneRegistry& scenes) {
+    scenes.add("hub", [] { return static_cast<tern::Scene*>(createHub()); });
     scenes.add("run", [] { return static_cast<tern::Scene*>(runOverHub(false)); });
     scenes.add("tutorial", [] { return static_cast<tern::Scene*>(runOverHub(true)); });
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "data/ToolsUtil.h"
+#include "data/ZoTime.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -34,6 +35,18 @@ void configureFiles(const HostOptions& options) {
     files->setAssetRoot(assets);
     files->setWritablePath(options.dataDir.empty() ? tern::FileUtils::defaultDataDirectory("runner")
                                                    : options.dataDir);
+}
+
+// A fixed clock starts at the given time and moves on with the frames the director has run, so a
+// session that runs the same frames meets the same days.
+void pinClock(const HostOptions& options) {
+    if (!options.clock) return;
+    const std::time_t start = *options.clock;
+    ZoTime::setClock([start] {
+        const unsigned long frames =
+            tern::Director::hasInstance() ? tern::Director::getInstance()->getTotalFrames() : 0;
+        return start + static_cast<std::time_t>(frames / 60);
+    });
 }
 
 // A fixed seed makes every later reseeding of the game's generator replay the same draws.
@@ -74,6 +87,7 @@ int main(int argc, char** argv) {
     }
     if (options.headless) tern::setLogLevel(tern::LogLevel::Warning);
     configureFiles(options);
+    pinClock(options);
     seedRandom(options);
     DevelopmentOptions::setProfile(options.profileSets);
     if (!options.rankingUrl.empty()) NetDataMgr::getInstance()->setBaseUrl(options.rankingUrl);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The run's screens end to end, on the real runner over the stand-in hub.
+"""The run's screens end to end, on the real runner over the hub.
 
 1. A scripted run: pause, continue, the 3-2-1 countdown, the hero's death, the result screen's continue
    once its figures are final, back on the hub; the profile and the inventory hold the settlement.
@@ -29,7 +29,8 @@ RUNNER, SERVER = sys.argv[1], sys.argv[2]
 SEED = "1"
 START_X = "24000"  # far enough for a settlement worth some gold
 LOAD_END = 215     # the run's loading is over by then
-WINDOWS = ("PauseLayer", "ZoCountDownAnim", "ScoreLayer", "PurchaseLayer", "StandInHub")
+DAY_ONE_GOLD = 500  # the first launch's daily reward
+WINDOWS = ("PauseLayer", "ZoCountDownAnim", "ScoreLayer", "PurchaseLayer", "MainScene")
 failures = []
 
 
@@ -115,7 +116,7 @@ def scripted_run():
           "continue closes the menu and the countdown runs")
     result = windows(data + "/result.json").get("ScoreLayer")
     check(result is not None and result.get("finished"), "the result screen is open with final figures")
-    check(line["scene_tag"] == 2 and line["scene_stack"] == [2], "the run ends on the stand-in hub")
+    check(line["scene_tag"] == 2 and line["scene_stack"] == [2], "the run ends on the hub")
     check(line["runs"] == 1 and line["runs_settled"] == 1 and line["run"]["ended"], "one run, settled")
     stored = profile(data)
     res = line["result"]
@@ -177,12 +178,14 @@ def revive_offer():
               "the second death goes straight to the result")
         if result is None:
             return
-        # Continue, start the next run on the hub, and decline its offer.
+        # Continue, take the day's reward waiting on the hub, start the next run (the first tap on
+        # start shows the item shop, the second starts), and decline its offer.
         tap = result + 10
-        nxt = buy + ["%d touch 400 55" % tap, "%d touch 584 80" % (tap + 20)]
+        nxt = buy + ["%d touch 400 55" % tap, "%d touch 410 54" % (tap + 20), "%d touch 584 80" % (tap + 40),
+                     "%d touch 584 80" % (tap + 100)]
         shutil_rm(os.path.join(data, "store"))
-        seen = probe(data, nxt, tap + 30, tap + 1500, 10, extra)
-        second = first_frame(seen, "PurchaseLayer", tap + 30)
+        seen = probe(data, nxt, tap + 110, tap + 1600, 10, extra)
+        second = first_frame(seen, "PurchaseLayer", tap + 110)
         check(second is not None, "the next run's death offers the revive again")
         if second is None:
             return
@@ -201,8 +204,9 @@ def revive_offer():
         server.wait()
 
 
-# Continue on the result screen and start on the hub, over and over; during a run these touches only
-# swing the sword.
+# Continue on the result screen (which also takes the day's reward waiting on the hub) and start on the
+# hub (twice: the item shop, then the run), over and over; during a run these touches only swing the
+# sword.
 TAPS = ["%d touch %s" % (f, "400 55" if (f // 40) % 2 else "584 80") for f in range(40, 30000, 40)]
 
 
@@ -259,7 +263,9 @@ def kill_trials():
         # The next launch completes what the kill interrupted.
         subprocess.run([RUNNER, "--headless", "--scene", "run", "--data-dir", store, "--frames", "1"],
                        capture_output=True, timeout=60)
-        gold = balance(data, "itemid_currency_goldcoin")
+        # The day's reward, once taken, is the only gold that no settlement paid.
+        reward = DAY_ONE_GOLD if balance(data, "ledger_daily_reward") > 0 else 0
+        gold = balance(data, "itemid_currency_goldcoin") - reward
         best = int(profile(data).get("highestScore", "0") or 0)
         left = profile(data).get("pendingSettlement", "")
         matches = [k for k in range(len(ref) + 1)

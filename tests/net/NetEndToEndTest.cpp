@@ -135,6 +135,47 @@ TEST_F(NetEndToEndTest, ANewPlayerRanksAsksForAPlaceAndIsSettled) {
     EXPECT_EQ(net()->getSelfScoreRank(), 1);
 }
 
+// A nickname longer than the server accepts (kept from an old profile) must not stop the uploads.
+TEST_F(NetEndToEndTest, ALongNicknameStillUploadsTheScore) {
+    startServer("2025-12-24 18:00:00");
+    std::string nick;
+    for (int i = 0; i < 30; ++i) nick += "\xC3\xA9";  // 60 bytes
+    nick += "\xE5\xB0\x8F\xE5\xB0\x8F";               // 66 bytes in all
+    user_->setNick(nick);
+    user_->setWeeklyScore(4321);
+    ASSERT_TRUE(updateRole()->succeeded);
+    EXPECT_EQ(net()->getNick(), nick.substr(0, 63));
+    EXPECT_EQ(net()->getSelfScore(), 4321);
+    user_->setWeeklyScore(4500);
+    ASSERT_TRUE(updateRole()->succeeded) << "later uploads go through as well";
+    EXPECT_EQ(net()->getSelfScore(), 4500);
+    ASSERT_NE(net()->getRealScoreTop(), nullptr);
+    EXPECT_EQ((*net()->getRealScoreTop())[0].nick, nick.substr(0, 63));
+}
+
+// A reply that gives a new player their account may come while a run is on, before the hub stores it
+// in the profile: the next requests still go out under that account, never ask for another.
+TEST_F(NetEndToEndTest, ANewPlayersAccountIsUsedBeforeTheProfileHoldsIt) {
+    startServer("2025-12-24 18:00:00");
+    auto updateWithoutStoring = [this] {
+        return exchange([this](Receiver* r) { net()->updateRole(r, &Receiver::onReply); },
+                        [this](tern::HttpResponse* reply) { net()->saveUpdateRole(reply); });
+    };
+    user_->setWeeklyScore(100);
+    ASSERT_TRUE(updateWithoutStoring()->succeeded);
+    const std::string given = net()->getAccount();
+    ASSERT_EQ(given.size(), 32u);
+    EXPECT_EQ(user_->getAccount(), "");
+    user_->setWeeklyScore(900);
+    ASSERT_TRUE(updateWithoutStoring()->succeeded);
+    EXPECT_EQ(net()->getAccount(), given);
+    EXPECT_EQ(net()->getSelfScore(), 900);
+    ASSERT_NE(net()->getRealScoreTop(), nullptr);
+    EXPECT_EQ((*net()->getRealScoreTop())[0].value, 900);
+    EXPECT_EQ((*net()->getRealScoreTop())[1].value, 0) << "one player, one row on the board";
+    EXPECT_NE(net()->settleQuery().find("account=" + given), std::string::npos);
+}
+
 TEST_F(NetEndToEndTest, FailedExchangesChangeNothingAndAreLogged) {
     const std::string tenMegabytes = "{\"rank\":[" + std::string(10u << 20, ' ') + "]}";
     nettest::ScriptedHttpServer late("{\"account\":\"late\",\"rank\":[{\"node\":1001,\"index\":1}]}",

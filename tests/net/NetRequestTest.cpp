@@ -76,6 +76,43 @@ TEST_F(NetRequestTest, AnyNicknameGivesValidJson) {
     }
 }
 
+// The server refuses a nickname over 64 bytes, and with it the score upload; whatever the profile holds,
+// the body carries at most 64 bytes of well-formed UTF-8, cut between characters.
+TEST_F(NetRequestTest, LongNicknamesAreCutAtACharacterWithinTheServersBound) {
+    const std::string han = "\xE5\xB0\x8F";         // 3 bytes
+    const std::string runner = "\xF0\x9F\x8F\x83";  // 4 bytes
+    auto times = [](const std::string& text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    const struct {
+        std::string nick;
+        std::string sent;
+    } cases[] = {
+        {"", ""},
+        {"runner", "runner"},
+        {std::string(64, 'a'), std::string(64, 'a')},
+        {std::string(65, 'a'), std::string(64, 'a')},
+        {std::string(300, 'a'), std::string(64, 'a')},
+        {times(han, 21) + "a", times(han, 21) + "a"},  // exactly 64 bytes
+        {times(han, 22), times(han, 21)},              // 66 bytes: the 22nd character would straddle
+        {"abc" + times(runner, 16), "abc" + times(runner, 15)},
+        {times(runner, 16), times(runner, 16)},
+        {times(runner, 16) + "x", times(runner, 16)},
+        {std::string(62, 'a') + "\xFF", std::string(62, 'a')},  // its U+FFFD would not fit
+        {"bad\xFF", "bad\xEF\xBF\xBD"},
+        {std::string(63, 'a') + "\xC3\xA9", std::string(63, 'a')},
+    };
+    for (const auto& c : cases) {
+        user_->setNick(c.nick);
+        const nlohmann::json body = nlohmann::json::parse(net_->updateRoleBody(), nullptr, false);
+        ASSERT_TRUE(body.is_object()) << c.nick;
+        EXPECT_EQ(body["nick"], c.sent) << c.nick;
+        EXPECT_EQ(user_->getNick(), c.nick) << "the profile keeps the nickname as the player set it";
+    }
+}
+
 TEST_F(NetRequestTest, BaseUrlIsCheckedAndTrimmed) {
     const struct {
         std::string setting;

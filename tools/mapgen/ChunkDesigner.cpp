@@ -271,28 +271,71 @@ void ChunkDesigner::addSetting() {
         chunk_.add("setting").push_back({0, 0, 32, 32, 1, "mist"});
 }
 
-void ChunkDesigner::addTutorialMarkers() {
-    // The ten lessons: six about jumping (chunks 1 to 3, one before each of the first gaps), two about
-    // attacking (chunk 5), the skill (chunk 6) and the boss (chunk 7); the end in the last chunk.
-    static const int kLessonsPerChunk[] = {2, 2, 2, 0, 2, 1, 1, 0, 0};
-    auto& guide = chunk_.add("guide");
-    auto marker = [&](float cx, float cy, int type) {
-        guide.push_back({cx - 20, cy - 20, 40, 40, type, ""});
-    };
-    int lessons = kLessonsPerChunk[chunk_.index - 1];
-    for (int i = 0; i < lessons; ++i) {
-        bool jumpLesson = chunk_.index <= 3;
-        float x = jumpLesson && i < static_cast<int>(gaps_.size()) ? gaps_[i].x0 - 48 : 300.0f + i * 500;
-        const Segment& s =
-            *std::find_if(segments_.rbegin(), segments_.rend(), [&](const Segment& g) { return g.x0 <= x; });
-        marker(x, s.top + 60, 1);
-        if (!jumpLesson && chunk_.index == 5) chunk_.add("enemy").push_back({x + 260, s.top, 60, 90, 0, ""});
+namespace {
+
+// One chunk of the tutorial: its ground (every piece at the seam height, the gaps between them), a
+// ceiling to cling to, crates, enemies, and its markers (step 1, button lock 2, end 3) by centre x.
+struct TutorialPlan {
+    std::vector<std::pair<float, float>> ground;  // x0, x1
+    std::vector<std::pair<float, float>> ceilings;
+    std::vector<float> crates;
+    std::vector<float> enemies;
+    std::vector<std::pair<float, int>> markers;
+};
+
+// The lessons, each where its marker's text says: a tap over a crate and one jump over a gap (chunk 1);
+// a gap too wide for one jump but wide open to a second tap, a gap under a ceiling that the single jump
+// clings to, and letting go past it (chunk 2); running on (chunk 3); a rest with every button locked
+// (chunk 4); two enemies to hit (chunk 5); the skill against two more (chunk 6); the boss (chunk 7,
+// brought by the run); a locked run-out to the end (chunks 8 and 9). Every press but the second tap is
+// the one a lesson asks for while the world waits, so a new player needs no timing but that one; where
+// a lesson locks the jump, the ground is unbroken up to the next lesson.
+const TutorialPlan kTutorialPlans[kTutorialChunks] = {
+    {{{0, 1048}, {1144, 1600}}, {}, {600}, {}, {{80, 2}, {520, 1}, {1000, 1}}},
+    {{{0, 440}, {620, 1120}, {1300, 1600}}, {{940, 1420}}, {}, {}, {{340, 1}, {1000, 1}, {1360, 1}}},
+    {{{0, 1600}}, {}, {}, {}, {{300, 1}}},
+    {{{0, 1600}}, {}, {}, {}, {{80, 2}}},
+    {{{0, 1600}}, {}, {}, {560, 1160}, {{300, 1}, {900, 1}}},
+    {{{0, 1600}}, {}, {}, {600, 1000}, {{300, 1}}},
+    {{{0, 1600}}, {}, {}, {}, {{300, 1}}},
+    {{{0, 1600}}, {}, {}, {}, {{80, 2}}},
+    {{{0, 1600}}, {}, {}, {}, {{760, 3}}},
+};
+constexpr float kMarkerRise = 60;
+constexpr float kCrateWidth = 40;
+constexpr float kCrateHeight = 40;
+
+}  // namespace
+
+// The tutorial's chunks are drawn, not drawn by lot: each teaches what its markers say.
+void ChunkDesigner::layTutorialGround() {
+    const TutorialPlan& plan = kTutorialPlans[chunk_.index - 1];
+    for (const auto& [x0, x1] : plan.ground) {
+        if (!segments_.empty()) gaps_.push_back({segments_.back().x1, x0, false});
+        segments_.push_back({x0, x1, kSeamTop, 1});
     }
-    if (chunk_.index == 1 || chunk_.index == 4 || chunk_.index == 8) marker(80, kSeamTop + 60, 2);
-    if (chunk_.index == kTutorialChunks) marker(1200, segments_.back().top + 60, 3);
+}
+
+void ChunkDesigner::addTutorialLessons() {
+    const TutorialPlan& plan = kTutorialPlans[chunk_.index - 1];
+    for (const auto& [x0, x1] : plan.ceilings) {
+        chunk_.add("collision")
+            .push_back({x0, kSeamTop + kCeilingClearance, x1 - x0, kSlabThickness, 21, ""});
+        occupy(x0, x1);
+    }
+    for (float x : plan.crates) {
+        chunk_.add("collision").push_back({x, kSeamTop, kCrateWidth, kCrateHeight, 41, ""});
+        occupy(x - 60, x + kCrateWidth + 60);
+    }
+    for (float x : plan.enemies)
+        chunk_.add("enemy").push_back({x, kSeamTop, kEnemyWidth, kEnemyHeight, 0, ""});
+    auto& guide = chunk_.add("guide");
+    for (const auto& [cx, type] : plan.markers)
+        guide.push_back({cx - 20, kSeamTop + kMarkerRise - 20, 40, 40, type, ""});
 }
 
 Chunk ChunkDesigner::design() {
+    if (chunk_.set == 0) return designTutorial();
     layGround();
     emitGround();
     addSafetyFloors();
@@ -304,7 +347,15 @@ Chunk ChunkDesigner::design() {
     addObstacles();
     addEnemies();
     addSetting();
-    if (chunk_.set == 0) addTutorialMarkers();
+    return chunk_;
+}
+
+Chunk ChunkDesigner::designTutorial() {
+    layTutorialGround();
+    emitGround();
+    addSafetyFloors();
+    addTutorialLessons();
+    addCoins();
     return chunk_;
 }
 

@@ -49,7 +49,9 @@ private:
     void addEnemies();
     void addObstacles();
     void addSetting();
-    void addTutorialMarkers();
+    Chunk designTutorial();
+    void layTutorialGround();
+    void addTutorialLessons();
 
     // A free spot on a segment, `margin` away from its ends, away from crates and hazards, and not left
     // of `from` (in the chunk); false when none.

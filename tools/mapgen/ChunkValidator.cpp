@@ -8,6 +8,7 @@
 
 #include "game/model/AttackModel.h"
 #include "game/model/EnemyModel.h"
+#include "game/model/GuideModel.h"
 #include "tools/mapgen/ObjectChecks.h"
 
 namespace mapgen {
@@ -345,6 +346,136 @@ void ChunkValidator::checkTutorialMarkers(const std::vector<Chunk>& chunks,
     if (ends != 1) problems.push_back("tutorial: there must be one end marker, in its last chunk");
 }
 
+namespace {
+
+// The tutorial's markers of one kind by absolute x, in the order the run lists them.
+struct TutorialMarkers {
+    std::vector<float> steps, locks, ends;
+};
+
+TutorialMarkers markersOf(const std::vector<const Chunk*>& tutorial) {
+    TutorialMarkers out;
+    for (const Chunk* c : tutorial) {
+        float x0 = static_cast<float>(c->index - 1) * kChunkWidth;
+        for (const MapObject& o : c->group("guide")) {
+            float x = x0 + o.x + o.width / 2;
+            if (o.type == 1) out.steps.push_back(x);
+            if (o.type == 2) out.locks.push_back(x);
+            if (o.type == 3) out.ends.push_back(x);
+        }
+    }
+    return out;
+}
+
+std::vector<const Chunk*> tutorialInOrder(const std::vector<Chunk>& chunks) {
+    std::vector<const Chunk*> out;
+    for (const Chunk& c : chunks)
+        if (c.set == 0) out.push_back(&c);
+    std::sort(out.begin(), out.end(), [](const Chunk* a, const Chunk* b) { return a->index < b->index; });
+    return out;
+}
+
+struct GuideNode {
+    Frame hero;
+    size_t nextStep;
+    size_t nextLock;
+    guidemodel::Locks locks;
+    int parent;
+    int pressFrame;
+};
+
+// What the run does when the hero has moved: the first step marker passed stops the world until the
+// player presses the lesson's button (a jump lesson's press jumps, or lets go of a ceiling), then the
+// first lock marker passed closes every button. True when the end marker has been passed.
+bool passMarkers(GuideNode& n, const TutorialMarkers& markers) {
+    float x = n.hero.body.x;
+    if (n.nextStep < markers.steps.size() && markers.steps[n.nextStep] <= x) {
+        int index = static_cast<int>(n.nextStep++);
+        n.locks.openStep(index);
+        n.locks.closeAfterStep(index);
+        if (guidemodel::stepAt(index) && guidemodel::stepAt(index)->button == guidemodel::Button::Jump)
+            heromodel::jump(n.hero, kTuning);
+    }
+    if (n.nextLock < markers.locks.size() && markers.locks[n.nextLock] <= x) {
+        n.locks.forbid();
+        ++n.nextLock;
+    }
+    return !markers.ends.empty() && markers.ends.front() <= x;
+}
+
+}  // namespace
+
+ChunkValidator::TutorialPlay ChunkValidator::playTutorial(const std::vector<Chunk>& chunks) {
+    std::vector<const Chunk*> tutorial = tutorialInOrder(chunks);
+    TutorialMarkers markers = markersOf(tutorial);
+    heromodel::Rects rects;
+    for (const Chunk* c : tutorial) {
+        for (tern::Rect r : solidsOf(c->group("collision"))) {
+            r.origin.x += static_cast<float>(c->index - 1) * kChunkWidth;
+            rects.push_back(r);
+        }
+    }
+    TutorialPlay play;
+    float runStep = runStepsFor(ChunkRole::Tutorial).front();
+    int maxFrames = static_cast<int>(kChunkWidth * static_cast<float>(tutorial.size()) / runStep * 2.5f);
+    std::vector<GuideNode> nodes{{crossingStart(), 0, 0, {}, -1, -1}};
+    std::vector<int> frontier{0};
+    using Key = std::tuple<heromodel::FrameKey, size_t, size_t, bool>;
+    for (int frame = 0; frame < maxFrames && !frontier.empty(); ++frame) {
+        std::set<Key> seen;
+        std::vector<int> next;
+        for (int index : frontier) {
+            for (bool press : {false, true}) {
+                GuideNode n = nodes[index];
+                if (press && (!n.locks.jump || frame % kJumpEveryFrames != 0 ||
+                              n.hero.body.jumpNum >= heromodel::kMaxJumps))
+                    continue;
+                if (press) heromodel::jump(n.hero, kTuning);
+                heromodel::step(n.hero, rects, kTuning, runStep);
+                if (n.hero.lost) continue;
+                size_t lessons = n.nextStep;
+                bool ended = passMarkers(n, markers);
+                if (!seen.insert({heromodel::keyOf(n.hero), n.nextStep, n.nextLock, n.locks.jump}).second)
+                    continue;
+                n.parent = index;
+                n.pressFrame = press ? frame : n.nextStep != lessons ? frame + 1 : -1;
+                nodes.push_back(n);
+                int added = static_cast<int>(nodes.size()) - 1;
+                play.furthestX = std::max(play.furthestX, n.hero.body.x);
+                play.lessonsPassed = std::max(play.lessonsPassed, static_cast<int>(n.nextStep));
+                if (ended) {
+                    play.reachesEnd = true;
+                    for (int k = added; k > 0; k = nodes[k].parent)
+                        if (nodes[k].pressFrame >= 0)
+                            play.jumps.insert(play.jumps.begin(), nodes[k].pressFrame);
+                    return play;
+                }
+                next.push_back(added);
+            }
+        }
+        frontier.swap(next);
+    }
+    return play;
+}
+
+// The tutorial must be played to its end the way its lessons let a player play it, and its end must
+// come before its last chunk does: after it the run adds nothing.
+void ChunkValidator::checkTutorialPlay(const std::vector<Chunk>& chunks, std::vector<std::string>& problems) {
+    std::vector<const Chunk*> tutorial = tutorialInOrder(chunks);
+    if (tutorial.empty()) return;
+    TutorialMarkers markers = markersOf(tutorial);
+    if (!std::is_sorted(markers.steps.begin(), markers.steps.end()) ||
+        !std::is_sorted(markers.locks.begin(), markers.locks.end()))
+        problems.push_back("tutorial: its markers are not in the order the hero meets them");
+    TutorialPlay play = playTutorial(chunks);
+    if (play.reachesEnd) return;
+    char at[32];
+    std::snprintf(at, sizeof at, "%.0f", play.furthestX);
+    problems.push_back(
+        "tutorial: played as its lessons allow, the hero gets no further than x = " + std::string(at) +
+        " after " + std::to_string(play.lessonsPassed) + " lessons and never reaches the end marker");
+}
+
 std::vector<std::string> ChunkValidator::checkSet(const std::vector<Chunk>& chunks) {
     std::vector<std::string> problems;
     std::set<int> kinds, styles;
@@ -359,6 +490,7 @@ std::vector<std::string> ChunkValidator::checkSet(const std::vector<Chunk>& chun
     for (int style = 1; style <= 4; ++style)
         if (!styles.count(style)) problems.push_back("no chunk uses terrain style " + std::to_string(style));
     checkTutorialMarkers(chunks, problems);
+    checkTutorialPlay(chunks, problems);
     checkGroundItemBound(chunks, problems);
     checkBossSupply(chunks, problems);
     return problems;

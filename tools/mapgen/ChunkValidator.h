@@ -65,12 +65,26 @@ public:
     // The run steps the hero may have over a chunk of this role.
     static std::vector<float> runStepsFor(ChunkRole role);
 
+    // The tutorial as its lessons let a player play it, its chunks in a row from the first: the jump can
+    // be pressed only while the lessons leave it open, each step marker's lesson is pressed where the
+    // marker stops the world, and a lock marker closes everything. The frames (from the start) of every
+    // jump press of a play that reaches the end marker, the lessons' presses among them; or where the
+    // hero gets no further.
+    struct TutorialPlay {
+        bool reachesEnd = false;
+        std::vector<int> jumps;
+        float furthestX = 0;  // absolute, from the first chunk's left edge
+        int lessonsPassed = 0;
+    };
+    static TutorialPlay playTutorial(const std::vector<Chunk>& chunks);
+
 private:
     static void checkBounds(const Chunk& chunk, std::vector<std::string>& problems);
     static void checkTypes(const Chunk& chunk, std::vector<std::string>& problems);
     static void checkSeams(const Chunk& chunk, std::vector<std::string>& problems);
     static void checkCrossing(const Chunk& chunk, std::vector<std::string>& problems);
     static void checkTutorialMarkers(const std::vector<Chunk>& chunks, std::vector<std::string>& problems);
+    static void checkTutorialPlay(const std::vector<Chunk>& chunks, std::vector<std::string>& problems);
 };
 
 heromodel::Rects solidsOf(const std::vector<MapObject>& objects);

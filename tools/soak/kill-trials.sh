@@ -6,7 +6,8 @@ set -eu
 BUILD=${1:-build}
 TRIALS=${2:-1000}
 for pair in "test_engine_storage:UserDefaultTest.KillDuringFlushLeavesOneCompleteGeneration" \
-            "test_platform_inventory:InventoryFaultTest.AKilledProcessLosesNoCommittedPurchase"; do
+            "test_platform_inventory:InventoryFaultTest.AKilledProcessLosesNoCommittedPurchase" \
+            "test_platform_inventory:InventoryFaultTest.AKilledProcessPaysEachOnceOnlyGrantExactlyOnce"; do
   test=${pair%%:*}
   filter=${pair#*:}
   [ -x "$BUILD/tests/$test" ] || { echo "kill-trials: build $BUILD/tests/$test first" >&2; exit 1; }

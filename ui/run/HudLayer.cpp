@@ -289,6 +289,32 @@ void HudLayer::buildWords() {
     }
 }
 
+tern::MenuItemSprite* HudLayer::getGuideButton(guidemodel::Button button) const {
+    switch (button) {
+        case guidemodel::Button::Attack:
+            return btnAttack;
+        case guidemodel::Button::Skill:
+            return btnSkill;
+        case guidemodel::Button::Jump:
+            break;
+    }
+    return btnJump;
+}
+
+guidemodel::Locks HudLayer::getGuideLocks() const {
+    guidemodel::Locks locks;
+    for (auto button : {guidemodel::Button::Jump, guidemodel::Button::Attack, guidemodel::Button::Skill}) {
+        tern::MenuItemSprite* item = getGuideButton(button);
+        locks.set(button, item && item->isEnabled());
+    }
+    return locks;
+}
+
+void HudLayer::setGuideLocks(const guidemodel::Locks& locks) {
+    for (auto button : {guidemodel::Button::Jump, guidemodel::Button::Attack, guidemodel::Button::Skill})
+        if (tern::MenuItemSprite* item = getGuideButton(button)) item->setEnabled(locks.isOpen(button));
+}
+
 bool HudLayer::isGuide() const {
     return gameScene && gameScene->getIsGuide();
 }

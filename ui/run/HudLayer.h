@@ -8,6 +8,7 @@
 
 #include "engine/armature/ArmatureReceivers.h"
 #include "engine/scene/Layer.h"
+#include "game/model/GuideModel.h"
 #include "ui/run/HudInfoBar.h"
 #include "ui/run/HudScreens.h"
 #include "ui/run/HudSprintOffer.h"
@@ -78,6 +79,10 @@ public:
     tern::MenuItemSprite* getBtnAttack() const { return btnAttack; }
     tern::MenuItemSprite* getBtnSkill() const { return btnSkill; }
     tern::MenuItemSprite* getBtnPause() const { return btnPause; }
+    // The button a tutorial lesson opens, and whether each of them can be pressed, read and set as one.
+    tern::MenuItemSprite* getGuideButton(guidemodel::Button button) const;
+    guidemodel::Locks getGuideLocks() const;
+    void setGuideLocks(const guidemodel::Locks& locks);
     tern::Node* getSkillNode() const { return skillNode; }
     // The boss's health; hidden until a boss comes near.
     ZoHealthBar* getBossHPBar() const { return bossHPBar; }

@@ -10,8 +10,8 @@
 #include "ui/run/HudLayer.h"
 #include "ui/run/PauseLayer.h"
 #include "ui/run/ScoreLayer.h"
+#include "ui/screens/MainLayer.h"
 #include "ui/screens/PurchaseLayer.h"
-#include "ui/screens/TmpRankReply.h"
 #include "ui/widgets/MsgBox.h"
 #include "ui/widgets/ZoCountDownAnim.h"
 
@@ -72,7 +72,7 @@ void HudScreens::popReliveDialog() {
         return;
     }
     Player* hero = scene_ && scene_->getGameLayer() ? scene_->getGameLayer()->getHero() : nullptr;
-    TmpRankReply::request(hero ? hero->getTotalScore() : 0);
+    MainLayer::requestTmpSort(hero ? hero->getTotalScore() : 0);
     PurchaseLayer* offer = PurchaseLayer::create(ZoCallback(), PurchaseLayer::kReviveGood, "");
     if (!offer) {
         hud_.menuOnReliveCancel();

@@ -48,14 +48,17 @@ PurchaseLayer::~PurchaseLayer() {
     if (s_pCurPurchaseLayer == this) s_pCurPurchaseLayer = nullptr;
 }
 
-PurchaseLayer* PurchaseLayer::create(ZoCallback handler, const std::string& itemId, const std::string& text) {
-    return tern::createObject<PurchaseLayer>(std::move(handler), itemId, text);
+PurchaseLayer* PurchaseLayer::create(ZoCallback handler, const std::string& itemId, const std::string& text,
+                                     const ScreenCharge& charge) {
+    return tern::createObject<PurchaseLayer>(std::move(handler), itemId, text, charge);
 }
 
-bool PurchaseLayer::init(ZoCallback handler, const std::string& itemId, const std::string& text) {
+bool PurchaseLayer::init(ZoCallback handler, const std::string& itemId, const std::string& text,
+                         const ScreenCharge& screenCharge) {
     if (!ZoDialog::init(std::move(handler), false)) return false;
     goodItemId = itemId;
     secondText = text;
+    charge = screenCharge;
     if (itemId != kGoldPack && itemId != kReviveGood) {
         runAction(tern::Sequence::create(tern::DelayTime::create(kDirectBuyDelay),
                                          tern::CallFunc::create(this, &PurchaseLayer::buyNow)));
@@ -137,7 +140,7 @@ void PurchaseLayer::menuBuyCallback() {
 // closed here, and a refused revive is a declined one, so that the run still reaches its end.
 void PurchaseLayer::buyNow() {
     tern::RefPtr<PurchaseLayer> keep(this);
-    if (StoreEventHandler::buyItem(goodItemId) || closed) return;
+    if (StoreEventHandler::buyItem(goodItemId, charge) || closed) return;
     tern::log(tern::LogLevel::Warning, "purchase of %s refused; the dialog closes", goodItemId.c_str());
     if (goodItemId == kReviveGood) {
         if (HudLayer* hud = runningHud()) hud->menuOnReliveCancel();

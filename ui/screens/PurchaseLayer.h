@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/InventoryService.h"
 #include "ui/widgets/ZoDialog.h"
 
 namespace tern {
@@ -22,12 +23,15 @@ public:
     // The revive goods whose offer shows the temporary rank.
     static bool isReviveGood(const std::string& itemId);
 
-    // `handler` goes to the dialog base, which never calls it; `text` is kept for the creator.
-    static PurchaseLayer* create(ZoCallback handler, const std::string& itemId, const std::string& text);
+    // `handler` goes to the dialog base, which never calls it; `text` is kept for the creator. A screen
+    // that prices the item itself (a hero or skill level) passes its `charge`, paid with the item.
+    static PurchaseLayer* create(ZoCallback handler, const std::string& itemId, const std::string& text,
+                                 const ScreenCharge& charge = ScreenCharge());
     PurchaseLayer();
     ~PurchaseLayer() override;
     using ZoDialog::init;
-    bool init(ZoCallback handler, const std::string& itemId, const std::string& text);
+    bool init(ZoCallback handler, const std::string& itemId, const std::string& text,
+              const ScreenCharge& charge);
 
     void menuBuyCallback();
     void menuCancelCallback();
@@ -56,6 +60,7 @@ private:
     static PurchaseLayer* s_pCurPurchaseLayer;
     std::string goodItemId;
     std::string secondText;
+    ScreenCharge charge;
     tern::LabelTTF* itemText = nullptr;
     ZoButton* buyButton = nullptr;
     ZoButton* backButton = nullptr;

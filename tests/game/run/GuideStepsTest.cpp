@@ -96,6 +96,37 @@ TEST_F(GuideSteps, StoppingAStepResumesAndSetsTheJumpButton) {
     }
 }
 
+// A lock marker closes the three lesson buttons once, as the hero passes it; the next lesson opens only its
+// own button again.
+TEST_F(GuideSteps, ALockMarkerClosesEveryLessonButtonOnceUntilALessonOpensOne) {
+    game_->getGuideItems()->removeAllObjects();
+    game_->getEndItems()->removeAllObjects();
+    Player* hero = game_->getHero();
+    tern::Node* lock = tern::Node::create();
+    lock->setPosition(hero->getPositionX() + 10, 0);
+    game_->getForbidItems()->removeAllObjects();
+    game_->getForbidItems()->addObject(lock);
+    const auto buttons = {hud_->getBtnJump(), hud_->getBtnAttack(), hud_->getBtnSkill()};
+    for (auto* b : buttons) b->setEnabled(true);
+
+    hero->checkCollWithGuideItems();
+    for (auto* b : buttons) EXPECT_TRUE(b->isEnabled()) << "not reached yet";
+    hero->setPositionX(lock->getPositionX());
+    hero->checkCollWithGuideItems();
+    for (auto* b : buttons) EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(lock->isVisible());
+
+    for (auto* b : buttons) b->setEnabled(true);
+    hero->checkCollWithGuideItems();
+    for (auto* b : buttons) EXPECT_TRUE(b->isEnabled()) << "a lock acts once";
+
+    for (auto* b : buttons) b->setEnabled(false);
+    game_->startGuideByIndex(6);
+    EXPECT_FALSE(hud_->getBtnJump()->isEnabled());
+    EXPECT_TRUE(hud_->getBtnAttack()->isEnabled());
+    EXPECT_FALSE(hud_->getBtnSkill()->isEnabled());
+}
+
 TEST_F(GuideSteps, FinishingPausesTheRunAndSwitchesTheButtonsOff) {
     hud_->getBtnJump()->setEnabled(true);
     hud_->getBtnAttack()->setEnabled(true);

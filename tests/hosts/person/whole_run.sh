@@ -1,5 +1,6 @@
 # A whole run with the HUD: the pause button, continue, the countdown, the hero's death, the result
-# screen, continue, back on the hub, a new run from the hub's start button, the back key pausing it.
+# screen, continue, back on the hub, the day's reward that waited there taken, a new run from the hub's
+# start button (the first tap shows the item shop), the back key pausing it.
 play() {
     start_game --scene run --seed 1 --start-x 24000 --profile-set isFirst=false
     sleep 5                      # the loading ends, the run starts
@@ -12,7 +13,9 @@ play() {
     shot 4-result
     click 400 55; sleep 1        # continue: back on the hub
     shot 5-hub
-    click 584 80; sleep 5        # the hub's start button: a new run
+    click 410 54; sleep 1        # take the day's reward, which waited under the run
+    click 584 80; sleep 1.5      # the hub's start button: the item shop slides in
+    click 584 80; sleep 5        # and again: a new run
     shot 6-next-run
     press Escape; sleep 0.5      # the back key pauses it
     shot 7-back-key-pause

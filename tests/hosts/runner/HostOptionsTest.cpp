@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,9 @@ TEST(HostOptionsTest, EveryOptionReachesItsField) {
     EXPECT_EQ(p.options.height, 600);
 }
 
-// The autoplay plays a run, so it starts in one unless a scene is named.
-TEST(HostOptionsTest, AutoplayStartsInARunUnlessASceneIsNamed) {
-    EXPECT_EQ(parse({"--autoplay"}).options.scene, "run");
+// The autoplay plays the game as a player, from the logo, unless a scene is named.
+TEST(HostOptionsTest, AutoplayStartsAtTheLogoUnlessASceneIsNamed) {
+    EXPECT_EQ(parse({"--autoplay"}).options.scene, "");
     EXPECT_EQ(parse({"--scene", "tutorial", "--autoplay"}).options.scene, "tutorial");
     EXPECT_EQ(parse({"--scene", "demo"}).options.scene, "demo");
 }
@@ -125,6 +126,16 @@ TEST(HostOptionsTest, BadValuesAreRefusedWithAMessageNamingTheOption) {
         {{"--bonus", "10"}, "--bonus needs the id of a random bonus, got '10'"},
         {{"--bonus", "-1"}, "--bonus needs the id of a random bonus, got '-1'"},
         {{"--bonus", "112"}, "--bonus needs the id of a random bonus, got '112'"},
+        {{"--clock"}, "--clock needs a value"},
+        {{"--clock", "2026-12-26"}, "--clock needs a local time \"YYYY-MM-DD hh:mm:ss\", got '2026-12-26'"},
+        {{"--clock", "2026-02-29 10:00:00"},
+         "--clock needs a local time \"YYYY-MM-DD hh:mm:ss\", got '2026-02-29 10:00:00'"},
+        {{"--clock", "2026-13-01 10:00:00"},
+         "--clock needs a local time \"YYYY-MM-DD hh:mm:ss\", got '2026-13-01 10:00:00'"},
+        {{"--clock", "2026-12-26 24:00:00"},
+         "--clock needs a local time \"YYYY-MM-DD hh:mm:ss\", got '2026-12-26 24:00:00'"},
+        {{"--clock", "2026-12-26 10:00:00 "},
+         "--clock needs a local time \"YYYY-MM-DD hh:mm:ss\", got '2026-12-26 10:00:00 '"},
         {{"--headles"}, "unknown option '--headles'"},
         {{"frames"}, "unknown option 'frames'"},
         {{"--headless", "600"}, "unknown option '600'"},
@@ -150,10 +161,25 @@ TEST(HostOptionsTest, ABonusOfEitherTableIsStoredAsTheProfilesBonus) {
     }
 }
 
+// The clock is the local time named, leap days included.
+TEST(HostOptionsTest, AClockIsALocalTime) {
+    for (const char* text : {"2026-12-26 10:00:00", "2028-02-29 23:59:59", "2027-01-01 00:00:00"}) {
+        Parsed p = parse({"--clock", text});
+        ASSERT_TRUE(p.ok) << p.error;
+        ASSERT_TRUE(p.options.clock.has_value());
+        std::tm local{};
+        localtime_r(&*p.options.clock, &local);
+        char shown[32];
+        std::strftime(shown, sizeof shown, "%Y-%m-%d %H:%M:%S", &local);
+        EXPECT_STREQ(shown, text);
+    }
+}
+
 TEST(HostOptionsTest, UsageNamesEveryOption) {
     const std::string usage = HostOptions::usage();
-    for (const char* option : {"--headless", "--frames", "--seed", "--script", "--dump", "--screenshot",
-                               "--data-dir", "--assets", "--scene", "--autoplay", "--size", "--bonus"})
+    for (const char* option :
+         {"--headless", "--frames", "--seed", "--script", "--dump", "--screenshot", "--data-dir", "--assets",
+          "--scene", "--autoplay", "--size", "--bonus", "--clock"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

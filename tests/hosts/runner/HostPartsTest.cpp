@@ -14,9 +14,8 @@ using HostParts = tern::testing::EngineTest;
 
 TEST_F(HostParts, TheRunnerOffersItsScenesByName) {
     const SceneRegistry scenes = SceneRegistry::runnerScenes();
-    EXPECT_EQ(scenes.names(), (std::vector<std::string>{"demo", "gallery", "run", "tutorial"}));
-    EXPECT_FALSE(scenes.has("hub"));
-    EXPECT_EQ(scenes.create("hub"), nullptr);
+    EXPECT_EQ(scenes.names(), (std::vector<std::string>{"demo", "gallery", "hub", "run", "tutorial"}));
+    EXPECT_EQ(scenes.create("lobby"), nullptr);
     tern::Scene* demo = scenes.create("demo");
     ASSERT_NE(demo, nullptr);
     EXPECT_GT(demo->getChildrenCount(), 0u);

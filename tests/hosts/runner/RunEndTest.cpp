@@ -1,4 +1,4 @@
-// A run under the runner: it stands over the stand-in hub, a death with no revive ends it with the
+// A run under the runner: it stands over the hub, a death with no revive ends it with the
 // result screen, whose continue pops back to the hub, and the line keeps the last run's figures with its end,
 // the game's deaths by cause and the scene stack; the hub's start button begins a new normal run.
 #include <gtest/gtest.h>
@@ -8,9 +8,11 @@
 #include "engine/input/MenuItem.h"
 #include "hosts/runner/RunScenes.h"
 #include "hosts/runner/SceneRegistry.h"
-#include "hosts/runner/StandInHub.h"
 #include "tests/game/combat/CombatTestEnv.h"
 #include "ui/run/ScoreLayer.h"
+#include "ui/screens/MainLayer.h"
+#include "ui/screens/MainScene.h"
+#include "ui/widgets/ZoButton.h"
 
 namespace {
 
@@ -38,8 +40,8 @@ protected:
 
 TEST_F(RunEnd, ADeathWithoutReviveEndsTheRunOverTheHubAndTheLineKeepsIt) {
     tern::Scene* hub = SceneRegistry::runnerScenes().create("run");
-    ASSERT_NE(dynamic_cast<StandInHub*>(hub), nullptr);
-    EXPECT_EQ(hub->getTag(), StandInHub::kHubTag);
+    ASSERT_NE(dynamic_cast<MainScene*>(hub), nullptr);
+    EXPECT_EQ(hub->getTag(), MainScene::kHubSceneTag);
     tern::Director::getInstance()->runWithScene(hub);
     ASSERT_GT(play(60, [] { return dynamic_cast<GameScene*>(running()) != nullptr; }), 0);
     play(LoadLayer::kStepCount, [] { return false; });
@@ -53,7 +55,7 @@ TEST_F(RunEnd, ADeathWithoutReviveEndsTheRunOverTheHubAndTheLineKeepsIt) {
         0)
         << "with no input the hero is lost and the result screen settles the run";
     ScoreLayer::getCurScoreLayer()->menuOnContinueCB();
-    ASSERT_GT(play(10, [] { return running() && running()->getTag() == StandInHub::kHubTag; }), 0)
+    ASSERT_GT(play(10, [] { return running() && running()->getTag() == MainScene::kHubSceneTag; }), 0)
         << "the result's continue pops the run back to the hub";
     play(2, [] { return false; });
     nlohmann::json after = line();
@@ -64,11 +66,14 @@ TEST_F(RunEnd, ADeathWithoutReviveEndsTheRunOverTheHubAndTheLineKeepsIt) {
     for (const auto& [cause, n] : after["deaths"].items()) deaths += n.get<long>();
     EXPECT_EQ(deaths, 1) << after["deaths"].dump();
 
-    // The hub's start button begins a normal run, and the line follows it.
-    auto* stand = dynamic_cast<StandInHub*>(running());
-    ASSERT_NE(stand, nullptr);
-    EXPECT_EQ(stand->getStartButton()->getPosition(), tern::Point(584, 80));
-    stand->startRun();
+    // The hub's start button, tapped twice, begins a normal run, and the line follows it.
+    auto* main = dynamic_cast<MainScene*>(running());
+    ASSERT_NE(main, nullptr);
+    UserDataManager::sharedUserDataManager()->setIsFirst(false);
+    ZoButton* start = main->getMainLayer()->getStartButton();
+    EXPECT_EQ(start->getPosition(), tern::Point(584, 80));
+    start->activate();
+    start->activate();
     ASSERT_GT(play(60, [] { return dynamic_cast<GameScene*>(running()) != nullptr; }), 0);
     EXPECT_FALSE(dynamic_cast<GameScene*>(running())->getIsGuide());
     play(LoadLayer::kStepCount, [] { return false; });

@@ -95,22 +95,94 @@ TEST_F(InventoryFaultTest, AFileThatIsNoDatabaseIsLeftAsItIs) {
     EXPECT_EQ(after, garbage);
 }
 
-// A child buys revives one by one, writing one byte to the pipe after each purchase returns; it is
-// killed at a random moment. Every purchase reported must be stored, paid and given together.
+// A child buys one item after another, writing one byte to the pipe after each purchase returns; it is
+// killed at a random moment. Every purchase reported must be stored, paid and given together: the
+// catalogue's price of a revive, and the charge a hero screen sets for a level, which is paid in the
+// same transaction so that a kill never keeps the gold without the level.
 TEST_F(InventoryFaultTest, AKilledProcessLosesNoCommittedPurchase) {
+    struct Case {
+        const char* name;
+        const char* item;
+        ScreenCharge charge;
+        const char* currency;  // what each purchase pays in all
+        int price;
+    };
+    const Case cases[] = {
+        {"catalogue price", kRevive, ScreenCharge(), kItemIdDiamond, 20},
+        {"screen charge", "itemid_good_role_1", {kItemIdGold, 100}, kItemIdGold, 100},
+    };
     const int kPurchases = 1000;
-    const int kPrice = 20;
     std::random_device seedSource;
     const unsigned seed = seedSource();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     const int rounds = testsupport::killTrials(36);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < rounds; ++round) {
+            ASSERT_TRUE(reopen());
+            edit("DELETE FROM balances; DELETE FROM balance_copies; DELETE FROM purchases");
+            inventory()->giveItem(c.currency, kPurchases * c.price);
+            InventoryService::destroyInstance();
+
+            int pipeEnds[2];
+            ASSERT_EQ(pipe(pipeEnds), 0);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(pipeEnds[0]);
+                tern::setLogLevel(tern::LogLevel::None);
+                if (!InventoryService::getInstance()->initialize(storeSecret())) _exit(2);
+                for (int i = 0; i < kPurchases; ++i) {
+                    try {
+                        InventoryService::getInstance()->buy(c.item, c.charge);
+                    } catch (...) {
+                        _exit(3);
+                    }
+                    const char done = 1;
+                    if (write(pipeEnds[1], &done, 1) != 1) _exit(4);
+                }
+                _exit(0);
+            }
+            close(pipeEnds[1]);
+            const int killAfter = std::uniform_int_distribution<int>(1, kPurchases - 1)(random);
+            int reported = 0;
+            char byte = 0;
+            while (reported < killAfter && read(pipeEnds[0], &byte, 1) == 1) ++reported;
+            usleep(std::uniform_int_distribution<int>(0, 300)(random));
+            kill(child, SIGKILL);
+            int status = 0;
+            waitpid(child, &status, 0);
+            while (read(pipeEnds[0], &byte, 1) == 1) ++reported;
+            close(pipeEnds[0]);
+            ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+
+            ASSERT_TRUE(reopen());
+            const int bought = inventory()->getItemBalance(c.item);
+            // The kill may fall between a commit and its report, never the other way round.
+            EXPECT_TRUE(bought == reported || bought == reported + 1)
+                << bought << " stored, " << reported << " reported";
+            EXPECT_EQ(inventory()->getItemBalance(c.currency), (kPurchases - bought) * c.price);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM purchases"), bought);
+        }
+    }
+}
+
+// A child takes a once-only reward for one date after another, each twice, and is killed at a random
+// moment: every date recorded in the ledger has been paid exactly once, and none that was not recorded.
+TEST_F(InventoryFaultTest, AKilledProcessPaysEachOnceOnlyGrantExactlyOnce) {
+    const int kDates = 2000;
+    const int kReward = 500;
+    const char* const ledger = "ledger_kill_reward";
+    std::random_device seedSource;
+    const unsigned seed = seedSource();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const int rounds = testsupport::killTrials(24);
     for (int round = 0; round < rounds; ++round) {
         ASSERT_TRUE(reopen());
         edit("DELETE FROM balances; DELETE FROM balance_copies; DELETE FROM purchases");
-        inventory()->giveItem(kItemIdDiamond, kPurchases * kPrice);
         InventoryService::destroyInstance();
-
         int pipeEnds[2];
         ASSERT_EQ(pipe(pipeEnds), 0);
         const pid_t child = fork();
@@ -118,20 +190,18 @@ TEST_F(InventoryFaultTest, AKilledProcessLosesNoCommittedPurchase) {
         if (child == 0) {
             close(pipeEnds[0]);
             tern::setLogLevel(tern::LogLevel::None);
-            if (!InventoryService::getInstance()->initialize(storeSecret())) _exit(2);
-            for (int i = 0; i < kPurchases; ++i) {
-                try {
-                    InventoryService::getInstance()->buy(kRevive);
-                } catch (...) {
-                    _exit(3);
-                }
+            InventoryService* service = InventoryService::getInstance();
+            if (!service->initialize(storeSecret())) _exit(2);
+            for (int date = 1; date <= kDates; ++date) {
+                if (!service->grantOnce(ledger, date, kItemIdGold, kReward)) _exit(3);
+                if (service->grantOnce(ledger, date, kItemIdGold, kReward)) _exit(5);
                 const char done = 1;
                 if (write(pipeEnds[1], &done, 1) != 1) _exit(4);
             }
             _exit(0);
         }
         close(pipeEnds[1]);
-        const int killAfter = std::uniform_int_distribution<int>(1, kPurchases - 1)(random);
+        const int killAfter = std::uniform_int_distribution<int>(1, kDates - 1)(random);
         int reported = 0;
         char byte = 0;
         while (reported < killAfter && read(pipeEnds[0], &byte, 1) == 1) ++reported;
@@ -144,12 +214,10 @@ TEST_F(InventoryFaultTest, AKilledProcessLosesNoCommittedPurchase) {
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
 
         ASSERT_TRUE(reopen());
-        const int bought = inventory()->getItemBalance(kRevive);
-        // The kill may fall between a commit and its report, never the other way round.
-        EXPECT_TRUE(bought == reported || bought == reported + 1)
-            << bought << " stored, " << reported << " reported";
-        EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), (kPurchases - bought) * kPrice);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM purchases"), bought);
+        const int lastDate = inventory()->getItemBalance(ledger);
+        EXPECT_TRUE(lastDate == reported || lastDate == reported + 1)
+            << lastDate << " recorded, " << reported << " reported";
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), lastDate * kReward);
     }
 }
 

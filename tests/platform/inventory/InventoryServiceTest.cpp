@@ -142,6 +142,123 @@ TEST_F(InventoryServiceTest, FailedPurchasesThrowAndChangeNothing) {
     inventory()->getEventDispatcher().removeEventHandler(&receiver);
 }
 
+// The hero and skill screens price each level themselves; what they charge is paid with the item, on
+// top of the catalogue's price, and the currency events say what was really spent.
+TEST_F(InventoryServiceTest, AScreenChargeIsPaidTogetherWithTheItem) {
+    struct Case {
+        const char* name;
+        const char* item;
+        const char* chargeCurrency;
+        int chargeAmount;
+        int gold, diamonds;            // held before
+        int goldAfter, diamondsAfter;  // held after
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"hero bought with gold",
+         "itemid_good_role_1",
+         kItemIdGold,
+         12000,
+         12000,
+         3,
+         0,
+         3,
+         {"currency itemid_currency_goldcoin 0 -12000", "good itemid_good_role_1 1 1",
+          "purchased itemid_good_role_1"}},
+        {"hero bought with diamonds",
+         "itemid_good_role_2",
+         kItemIdDiamond,
+         128,
+         0,
+         130,
+         0,
+         2,
+         {"currency itemid_currency_diamond 2 -128", "good itemid_good_role_2 1 1",
+          "purchased itemid_good_role_2"}},
+        {"charge and catalogue price in one currency",
+         kRevive,
+         kItemIdDiamond,
+         5,
+         0,
+         25,
+         0,
+         0,
+         {"currency itemid_currency_diamond 0 -25", "good itemid_good_revive_1 1 1",
+          "purchased itemid_good_revive_1"}},
+        {"charge and catalogue price in two currencies",
+         kRevive,
+         kItemIdGold,
+         100,
+         150,
+         20,
+         50,
+         0,
+         {"currency itemid_currency_diamond 0 -20", "currency itemid_currency_goldcoin 50 -100",
+          "good itemid_good_revive_1 1 1", "purchased itemid_good_revive_1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(reopen());
+        if (int held = inventory()->getItemBalance(kItemIdGold)) inventory()->takeItem(kItemIdGold, held);
+        if (int held = inventory()->getItemBalance(kItemIdDiamond))
+            inventory()->takeItem(kItemIdDiamond, held);
+        if (int held = inventory()->getItemBalance(c.item)) inventory()->takeItem(c.item, held);
+        if (c.gold) inventory()->giveItem(kItemIdGold, c.gold);
+        if (c.diamonds) inventory()->giveItem(kItemIdDiamond, c.diamonds);
+        std::vector<std::string> events;
+        RecordingReceiver receiver(events);
+        inventory()->getEventDispatcher().addEventHandler(&receiver);
+        inventory()->buy(c.item, {c.chargeCurrency, c.chargeAmount});
+        inventory()->getEventDispatcher().removeEventHandler(&receiver);
+        EXPECT_EQ(events, c.events);
+        ASSERT_TRUE(reopen());
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), c.goldAfter);
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), c.diamondsAfter);
+        EXPECT_EQ(inventory()->getItemBalance(c.item), 1);
+    }
+}
+
+// A screen purchase the inventory refuses keeps the charge as well as the catalogue price.
+TEST_F(InventoryServiceTest, ARefusedScreenPurchaseKeepsTheCharge) {
+    struct Case {
+        const char* name;
+        const char* item;
+        const char* chargeCurrency;
+        int chargeAmount;
+        bool unknown;  // VirtualItemNotFoundException rather than InsufficientFundsException
+    };
+    const Case cases[] = {
+        {"charge above the balance", "itemid_good_role_1", kItemIdGold, 12001, false},
+        {"catalogue price short though the charge is covered", kRevive, kItemIdGold, 10, false},
+        {"item missing from the catalogue", "itemid_good_role_9", kItemIdGold, 10, true},
+        {"item not for sale", "itemid_good_upgrade", kItemIdGold, 10, true},
+        {"charge in something that is no currency", "itemid_good_role_1", "itemid_good_sprint", 1, false},
+        {"negative charge", "itemid_good_role_1", kItemIdGold, -5, false},
+    };
+    inventory()->giveItem(kItemIdGold, 12000);
+    inventory()->giveItem(kItemIdDiamond, 19);
+    inventory()->giveItem("itemid_good_sprint", 3);
+    std::vector<std::string> events;
+    RecordingReceiver receiver(events);
+    inventory()->getEventDispatcher().addEventHandler(&receiver);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unknown) {
+            EXPECT_THROW(inventory()->buy(c.item, {c.chargeCurrency, c.chargeAmount}),
+                         VirtualItemNotFoundException);
+        } else {
+            EXPECT_THROW(inventory()->buy(c.item, {c.chargeCurrency, c.chargeAmount}),
+                         InsufficientFundsException);
+        }
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 12000);
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 19);
+        EXPECT_EQ(inventory()->getItemBalance("itemid_good_sprint"), 3);
+        EXPECT_EQ(inventory()->getItemBalance(c.item), 0);
+        EXPECT_TRUE(events.empty());
+    }
+    inventory()->getEventDispatcher().removeEventHandler(&receiver);
+}
+
 TEST_F(InventoryServiceTest, ReceiversRemovedDuringDeliveryGetNothingMore) {
     std::vector<std::string> events;
     RecordingReceiver later(events, "later:");
@@ -161,6 +278,51 @@ TEST_F(InventoryServiceTest, ReceiversRemovedDuringDeliveryGetNothingMore) {
     EXPECT_FALSE(dispatcher.hasEventHandler(&later));
     dispatcher.removeEventHandler(&remover);
     EXPECT_EQ(dispatcher.getEventHandlerCount(), 0u);
+}
+
+// A once-only grant pays for each stamp once, across launches, and says whether it paid.
+TEST_F(InventoryServiceTest, AGrantPaysOncePerStampOfItsLedger) {
+    const char* const ledger = "ledger_test_reward";
+    std::vector<std::string> events;
+    RecordingReceiver receiver(events);
+    inventory()->getEventDispatcher().addEventHandler(&receiver);
+    struct Step {
+        int stamp;
+        bool reopenFirst;
+        bool paid;
+        int gold;
+    };
+    for (const Step& step : {Step{2026360, false, true, 500}, Step{2026360, false, false, 500},
+                             Step{2026360, true, false, 500}, Step{2026361, false, true, 1000},
+                             Step{2026360, false, true, 1500}, Step{2026360, true, false, 1500}}) {
+        SCOPED_TRACE("stamp " + std::to_string(step.stamp));
+        if (step.reopenFirst) {
+            ASSERT_TRUE(reopen());
+            inventory()->getEventDispatcher().addEventHandler(&receiver);
+        }
+        EXPECT_EQ(inventory()->grantOnce(ledger, step.stamp, kItemIdGold, 500), step.paid);
+        EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), step.gold);
+        EXPECT_EQ(inventory()->getItemBalance(ledger), step.stamp);
+    }
+    EXPECT_EQ(events, std::vector<std::string>({"currency itemid_currency_goldcoin 500 500",
+                                                "currency itemid_currency_goldcoin 1000 500",
+                                                "currency itemid_currency_goldcoin 1500 500"}))
+        << "one balance event per payment, none for the ledger";
+    inventory()->getEventDispatcher().removeEventHandler(&receiver);
+}
+
+// A grant that cannot be paid does not mark its stamp as given either.
+TEST_F(InventoryServiceTest, ARefusedGrantLeavesTheLedgerAlone) {
+    const char* const ledger = "ledger_test_reward";
+    inventory()->giveItem(kItemIdGold, 2147483000);
+    EXPECT_FALSE(inventory()->grantOnce(ledger, 7, kItemIdGold, 1000)) << "the balance would overflow";
+    EXPECT_FALSE(inventory()->grantOnce(ledger, 7, kItemIdDiamond, 0));
+    EXPECT_FALSE(inventory()->grantOnce(ledger, 7, kItemIdDiamond, -3));
+    EXPECT_FALSE(inventory()->grantOnce("", 7, kItemIdDiamond, 3));
+    EXPECT_EQ(inventory()->getItemBalance(ledger), 0);
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 0);
+    EXPECT_TRUE(inventory()->grantOnce(ledger, 7, kItemIdDiamond, 3));
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 3);
 }
 
 TEST_F(InventoryServiceTest, BalancesPersistAcrossLaunches) {

@@ -1,0 +1,89 @@
+#pragma once
+// The hub on stage against a real ranking server on loopback, seeded with other players, for the
+// ranking screens the hub opens: its own row, its list's rows, the nickname editor and the rules.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "engine/input/KeyDispatcher.h"
+#include "engine/network/HttpClient.h"
+#include "tests/server/LoopbackProcess.h"
+#include "tests/server/RawHttp.h"
+#include "tests/ui/screens/RankingScreensEnv.h"
+#include "ui/screens/MainLayer.h"
+#include "ui/screens/MainScene.h"
+#include "ui/screens/RankPanel.h"
+
+class HubRankingTestEnv : public RankingScreensEnv {
+protected:
+    static inline const std::string kServerBinary = std::string(RUNNER_BINARY_DIR) + "/server/ranking-server";
+
+    void TearDown() override {
+        tern::HttpClient::destroyInstance();
+        RankingScreensEnv::TearDown();
+    }
+
+    // The game's clock and the server's agree, whatever day the test runs on.
+    static constexpr const char* kNow = "2026-12-23 12:00:00";
+    void SetUp() override {
+        RankingScreensEnv::SetUp();
+        std::tm now{};
+        now.tm_year = 2026 - 1900;
+        now.tm_mon = 11;
+        now.tm_mday = 23;
+        now.tm_hour = 12;
+        now.tm_isdst = -1;
+        const std::time_t fixed = std::mktime(&now);
+        ZoTime::setClock([fixed] { return fixed; });
+    }
+
+    void startServer() {
+        ASSERT_TRUE(testsupport::isExecutable(kServerBinary)) << kServerBinary;
+        port_ = testsupport::freeLoopbackPort();
+        ASSERT_TRUE(server_.start(kServerBinary,
+                                  {"--listen", "127.0.0.1:" + std::to_string(port_), "--db",
+                                   dir_.file("ranking.db"), "--now", kNow},
+                                  port_));
+        net()->setBaseUrl("http://127.0.0.1:" + std::to_string(port_));
+    }
+
+    // Another player's week, as their game would upload it.
+    void seedPlayer(const std::string& nick, int score, int diamonds, int roleid = 1) const {
+        const std::string body = "{\"gameid\":1,\"version\":1,\"chnlid\":\"\",\"account\":\"\",\"nick\":" +
+                                 nlohmann::json(nick).dump() + ",\"roleid\":" + std::to_string(roleid) +
+                                 ",\"level\":3,\"run\":" + std::to_string(score) +
+                                 ",\"diamond\":" + std::to_string(diamonds) + "}";
+        ASSERT_EQ(testsupport::rawRequest(port_, "POST", "/updaterole", body).status, 200);
+    }
+
+    // The hub as the start scene leaves it, with the day's login reward taken.
+    void startHub() {
+        hub_ = MainScene::create();
+        ASSERT_NE(hub_, nullptr);
+        hub_->setTag(MainScene::kHubSceneTag);
+        tern::Director::getInstance()->replaceScene(hub_);
+        frames(2);
+        takeTodaysReward();
+        frames(30);
+    }
+
+    // Frames until `done` holds, as the replies arrive on the network's own time.
+    template <typename Done>
+    static bool waitFor(Done done, double seconds = 10) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < deadline) frames(1);
+        return done();
+    }
+
+    MainLayer* hubLayer() const { return hub_->getMainLayer(); }
+    RankPanel* panel() const { return hubLayer()->getRankPanel(); }
+    static void backKey() {
+        tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back);
+    }
+
+    testsupport::LoopbackProcess server_;
+    int port_ = 0;
+    MainScene* hub_ = nullptr;
+};
