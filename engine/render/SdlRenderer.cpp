@@ -64,18 +64,24 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     if (!texture || texture->getPixelsWide() == 0 || texture->getPixelsHigh() == 0) return nullptr;
     auto* cached = static_cast<SDL_Texture*>(texture->getBackendHandle());
     if (cached && texture->getBackendVersion() == texture->getVersion()) return cached;
+    const std::vector<uint8_t>& pixels = texture->getPixels();
+    if (pixels.empty()) return nullptr;  // its image file no longer decodes; the texture said why
     SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          texture->getPixelsWide(), texture->getPixelsHigh());
     if (!sdl) {
         log(LogLevel::Error, "cannot upload texture %s: %s", texture->getName().c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(sdl, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
+    SDL_UpdateTexture(sdl, nullptr, pixels.data(), texture->getPixelsWide() * 4);
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sdl, texture->isNearestFilter() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     // The texture owns the copy: it frees it when it dies, and this renderer frees it on re-upload.
-    const_cast<Texture*>(texture)->setBackendHandle(
-        sdl, texture->getVersion(), [](void* h) { SDL_DestroyTexture(static_cast<SDL_Texture*>(h)); });
+    auto* owner = const_cast<Texture*>(texture);
+    owner->setBackendHandle(sdl, texture->getVersion(),
+                            [](void* h) { SDL_DestroyTexture(static_cast<SDL_Texture*>(h)); });
+    // With the copy on the device, the memory copy of an image file's pixels only takes room. The
+    // software renderer keeps it: it draws turned pictures from those pixels, frame after frame.
+    if (!software_) owner->releasePixels();
     return sdl;
 }
 
@@ -167,6 +173,7 @@ bool SdlRenderer::drawTurnedQuad(const Texture* texture, const Vertex* vertices,
     const int rw = static_cast<int>(std::lround(maxU * static_cast<float>(tw))) - rx;
     const int rh = static_cast<int>(std::lround(maxV * static_cast<float>(th))) - ry;
     if (rw <= 0 || rh <= 0 || rx < 0 || ry < 0 || rx + rw > tw || ry + rh > th) return false;
+    if (texture->getPixels().empty()) return true;  // drawn as nothing, as a texture that cannot be uploaded
     const int uw = rh + 2, uh = rw + 2;
     std::vector<uint8_t> upright = uprightCopy(*texture, rx, ry, rw, rh);
     for (SDL_Vertex& v : out) {

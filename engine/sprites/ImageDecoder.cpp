@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -17,12 +18,110 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// A header giving a longer side is more likely damaged than a picture that large: the decoder judges it.
+constexpr int kMaxHeaderSide = 16384;
+
+struct FileCloser {
+    void operator()(SDL_RWops* file) const { SDL_RWclose(file); }
+};
+using FilePtr = std::unique_ptr<SDL_RWops, FileCloser>;
+
+bool readBytes(SDL_RWops* in, uint8_t* out, size_t count) {
+    return SDL_RWread(in, out, 1, count) == count;
+}
+
+unsigned bigEndian(const uint8_t* bytes, int count) {
+    unsigned value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The signature, then the IHDR chunk, which a PNG must start with: length, type, width, height.
+bool readPngSize(SDL_RWops* in, int& width, int& height) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::array<uint8_t, 24> head{};
+    if (!readBytes(in, head.data(), head.size()) ||
+        std::memcmp(head.data(), kSignature, sizeof kSignature) != 0 ||
+        std::memcmp(head.data() + 12, "IHDR", 4) != 0)
+        return false;
+    width = static_cast<int>(bigEndian(head.data() + 16, 4));
+    height = static_cast<int>(bigEndian(head.data() + 20, 4));
+    return true;
+}
+
+// Start-of-frame markers, which carry the size: every SOFn but DHT (C4), JPG (C8) and DAC (CC).
+bool isStartOfFrame(uint8_t marker) {
+    return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+}
+
+// The segments a JPEG holds before its frame: application data, comments, tables, the restart interval.
+bool isTableOrMiscellany(uint8_t marker) {
+    return (marker >= 0xe0 && marker <= 0xef) || marker == 0xfe || marker == 0xdb || marker == 0xc4 ||
+           marker == 0xcc || marker == 0xdd;
+}
+
+// Walks the segments after SOI up to the first start-of-frame: precision, height, width. Anything
+// else before it (stray bytes, an unexpected marker) is left to the decoder, which may skip it.
+bool readJpegSize(SDL_RWops* in, int& width, int& height) {
+    uint8_t byte[2] = {};
+    if (!readBytes(in, byte, 2) || byte[0] != 0xff || byte[1] != 0xd8) return false;
+    for (;;) {
+        if (!readBytes(in, byte, 1) || byte[0] != 0xff) return false;
+        do {  // fill bytes may stand before a marker
+            if (!readBytes(in, byte, 1)) return false;
+        } while (byte[0] == 0xff);
+        const uint8_t marker = byte[0];
+        if (!isStartOfFrame(marker) && !isTableOrMiscellany(marker)) return false;
+        uint8_t segment[7] = {};  // length, then a frame's precision, height and width
+        if (!readBytes(in, segment, 2)) return false;
+        const unsigned length = bigEndian(segment, 2);
+        if (length < 2) return false;
+        if (isStartOfFrame(marker)) {
+            if (length < 8 || !readBytes(in, segment + 2, 5)) return false;
+            height = static_cast<int>(bigEndian(segment + 3, 2));
+            width = static_cast<int>(bigEndian(segment + 5, 2));
+            return true;
+        }
+        if (SDL_RWseek(in, length - 2, RW_SEEK_CUR) < 0) return false;
+    }
+}
+
+enum class Format { Png, Jpeg, Other };
+
+// As SDL_image tells the formats apart, so that a file is read as the format its decoder would take it for.
+Format formatOf(SDL_RWops* file) {
+    if (IMG_isPNG(file)) return Format::Png;
+    return IMG_isJPG(file) ? Format::Jpeg : Format::Other;
+}
+
+bool readHeaderSize(const std::string& path, int& width, int& height) {
+    FilePtr file(SDL_RWFromFile(path.c_str(), "rb"));
+    if (!file) return false;
+    const Format format = formatOf(file.get());
+    const bool read = format == Format::Png    ? readPngSize(file.get(), width, height)
+                      : format == Format::Jpeg ? readJpegSize(file.get(), width, height)
+                                               : false;
+    // Sizes out of reason, or left to later data (a JPEG height of 0), go through the decoder, which
+    // judges them as it always does.
+    return read && width > 0 && height > 0 && width <= kMaxHeaderSide && height <= kMaxHeaderSide;
+}
+
 }  // namespace
 
 DecodedImage ImageDecoder::decode(const std::string& path) {
     DecodedImage image;
     image.path = path;
-    SurfacePtr loaded(IMG_Load(path.c_str()));
+    FilePtr file(SDL_RWFromFile(path.c_str(), "rb"));
+    const Format format = file ? formatOf(file.get()) : Format::Other;
+    if (file && format == Format::Other) {
+        // Pictures are PNG or JPEG files. SDL_image's readers of other formats are never wanted here,
+        // and some take text files for pictures of theirs (and leak a little on each).
+        image.error = "not a PNG or JPEG image";
+        return image;
+    }
+    SurfacePtr loaded(!file                   ? nullptr
+                      : format == Format::Png ? IMG_LoadPNG_RW(file.get())
+                                              : IMG_LoadJPG_RW(file.get()));
     if (!loaded) {
         image.error = std::string("cannot load (") + IMG_GetError() + ")";
         return image;
@@ -43,6 +142,17 @@ DecodedImage ImageDecoder::decode(const std::string& path) {
     if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
     image.width = rgba->w;
     image.height = rgba->h;
+    return image;
+}
+
+DecodedImage ImageDecoder::readSize(const std::string& path) {
+    DecodedImage image;
+    if (readHeaderSize(path, image.width, image.height)) {
+        image.path = path;
+        return image;
+    }
+    image = decode(path);
+    image.rgba = std::vector<uint8_t>();
     return image;
 }
 

@@ -17,14 +17,19 @@ struct DecodedImage {
     std::string path;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // straight alpha, top row first
+    std::vector<uint8_t> rgba;  // straight alpha, top row first; empty when only the size was read
     std::string error;          // empty when the image was decoded
 };
 
 class ImageDecoder {
 public:
-    // Decodes on the calling thread; works without a video subsystem.
+    // Decodes a PNG or JPEG file on the calling thread; works without a video subsystem.
     static DecodedImage decode(const std::string& path);
+    // The image's size without its pixels, from the file's header. A header it cannot read plainly is
+    // left to decode(), and the pixels are dropped, so that any image decode() takes gives its size
+    // here and anything it refuses fails here with the same error. A file is read only as far as its
+    // header, so damaged pixel data shows when the pixels are decoded.
+    static DecodedImage readSize(const std::string& path);
 
     ImageDecoder() = default;
     // Drops the queued paths and the unread results; an image being decoded is finished first.

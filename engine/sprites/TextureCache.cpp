@@ -50,12 +50,13 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (Texture* cached = textureForKey(name)) return cached;
     std::string path = keyFor(name);
     DecodedImage image;
-    if (!decoder_ || !decoder_->take(path, image)) image = ImageDecoder::decode(path);
+    if (!decoder_ || !decoder_->take(path, image))
+        image = decodesPixels_ ? ImageDecoder::decode(path) : ImageDecoder::readSize(path);
     return install(std::move(image));
 }
 
 void TextureCache::prefetchImage(const std::string& name) {
-    if (name.empty() || textureForKey(name)) return;
+    if (!decodesPixels_ || name.empty() || textureForKey(name)) return;
     if (!decoder_) decoder_ = std::make_unique<ImageDecoder>();
     decoder_->submit(keyFor(name));
     ensureScheduled();
@@ -82,7 +83,12 @@ Texture* TextureCache::install(DecodedImage&& image) {
         return nullptr;
     }
     Texture* texture =
-        Texture::createWithPixels(image.width, image.height, std::move(image.rgba), image.path);
+        Texture::createWithImageFile(image.path, image.width, image.height, std::move(image.rgba));
+    if (!texture) {
+        log(LogLevel::Error, "texture %s: unusable size %dx%d", image.path.c_str(), image.width,
+            image.height);
+        return nullptr;
+    }
     textures_[image.path] = texture;
     return texture;
 }

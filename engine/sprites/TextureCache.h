@@ -22,12 +22,19 @@ public:
     // are dropped too.
     static void destroyInstance();
 
+    // Whether images are decoded as they load (the default, for hosts that draw every frame), or only
+    // read for their size, their pixels decoded when something first asks for them (a host that draws
+    // nothing, or a rare screenshot). Textures already loaded stay as they are.
+    void setDecodesPixels(bool decodes) { decodesPixels_ = decodes; }
+
     // Loads a PNG or JPG asset (FileUtils names) or returns the cached one. A name ending ".pvr.ccz"
     // stands for the PNG of the same stem. A missing or unreadable image logs a line and gives null.
     // An image asked for ahead is taken from the worker, waiting for it if it is not decoded yet.
     Texture* addImage(const std::string& name);
     // Starts decoding an image on a worker thread so that a later addImage finds it ready. Decoded
     // images join the cache on the main thread during the frame's scheduler update, or when asked for.
+    // Nothing is read ahead while images load for their size only: a header is quicker to read than
+    // to hand over.
     void prefetchImage(const std::string& name);
     // Puts the images decoded ahead into the cache; the scheduler calls it each frame.
     void installPrefetched();
@@ -55,6 +62,7 @@ private:
 
     std::map<std::string, RefPtr<Texture>> textures_;
     std::unique_ptr<ImageDecoder> decoder_;
+    bool decodesPixels_ = true;
 };
 
 }  // namespace tern

@@ -209,7 +209,12 @@ void Autoplay::afterFrame() {
     noteDeath();
     hub_.afterFrame();
     GameLayer* game = runningGame();
-    if (!game) return;
+    if (!game) {
+        // No run is on stage (only the hub pushes scenes): the next run's layer may take the freed
+        // address of this one's, so it is known as new by having had none in between.
+        originGame_ = nullptr;
+        return;
+    }
     followOrigin(game);
     countChunks(game, game->getHero());
 }

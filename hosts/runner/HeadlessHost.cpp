@@ -9,6 +9,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/TextureCache.h"
 #include "hosts/runner/Autoplay.h"
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostApplication.h"
@@ -32,6 +33,9 @@ public:
 
     int run() {
         if (!options_.script.empty() && !script_.load(options_.script, error_)) return fail();
+        // Frames are drawn by a renderer that looks at no pixel, screenshots aside, which decode the
+        // pictures they show when they draw them.
+        tern::TextureCache::getInstance()->setDecodesPixels(false);
         app_ = createHostApplication(options_, scenes_);
         if (app_->run() != 0) {
             error_ = "the application did not finish launching";
