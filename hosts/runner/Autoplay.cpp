@@ -225,6 +225,9 @@ void Autoplay::followOrigin(const GameLayer* game) {
         originGame_ = game;
         originX_ = origin;
         runChunks_ = 0;
+        // The last run's chunks still ahead of where its hero fell are not this run's to pass.
+        chunkEnds_.clear();
+        lastRearX_ = 0;
         return;
     }
     if (origin == originX_) return;

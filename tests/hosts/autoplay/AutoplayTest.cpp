@@ -49,6 +49,19 @@ TEST_F(AutoplayRun, JumpsTheGapAndTheBlockWithoutLosingTheHero) {
     EXPECT_TRUE(line["autoplay"]["first_loss_chunk"].is_null());
 }
 
+// A run that follows another counts its own chunks from its start: what the last run left ahead of
+// its hero is not passed again.
+TEST_F(AutoplayRun, TheNextRunCountsOnlyItsOwnChunks) {
+    playUntil(3300, 2000);
+    ASSERT_EQ(autoplay_.getChunksPassed(), 2);
+    tern::RefPtr<GameScene> first(scene_);
+    scene_ = startRun(false);
+    game_ = scene_->getGameLayer();
+    playUntil(4800, 2000);
+    ASSERT_GE(game_->getHero()->getPositionX(), 4800);
+    EXPECT_EQ(autoplay_.getChunksPassed(), 2 + 3);
+}
+
 // The game loses the hero once, by a fall; the autoplay does not bring it back but notes the chunk.
 TEST_F(AutoplayRun, AHeroLostInOpenAirDiesOnceByAFallAndTheChunkIsNoted) {
     playUntil(3300, 2000);
