@@ -191,7 +191,8 @@ void Boss::doHurt(int source) {
     Player* player = hero();
     roleHP -= player ? player->getFight() : 0;
     EnemyBase::doHurt(source);
-    if (hpBar) hpBar->setPercent(std::max(roleHP * 100 / maxHP, 0));
+    // A late boss's health times 100 is beyond an int.
+    if (hpBar) hpBar->setPercent(static_cast<int>(std::max(roleHP * 100LL / maxHP, 0LL)));
 }
 
 void Boss::doDead() {

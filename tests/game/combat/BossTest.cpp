@@ -2,6 +2,8 @@
 // hero's fight value, the escape after its distance, and the tutorial's boss that cannot die.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/actors/Boss.h"
 #include "game/actors/HeroDamage.h"
 #include "tests/game/combat/CombatTestEnv.h"
@@ -61,6 +63,21 @@ TEST_F(BossFight, DartsAndShotsTakeTheFightValueAndTheNineteenthOfFourteenHundre
     EXPECT_EQ(hero_->getKilledBoss(), 1);
     EXPECT_FALSE(game_->getEnemyArr()->containsObject(boss));
     EXPECT_FALSE(game_->getHudLayer()->getBossHPBar()->isVisible());
+}
+
+// A long run's bosses have health in the tens of millions, up to the largest the counter holds; the
+// bar still reads their share left.
+TEST_F(BossFight, TheBarOfALateBossShowsItsShareLeft) {
+    for (int before : {30, 200}) {
+        SCOPED_TRACE(before);
+        startStill();
+        game_->setBossTimes(before);
+        Boss* boss = addBoss();
+        ASSERT_GT(boss->getMaxHP(), INT_MAX / 100);
+        boss->doHurt(5);
+        EXPECT_EQ(game_->getHudLayer()->getBossHPBar()->getPercent(), 99);
+        tern::Director::destroyInstance();
+    }
 }
 
 TEST_F(BossFight, TheTutorialBossNeverDies) {
