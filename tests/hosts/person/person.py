@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""A person who knows the level: plays a timed plan of key presses, clicks and screenshots.
+
+A plan is a text file, one step a line: `SECONDS ACTION [ARGS]`, where SECONDS count from the moment
+the run shows on screen (the loading screen gives way to the level), and ACTION is one of
+  jump | attack          the jump key (Space) or the attack key (J)
+  click X Y              the mouse at a design point (origin bottom left, 800 x 480)
+  back                   the back key (Escape)
+  shot NAME              a screenshot of the whole screen, NAME.png
+The line `options ...` gives the runner's options the plan was made for; `#` starts a comment.
+
+  person.py play PLAN WINDOW X Y WIDTH HEIGHT SHOTS
+      On the desktop: waits for the run to show, then plays the plan with xdotool and import.
+  person.py options PLAN
+      Prints the plan's runner options.
+  person.py check RUNNER PLAN FRAMES TRIALS JITTER EXPECT [SHOTS]
+      Plays the plan headless TRIALS times, each step moved by a random whole number of frames
+      within +-JITTER (the first trial without jitter), and counts the trials whose JSON line
+      satisfies the Python expression EXPECT (over `line`); with SHOTS the first trial saves the
+      plan's screenshots there. Exits 1 unless every trial satisfies it.
+"""
+
+import ctypes
+import json
+import os
+import random
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+
+# The headless runner shows the run after this many frames of loading (its first frame on screen is
+# the last of them); plan seconds count from there at 60 frames a second.
+RUN_SHOWN_FRAMES = 208
+FPS = 60
+# A point of the screen that is black while loading and the level's sky once the run shows.
+PROBE = (700, 200)
+KEYS = {"jump": "space", "attack": "j", "back": "Escape"}
+# Where the runner's keys put their finger (the jump half is the left one unless swapped).
+TOUCHES = {"jump": (200, 240), "attack": (600, 240)}
+
+
+def read_plan(path):
+    steps, options = [], []
+    with open(path) as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.split("#", 1)[0].strip()
+            if not line:
+                continue
+            words = line.split()
+            if words[0] == "options":
+                options = words[1:]
+                continue
+            try:
+                steps.append((float(words[0]), words[1], words[2:]))
+            except (ValueError, IndexError):
+                sys.exit(f"{path}:{number}: bad step: {raw.strip()}")
+    steps.sort(key=lambda s: s[0])
+    return steps, options
+
+
+class Screen:
+    """Reads single pixels of the X screen, as the eye that sees the loading end."""
+
+    def __init__(self):
+        x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XGetImage.restype = ctypes.c_void_p
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XGetPixel.restype = ctypes.c_ulong
+        x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        self.x = x
+        self.display = x.XOpenDisplay(None)
+        if not self.display:
+            sys.exit("person: no X display")
+        self.root = x.XDefaultRootWindow(self.display)
+
+    def pixel(self, px, py):
+        image = self.x.XGetImage(self.display, self.root, px, py, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            return 0
+        value = self.x.XGetPixel(image, 0, 0)
+        # The image's own pixels stay with it; a few kilobytes over a wait are not worth its
+        # function table.
+        return value & 0xFFFFFF
+
+
+def play(plan, window, wx, wy, width, height, shots):
+    steps, _ = read_plan(plan)
+
+    def screen_point(x, y):
+        return wx + int(x) * width // 800, wy + (480 - int(y)) * height // 480
+
+    screen = Screen()
+    px, py = screen_point(*PROBE)
+    deadline = time.monotonic() + 30
+    while screen.pixel(px, py) == 0:
+        if time.monotonic() > deadline:
+            sys.exit("person: the run never showed")
+        time.sleep(0.001)
+    shown = time.monotonic()
+    pending = []
+    for seconds, action, args in steps:
+        wait = shown + seconds - time.monotonic()
+        if wait > 0:
+            time.sleep(wait)
+        if action in KEYS:
+            subprocess.run(["xdotool", "key", "--window", window, KEYS[action]], check=True)
+        elif action == "click":
+            sx, sy = screen_point(args[0], args[1])
+            subprocess.run(["xdotool", "mousemove", str(sx), str(sy), "click", "1"], check=True)
+        elif action == "shot":
+            pending.append(subprocess.Popen(["import", "-window", "root",
+                                             os.path.join(shots, args[0] + ".png")]))
+        else:
+            sys.exit(f"person: unknown action {action}")
+    for p in pending:
+        p.wait()
+
+
+def script_for(steps, jitter, rng, shots):
+    lines = []
+    for seconds, action, args in steps:
+        frame = RUN_SHOWN_FRAMES + round(seconds * FPS)
+        if jitter:
+            frame += rng.randint(-jitter, jitter)
+        if action in TOUCHES:
+            lines.append(f"{frame} touch {TOUCHES[action][0]} {TOUCHES[action][1]}")
+        elif action == "click":
+            lines.append(f"{frame} touch {args[0]} {args[1]}")
+        elif action == "back":
+            lines.append(f"{frame} back")
+        elif action == "shot" and shots:
+            lines.append(f"{frame} screenshot {os.path.join(shots, args[0] + '.png')}")
+    lines.sort(key=lambda l: int(l.split()[0]))
+    return "\n".join(lines) + "\n"
+
+
+def check(runner, plan, frames, trials, jitter, expect, shots=None):
+    steps, options = read_plan(plan)
+    rng = random.Random(1)
+    passed = 0
+    for trial in range(trials):
+        with tempfile.TemporaryDirectory() as tmp:
+            script = os.path.join(tmp, "plan.txt")
+            with open(script, "w") as f:
+                f.write(script_for(steps, jitter if trial else 0, rng, shots if trial == 0 else None))
+            out = subprocess.run([runner, "--headless", "--data-dir", os.path.join(tmp, "data"),
+                                  "--frames", str(frames), "--script", script] + options,
+                                 capture_output=True, text=True, check=True).stdout
+        line = json.loads(out.splitlines()[-1])
+        ok = bool(eval(expect, {}, {"line": line}))
+        passed += ok
+        hero, run = line.get("hero", {}), line.get("run", {})
+        print(f"trial {trial}: {'ok' if ok else 'FAILED'} powerups={hero.get('powerups')} "
+              f"hurts={ {k: v for k, v in line['hurts'].items() if v} } "
+              f"deaths={ {k: v for k, v in line['deaths'].items() if v} } "
+              f"bosses_killed={run.get('bosses_killed')} reward_maps={run.get('reward_maps')} "
+              f"coins={run.get('coins')} map={run.get('map_index')}")
+    print(f"{passed} of {trials} trials hold")
+    return passed == trials
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == "play" and len(argv) == 9:
+        play(argv[2], argv[3], *map(int, argv[4:8]), argv[8])
+    elif len(argv) == 3 and argv[1] == "options":
+        print(" ".join(shlex.quote(o) for o in read_plan(argv[2])[1]))
+    elif len(argv) in (8, 9) and argv[1] == "check":
+        ok = check(argv[2], argv[3], int(argv[4]), int(argv[5]), int(argv[6]), argv[7],
+                   argv[8] if len(argv) == 9 else None)
+        sys.exit(0 if ok else 1)
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
