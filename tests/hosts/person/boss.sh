@@ -24,5 +24,6 @@ assert not hero["shield"] and hero["powerups"]["shield"] == 1, hero
 assert line["deaths"]["fall"] == 1, line["deaths"]
 assert line["runs_settled"] == 1 and run["ended"], line
 CHECK
-    shots_taken 1-shield-up 2-shield-broken 3-hurt 3-hurt-blink 4-boss 5-reward-map 6-falling 7-result 8-hub
+    shots_taken 1-shield-up 2-shield-broken 3-hurt 3-hurt-blink 4-boss 5-sprint-lift-1 5-sprint-lift-2 \
+        5-sprint-lift-3 6-reward-map 7-falling-1 7-falling-2 8-result 9-hub
 }

@@ -85,8 +85,10 @@ class Screen:
         if not image:
             return 0
         value = self.x.XGetPixel(image, 0, 0)
-        # The image's own pixels stay with it; a few kilobytes over a wait are not worth its
-        # function table.
+        # XDestroyImage is a macro: free the pixels (the XImage's `data`, after four ints) and the
+        # image itself.
+        self.x.XFree(ctypes.c_void_p.from_address(image + 16).value)
+        self.x.XFree(image)
         return value & 0xFFFFFF
 
 
