@@ -7,18 +7,23 @@ the run shows on screen (the loading screen gives way to the level), and ACTION 
   click X Y              the mouse at a design point (origin bottom left, 800 x 480)
   back                   the back key (Escape)
   shot NAME              a screenshot of the whole screen, NAME.png
-The line `options ...` gives the runner's options the plan was made for; `#` starts a comment.
+The line `options ...` gives the runner's options the plan was made for, `frames N` how many frames
+a headless check plays, and each line `expect PYTHON` a condition the runner's JSON line meets
+after the plan (over `line`, `hero` and `run`); `#` starts a comment.
 
   person.py play PLAN WINDOW X Y WIDTH HEIGHT SHOTS
       On the desktop: waits for the run to show, then plays the plan with xdotool and import.
   person.py options PLAN
       Prints the plan's runner options.
-  person.py check RUNNER PLAN FRAMES TRIALS JITTER EXPECT [SHOTS]
-      Plays the plan headless TRIALS times, each step moved by a random whole number of frames
-      within +-JITTER (the first trial without jitter), and counts the trials whose JSON line
-      satisfies the Python expression EXPECT (over `line`); with SHOTS the first trial saves the
-      plan's screenshots there. Exits 1 unless every trial satisfies it.
+  person.py expect PLAN LINE_FILE
+      Tests the plan's expectations on the last JSON line of LINE_FILE.
+  person.py check RUNNER PLAN TRIALS JITTER [SHOTS]
+      Plays the plan headless TRIALS times, each step moved by a random whole
+      number of frames within +-JITTER (the first trial without jitter, the moves the same on every
+      call), and tests the expectations after each; with SHOTS the first trial saves the plan's
+      screenshots there. Exits 1 unless every trial meets them.
 """
+
 
 import ctypes
 import json
@@ -41,23 +46,33 @@ KEYS = {"jump": "space", "attack": "j", "back": "Escape"}
 TOUCHES = {"jump": (200, 240), "attack": (600, 240)}
 
 
-def read_plan(path):
-    steps, options = [], []
-    with open(path) as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.split("#", 1)[0].strip()
-            if not line:
-                continue
-            words = line.split()
-            if words[0] == "options":
-                options = words[1:]
-                continue
-            try:
-                steps.append((float(words[0]), words[1], words[2:]))
-            except (ValueError, IndexError):
-                sys.exit(f"{path}:{number}: bad step: {raw.strip()}")
-    steps.sort(key=lambda s: s[0])
-    return steps, options
+class Plan:
+    def __init__(self, path):
+        self.steps, self.options, self.expects = [], [], []
+        self.frames = RUN_SHOWN_FRAMES
+        with open(path) as f:
+            for number, raw in enumerate(f, 1):
+                line = raw.split("#", 1)[0].strip()
+                if not line:
+                    continue
+                words = line.split()
+                if words[0] == "options":
+                    self.options = words[1:]
+                elif words[0] == "frames" and len(words) == 2 and words[1].isdigit():
+                    self.frames = int(words[1])
+                elif words[0] == "expect":
+                    self.expects.append(line[len("expect"):].strip())
+                else:
+                    try:
+                        self.steps.append((float(words[0]), words[1], words[2:]))
+                    except (ValueError, IndexError):
+                        sys.exit(f"{path}:{number}: bad step: {raw.strip()}")
+        self.steps.sort(key=lambda s: s[0])
+
+    def unmet(self, line):
+        """The expectations the JSON line does not meet."""
+        names = {"line": line, "hero": line.get("hero", {}), "run": line.get("run", {})}
+        return [e for e in self.expects if not eval(e, {}, names)]
 
 
 class Screen:
@@ -93,7 +108,6 @@ class Screen:
 
 
 def play(plan, window, wx, wy, width, height, shots):
-    steps, _ = read_plan(plan)
 
     def screen_point(x, y):
         return wx + int(x) * width // 800, wy + (480 - int(y)) * height // 480
@@ -107,7 +121,7 @@ def play(plan, window, wx, wy, width, height, shots):
         time.sleep(0.001)
     shown = time.monotonic()
     pending = []
-    for seconds, action, args in steps:
+    for seconds, action, args in plan.steps:
         wait = shown + seconds - time.monotonic()
         if wait > 0:
             time.sleep(wait)
@@ -143,23 +157,23 @@ def script_for(steps, jitter, rng, shots):
     return "\n".join(lines) + "\n"
 
 
-def check(runner, plan, frames, trials, jitter, expect, shots=None):
-    steps, options = read_plan(plan)
+def check(runner, plan, trials, jitter, shots=None):
     rng = random.Random(1)
     passed = 0
     for trial in range(trials):
         with tempfile.TemporaryDirectory() as tmp:
             script = os.path.join(tmp, "plan.txt")
             with open(script, "w") as f:
-                f.write(script_for(steps, jitter if trial else 0, rng, shots if trial == 0 else None))
+                f.write(script_for(plan.steps, jitter if trial else 0, rng, shots if trial == 0 else None))
             out = subprocess.run([runner, "--headless", "--data-dir", os.path.join(tmp, "data"),
-                                  "--frames", str(frames), "--script", script] + options,
+                                  "--frames", str(plan.frames), "--script", script] + plan.options,
                                  capture_output=True, text=True, check=True).stdout
         line = json.loads(out.splitlines()[-1])
-        ok = bool(eval(expect, {}, {"line": line}))
-        passed += ok
+        unmet = plan.unmet(line)
+        passed += not unmet
         hero, run = line.get("hero", {}), line.get("run", {})
-        print(f"trial {trial}: {'ok' if ok else 'FAILED'} powerups={hero.get('powerups')} "
+        print(f"trial {trial}: {'ok' if not unmet else 'FAILED ' + '; '.join(unmet)}: "
+              f"powerups={hero.get('powerups')} "
               f"hurts={ {k: v for k, v in line['hurts'].items() if v} } "
               f"deaths={ {k: v for k, v in line['deaths'].items() if v} } "
               f"bosses_killed={run.get('bosses_killed')} reward_maps={run.get('reward_maps')} "
@@ -168,14 +182,26 @@ def check(runner, plan, frames, trials, jitter, expect, shots=None):
     return passed == trials
 
 
+def expect(plan, line_file):
+    with open(line_file) as f:
+        line = json.loads(f.read().splitlines()[-1])
+    unmet = plan.unmet(line)
+    for e in unmet:
+        print(f"FAIL: {e}")
+    if unmet:
+        print(json.dumps(line))
+    return not unmet
+
+
 def main(argv):
-    if len(argv) >= 2 and argv[1] == "play" and len(argv) == 9:
-        play(argv[2], argv[3], *map(int, argv[4:8]), argv[8])
+    if len(argv) == 9 and argv[1] == "play":
+        play(Plan(argv[2]), argv[3], *map(int, argv[4:8]), argv[8])
     elif len(argv) == 3 and argv[1] == "options":
-        print(" ".join(shlex.quote(o) for o in read_plan(argv[2])[1]))
-    elif len(argv) in (8, 9) and argv[1] == "check":
-        ok = check(argv[2], argv[3], int(argv[4]), int(argv[5]), int(argv[6]), argv[7],
-                   argv[8] if len(argv) == 9 else None)
+        print(" ".join(shlex.quote(o) for o in Plan(argv[2]).options))
+    elif len(argv) == 4 and argv[1] == "expect":
+        sys.exit(0 if expect(Plan(argv[2]), argv[3]) else 1)
+    elif len(argv) in (6, 7) and argv[1] == "check":
+        ok = check(argv[2], Plan(argv[3]), int(argv[4]), int(argv[5]), argv[6] if len(argv) == 7 else None)
         sys.exit(0 if ok else 1)
     else:
         sys.exit(__doc__)
