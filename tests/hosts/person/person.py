@@ -41,6 +41,7 @@ RUN_SHOWN_FRAMES = 208
 FPS = 60
 # A point of the screen that is black while loading and the level's sky once the run shows.
 PROBE = (700, 200)
+LOADING_SECONDS = 1.0
 KEYS = {"jump": "space", "attack": "j", "back": "Escape"}
 # Where the runner's keys put their finger (the jump half is the left one unless swapped).
 TOUCHES = {"jump": (200, 240), "attack": (600, 240)}
@@ -107,19 +108,29 @@ class Screen:
         return value & 0xFFFFFF
 
 
+def wait_for_run(screen, px, py):
+    """The moment the level first shows after at least a second of the black loading screen (a
+    scene shown before the loading, such as a hub, is not taken for the run)."""
+    deadline = time.monotonic() + 30
+    black_since = None
+    while time.monotonic() < deadline:
+        now = time.monotonic()
+        if screen.pixel(px, py) == 0:
+            black_since = black_since or now
+        elif black_since is not None and now - black_since >= LOADING_SECONDS:
+            return now
+        else:
+            black_since = None
+        time.sleep(0.001)
+    sys.exit("person: the run never showed")
+
+
 def play(plan, window, wx, wy, width, height, shots):
 
     def screen_point(x, y):
         return wx + int(x) * width // 800, wy + (480 - int(y)) * height // 480
 
-    screen = Screen()
-    px, py = screen_point(*PROBE)
-    deadline = time.monotonic() + 30
-    while screen.pixel(px, py) == 0:
-        if time.monotonic() > deadline:
-            sys.exit("person: the run never showed")
-        time.sleep(0.001)
-    shown = time.monotonic()
+    shown = wait_for_run(Screen(), *screen_point(*PROBE))
     pending = []
     for seconds, action, args in plan.steps:
         wait = shown + seconds - time.monotonic()
