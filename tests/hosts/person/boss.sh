@@ -15,5 +15,5 @@ play() {
 check() {
     python3 "$person" expect "$plan" "$dir/line.json" || exit 1
     shots_taken 1-shield-up 2-shield-broken 3-hurt 3-hurt-blink 4-boss 5-sprint-lift-1 5-sprint-lift-2 \
-        5-sprint-lift-3 6-reward-map 7-falling-1 7-falling-2 8-result 9-hub
+        5-sprint-lift-3 6-reward-map 7-falling-1 7-falling-2 7-falling-3 8-result 9-hub
 }
