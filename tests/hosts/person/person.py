@@ -18,12 +18,11 @@ after the plan (over `line`, `hero` and `run`); `#` starts a comment.
   person.py expect PLAN LINE_FILE
       Tests the plan's expectations on the last JSON line of LINE_FILE.
   person.py check RUNNER PLAN TRIALS JITTER [SHOTS]
-      Plays the plan headless TRIALS times, each step moved by a random whole
-      number of frames within +-JITTER (the first trial without jitter, the moves the same on every
-      call), and tests the expectations after each; with SHOTS the first trial saves the plan's
-      screenshots there. Exits 1 unless every trial meets them.
+      Plays the plan headless TRIALS times, each step moved by a random whole number of frames
+      within +-JITTER (the first trial without jitter, the moves the same on every call), and tests
+      the expectations after each; with SHOTS the first trial saves the plan's screenshots there.
+      Exits 1 unless every trial meets them.
 """
-
 
 import ctypes
 import json
@@ -45,9 +44,14 @@ LOADING_SECONDS = 1.0
 KEYS = {"jump": "space", "attack": "j", "back": "Escape"}
 # Where the runner's keys put their finger (the jump half is the left one unless swapped).
 TOUCHES = {"jump": (200, 240), "attack": (600, 240)}
+# Each action and the number of its arguments.
+ACTIONS = {"jump": 0, "attack": 0, "back": 0, "click": 2, "shot": 1}
 
 
 class Plan:
+    """A plan file: its steps in time order, the runner options, the headless frames and the
+    expectations. A step the file gets wrong stops the program, naming its line."""
+
     def __init__(self, path):
         self.steps, self.options, self.expects = [], [], []
         self.frames = RUN_SHOWN_FRAMES
@@ -65,9 +69,12 @@ class Plan:
                     self.expects.append(line[len("expect"):].strip())
                 else:
                     try:
-                        self.steps.append((float(words[0]), words[1], words[2:]))
+                        step = (float(words[0]), words[1], words[2:])
                     except (ValueError, IndexError):
+                        step = None
+                    if not step or ACTIONS.get(step[1]) != len(step[2]):
                         sys.exit(f"{path}:{number}: bad step: {raw.strip()}")
+                    self.steps.append(step)
         self.steps.sort(key=lambda s: s[0])
 
     def unmet(self, line):
@@ -126,7 +133,6 @@ def wait_for_run(screen, px, py):
 
 
 def play(plan, window, wx, wy, width, height, shots):
-
     def screen_point(x, y):
         return wx + int(x) * width // 800, wy + (480 - int(y)) * height // 480
 
@@ -144,8 +150,6 @@ def play(plan, window, wx, wy, width, height, shots):
         elif action == "shot":
             pending.append(subprocess.Popen(["import", "-window", "root",
                                              os.path.join(shots, args[0] + ".png")]))
-        else:
-            sys.exit(f"person: unknown action {action}")
     for p in pending:
         p.wait()
 
@@ -175,7 +179,8 @@ def check(runner, plan, trials, jitter, shots=None):
         with tempfile.TemporaryDirectory() as tmp:
             script = os.path.join(tmp, "plan.txt")
             with open(script, "w") as f:
-                f.write(script_for(plan.steps, jitter if trial else 0, rng, shots if trial == 0 else None))
+                moves = jitter if trial else 0
+                f.write(script_for(plan.steps, moves, rng, None if trial else shots))
             out = subprocess.run([runner, "--headless", "--data-dir", os.path.join(tmp, "data"),
                                   "--frames", str(plan.frames), "--script", script] + plan.options,
                                  capture_output=True, text=True, check=True).stdout
@@ -212,7 +217,8 @@ def main(argv):
     elif len(argv) == 4 and argv[1] == "expect":
         sys.exit(0 if expect(Plan(argv[2]), argv[3]) else 1)
     elif len(argv) in (6, 7) and argv[1] == "check":
-        ok = check(argv[2], Plan(argv[3]), int(argv[4]), int(argv[5]), argv[6] if len(argv) == 7 else None)
+        shots = argv[6] if len(argv) == 7 else None
+        ok = check(argv[2], Plan(argv[3]), int(argv[4]), int(argv[5]), shots)
         sys.exit(0 if ok else 1)
     else:
         sys.exit(__doc__)
