@@ -14,7 +14,8 @@ def main():
         tree_file = os.path.join(tmp, "tree.json")
         line = runner.line("--frames", "600", "--data-dir", store(tmp), "--dump", tree_file, timeout=120)
         check(line["frames"] == 600, f"the line counts the 600 frames run ({line['frames']})")
-        check("scene_tag" in line and line["sim_fps"] > 0, f"the line has the scene and the speed ({line.get('sim_fps')})")
+        check("scene_tag" in line and line["sim_fps"] > 0,
+              f"the line has the scene and the speed ({line.get('sim_fps')})")
         tree = dump(tree_file)
         check(isinstance(tree.get("kind"), str) and isinstance(tree.get("children"), list),
               f"the dump is a tree of nodes ({str(tree)[:80]})")

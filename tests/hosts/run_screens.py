@@ -26,11 +26,10 @@ import time
 sys.dont_write_bytecode = True  # ctest runs the scripts in the source tree, which stays clean
 from runner_session import Runner, balances, check, dump, finish, profile, store, windows
 
-SERVER = sys.argv[2]
+RUNNER, SERVER = Runner(sys.argv[1]), sys.argv[2]
 START_X = "24000"  # far enough for a settlement worth some gold
-# Every launch plays a run over the hub from the same seed and start.
+# Every session plays runs over the hub from the same seed and start.
 RUN = ("--scene", "run", "--seed", "1", "--start-x", START_X, "--profile-set", "isFirst=false")
-RUNNER = Runner(sys.argv[1])
 LOAD_END = 215     # the run's loading is over by then
 DAY_ONE_GOLD = 500  # the first launch's daily reward
 WINDOWS = ("PauseLayer", "ZoCountDownAnim", "ScoreLayer", "PurchaseLayer", "MainScene")

@@ -5,7 +5,7 @@ play() {
     start_game --scene run --seed 1 --frames 900 --profile-set isFirst=false
     presses=0
     while kill -0 "$game" 2>/dev/null; do
-        press j 2>/dev/null || break    # the window has closed with the game's end
+        press j 2>/dev/null || true    # the window closes a moment before the game ends
         presses=$((presses + 1))
         case $presses in 1|8|16|24|32|48) shot "fight-$presses" ;; esac
         sleep 0.08
