@@ -1,16 +1,20 @@
 # The run starts, an enemy comes on at once, shows its timing bar and shoots, and the person hammers the
-# attack key until the sword cuts it down. The key goes on from the moment the window shows until the game
-# ends: however long the loading takes on a busy machine, the presses cover the whole fight.
+# attack key until the sword cuts it down. The enemy stays in the sword's reach for about 20 frames and a
+# swing leaves the sword idle for 18, so only presses at most a few frames apart are sure to land a swing
+# while it is in reach: the keys go in quick batches from one xdotool each, from the moment the window
+# shows until the game ends, however long the loading takes on a busy machine. The screenshots are taken
+# alongside, so that they leave no gap in the presses.
 play() {
     start_game --scene run --seed 1 --frames 900 --profile-set isFirst=false
-    presses=0
+    batches=0
     while kill -0 "$game" 2>/dev/null; do
-        press j 2>/dev/null || true    # the window closes a moment before the game ends
-        presses=$((presses + 1))
-        case $presses in 1|8|16|24|32|48) shot "fight-$presses" ;; esac
-        sleep 0.08
+        batches=$((batches + 1))
+        case $batches in 1|4|8|12|16) shot "fight-$batches" & ;; esac
+        # The window closes a moment before the game ends.
+        xdotool key --window "$win" --delay 30 j j j j j j j j j j 2>/dev/null || true
     done
     wait "$game"
+    wait
 }
 
 check() {
@@ -21,5 +25,5 @@ hero, run = line["hero"], line["run"]
 assert run["spawned"]["enemies"] >= 1, run
 assert hero["kills_by"]["sword"] >= 1, hero
 CHECK
-    shots_taken fight-1 fight-8 fight-16 fight-24 fight-32 fight-48
+    shots_taken fight-1 fight-4 fight-8 fight-12 fight-16
 }
