@@ -10,86 +10,51 @@ tables' health and fight value and its shield up at the start.
 
 Usage: heroes_session.py RUNNER
 """
-import json
 import os
 import sqlite3
-import subprocess
 import sys
 import tempfile
 import time
-import xml.etree.ElementTree as ET
 
-RUNNER = sys.argv[1]
+sys.dont_write_bytecode = True  # ctest runs the scripts in the source tree, which stays clean
+from runner_session import Runner, balances, check, dump, finish, nodes, profile, store
+
+RUNNER = Runner(sys.argv[1])
 GOLD_GIVEN, DIAMONDS_GIVEN = 60000, 10
 HERO_PRICE = 12000
 LEVEL_PRICES = [100 * level for level in range(1, 30)]  # from level L to L + 1
 SKILL_PRICE = 2
 LOGO_TAPS = range(260, 360, 20)  # the logo takes a tap once it has played
 HUB_READY = 420
-failures = []
 
 
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
-
-
-def launch(store, script_lines, frames, extra=()):
-    script = os.path.join(os.path.dirname(store), "script-%d.txt" % frames)
-    with open(script, "w") as f:
-        f.write("\n".join(script_lines) + "\n")
+def launch(work, script_lines, frames, extra=()):
     today = time.localtime()
-    cmd = [RUNNER, "--headless", "--seed", "7", "--data-dir", store, "--script", script, "--frames",
-           str(frames), "--profile-set", "isFirst=false", "--profile-set", "lastYear=%d" % today.tm_year,
-           "--profile-set", "lastDay=%d" % (today.tm_yday), "--profile-set", "rewardDay=1",
-           # No ranking server answers there, so the profile changes only by what the player does.
-           "--ranking-url", "http://127.0.0.1:9"] + list(extra)
-    out = subprocess.run(cmd, capture_output=True, text=True, timeout=240)
-    if out.returncode != 0:
-        raise SystemExit("runner failed: %s\n%s" % (out.returncode, out.stderr[-2000:]))
-    return json.loads(out.stdout.strip().splitlines()[-1])
+    return RUNNER.play(work, script_lines, frames, "--seed", "7", "--profile-set", "isFirst=false",
+                       "--profile-set", "lastYear=%d" % today.tm_year, "--profile-set",
+                       "lastDay=%d" % today.tm_yday, "--profile-set", "rewardDay=1",
+                       # No ranking server answers there, so the profile changes only by what the player does.
+                       "--ranking-url", "http://127.0.0.1:9", *extra)
 
 
-def balances(store):
-    with sqlite3.connect(os.path.join(store, "inventory.db")) as db:
-        return dict(db.execute("SELECT item_id, balance FROM balances"))
-
-
-def purchases(store):
-    with sqlite3.connect(os.path.join(store, "inventory.db")) as db:
+def purchases(work):
+    with sqlite3.connect(os.path.join(store(work), "inventory.db")) as db:
         return db.execute("SELECT item_id, currency, price FROM purchases ORDER BY id").fetchall()
 
 
-def profile(store):
-    root = ET.parse(os.path.join(store, "UserDefault.xml")).getroot()
-    return {e.get("key"): e.text for e in root}
-
-
 def kinds(dump_file):
-    with open(dump_file) as f:
-        root = json.load(f)
-    found = set()
-
-    def walk(node):
-        found.add(node.get("kind"))
-        for child in node.get("children", []):
-            walk(child)
-
-    walk(root)
-    return found
+    return {n.get("kind") for n in nodes(dump(dump_file))}
 
 
 def main():
     with tempfile.TemporaryDirectory() as work:
-        store = os.path.join(work, "store")
         taps = ["%d touch 400 240" % f for f in LOGO_TAPS]
         # The day's reward, taken, so that the next launch of the day shows the hub alone.
-        first = launch(store, taps + ["%d touch 409 53" % HUB_READY], HUB_READY + 30,
+        first = launch(work, taps + ["%d touch 409 53" % HUB_READY], HUB_READY + 30,
                        ["--give", "itemid_currency_goldcoin=%d" % GOLD_GIVEN,
                         "--give", "itemid_currency_diamond=%d" % DIAMONDS_GIVEN])
         check(first["scene_tag"] == 2, "the first launch ends on the hub")
-        before, bought_before, profile_before = balances(store), purchases(store), profile(store)
+        before, bought_before, profile_before = balances(work), purchases(work), profile(work)
 
         f = HUB_READY
         steps = taps + ["%d dump %s/hub.json" % (f - 2, work)]
@@ -113,7 +78,7 @@ def main():
         start = f + 200
         steps.append("%d dump %s/back.json" % (start - 5, work))
         steps.append("%d touch 584 80" % start)           # start the run
-        line = launch(store, steps, start + 230)
+        line = launch(work, steps, start + 230)
 
         check("MainScene" in kinds(work + "/hub.json"), "the hub is up")
         check("RoleSelectLayer" in kinds(work + "/select.json"), "the change-hero button opens the hero selection")
@@ -123,7 +88,7 @@ def main():
         check(not back & {"RoleSelectLayer", "UpgradeLayer", "SkillUpgradeLayer", "PurchaseLayer"},
               "every screen and dialog is closed again")
 
-        after, bought, profile_after = balances(store), purchases(store), profile(store)
+        after, bought, profile_after = balances(work), purchases(work), profile(work)
         spent_gold = HERO_PRICE + sum(LEVEL_PRICES)
         check(after.get("itemid_currency_goldcoin") == before["itemid_currency_goldcoin"] - spent_gold,
               "gold fell by the hero's and the levels' prices (%d)" % spent_gold)
@@ -154,8 +119,7 @@ def main():
         check(hero.get("max_hp") == 3 and hero.get("fight") == 1420,
               "with three hearts and a fight value of 1420: %s" % {k: hero.get(k) for k in ("max_hp", "fight")})
         check(hero.get("shield") is True, "and its shield up at the start")
-    if failures:
-        raise SystemExit("%d checks failed" % len(failures))
 
 
 main()
+finish()

@@ -13,67 +13,42 @@
 
 Usage: run_screens.py RUNNER RANKING_SERVER
 """
-import json
 import os
 import random
+import shutil
 import signal
 import socket
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
-import xml.etree.ElementTree as ET
 
-RUNNER, SERVER = sys.argv[1], sys.argv[2]
-SEED = "1"
+sys.dont_write_bytecode = True  # ctest runs the scripts in the source tree, which stays clean
+from runner_session import Runner, balances, check, dump, finish, profile, store, windows
+
+RUNNER, SERVER = Runner(sys.argv[1]), sys.argv[2]
 START_X = "24000"  # far enough for a settlement worth some gold
+# Every session plays runs over the hub from the same seed and start.
+RUN = ("--scene", "run", "--seed", "1", "--start-x", START_X, "--profile-set", "isFirst=false")
 LOAD_END = 215     # the run's loading is over by then
 DAY_ONE_GOLD = 500  # the first launch's daily reward
 WINDOWS = ("PauseLayer", "ZoCountDownAnim", "ScoreLayer", "PurchaseLayer", "MainScene")
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
 
 
 def run(data, script_lines, frames, extra=()):
-    script = os.path.join(data, "script.txt")
-    with open(script, "w") as f:
-        f.write("\n".join(script_lines) + "\n")
-    cmd = [RUNNER, "--headless", "--scene", "run", "--seed", SEED, "--start-x", START_X, "--data-dir",
-           os.path.join(data, "store"), "--script", script, "--frames", str(frames),
-           "--profile-set", "isFirst=false"] + list(extra)
-    out = subprocess.run(cmd, capture_output=True, text=True, timeout=240)
-    if out.returncode != 0:
-        raise SystemExit("runner failed: %s\n%s" % (out.returncode, out.stderr[-2000:]))
-    return json.loads(out.stdout.strip().splitlines()[-1])
+    return RUNNER.play(data, script_lines, frames, *RUN, *extra)
 
 
-def windows(dump_file):
-    """The windows open in a dump, each with its own fields."""
-    with open(dump_file) as f:
-        root = json.load(f)
-    found = {}
-
-    def walk(node):
-        if node.get("kind") in WINDOWS:
-            found[node["kind"]] = node
-        for child in node.get("children", []):
-            walk(child)
-
-    walk(root)
-    return found
+def opened(dump_file):
+    """The windows open in a dump file."""
+    return windows(dump(dump_file), WINDOWS)
 
 
 def probe(data, script_lines, first, last, step, extra=()):
     """Dumps every `step` frames from `first` to `last`; the windows open at each."""
     lines = list(script_lines) + ["%d dump %s/p%d.json" % (f, data, f) for f in range(first, last + 1, step)]
     run(data, lines, last + 1, extra)
-    return {f: windows("%s/p%d.json" % (data, f)) for f in range(first, last + 1, step)}
+    return {f: opened("%s/p%d.json" % (data, f)) for f in range(first, last + 1, step)}
 
 
 def first_frame(seen, kind, after=0, test=lambda w: True):
@@ -83,16 +58,8 @@ def first_frame(seen, kind, after=0, test=lambda w: True):
     return None
 
 
-def profile(data):
-    root = ET.parse(os.path.join(data, "store", "UserDefault.xml")).getroot()
-    return {e.get("key"): (e.text or "") for e in root}
-
-
 def balance(data, item):
-    db = sqlite3.connect(os.path.join(data, "store", "inventory.db"))
-    row = db.execute("SELECT balance FROM balances WHERE item_id = ?", (item,)).fetchone()
-    db.close()
-    return row[0] if row else 0
+    return balances(data).get(item, 0)
 
 
 def scripted_run():
@@ -108,13 +75,13 @@ def scripted_run():
                      "%d dump %s/countdown.json" % (LOAD_END + 35, data),
                      "%d dump %s/result.json" % (tap - 1, data),
                      "%d touch 400 55" % tap]
-    shutil_rm(os.path.join(data, "store"))
+    shutil.rmtree(store(data), ignore_errors=True)
     line = run(data, lines, tap + 30)
-    check("PauseLayer" in windows(data + "/pause.json"), "the pause menu is open after the pause button")
-    countdown = windows(data + "/countdown.json")
+    check("PauseLayer" in opened(data + "/pause.json"), "the pause menu is open after the pause button")
+    countdown = opened(data + "/countdown.json")
     check("ZoCountDownAnim" in countdown and "PauseLayer" not in countdown,
           "continue closes the menu and the countdown runs")
-    result = windows(data + "/result.json").get("ScoreLayer")
+    result = opened(data + "/result.json").get("ScoreLayer")
     check(result is not None and result.get("finished"), "the result screen is open with final figures")
     check(line["scene_tag"] == 2 and line["scene_stack"] == [2], "the run ends on the hub")
     check(line["runs"] == 1 and line["runs_settled"] == 1 and line["run"]["ended"], "one run, settled")
@@ -124,11 +91,6 @@ def scripted_run():
     check(int(stored.get("furthestDist", 0)) == res["distance"] > 0, "the profile holds the distance")
     check(balance(data, "itemid_currency_goldcoin") == res["gold"] > 0, "the inventory holds the gold")
     check(stored.get("pendingSettlement", "") == "", "no settlement is left pending")
-
-
-def shutil_rm(path):
-    import shutil
-    shutil.rmtree(path, ignore_errors=True)
 
 
 def free_port():
@@ -167,9 +129,9 @@ def revive_offer():
             return
         wait = offer + 20000
         buy = ["%d dump %s/offer.json" % (wait, data), "%d touch 420 132" % (wait + 1)]
-        shutil_rm(os.path.join(data, "store"))
+        shutil.rmtree(store(data), ignore_errors=True)
         seen = probe(data, buy, wait + 2, wait + 3000, 10, extra)
-        text = windows(data + "/offer.json").get("PurchaseLayer", {}).get("text", "")
+        text = opened(data + "/offer.json").get("PurchaseLayer", {}).get("text", "")
         check(text.isdigit(), "the offer shows the temporary rank from the server (%r)" % text)
         check("ZoCountDownAnim" in seen[wait + 2], "buying starts the countdown")
         result = first_frame(seen, "ScoreLayer", wait, lambda w: w.get("finished"))
@@ -183,17 +145,17 @@ def revive_offer():
         tap = result + 10
         nxt = buy + ["%d touch 400 55" % tap, "%d touch 410 54" % (tap + 20), "%d touch 584 80" % (tap + 40),
                      "%d touch 584 80" % (tap + 100)]
-        shutil_rm(os.path.join(data, "store"))
+        shutil.rmtree(store(data), ignore_errors=True)
         seen = probe(data, nxt, tap + 110, tap + 1600, 10, extra)
         second = first_frame(seen, "PurchaseLayer", tap + 110)
         check(second is not None, "the next run's death offers the revive again")
         if second is None:
             return
         decline = nxt + ["%d touch 251 132" % (second + 20)]
-        shutil_rm(os.path.join(data, "store"))
+        shutil.rmtree(store(data), ignore_errors=True)
         seen = probe(data, decline, second + 21, second + 400, 10, extra)
         check(first_frame(seen, "ScoreLayer", second) is not None, "declining leads to the result")
-        shutil_rm(os.path.join(data, "store"))
+        shutil.rmtree(store(data), ignore_errors=True)
         line = run(data, decline, second + 400, extra)
         check(line["runs"] == 2 and line["runs_settled"] == 2, "two runs, both settled: %s" % line["runs"])
         check(line["run"]["revive_times"] == 0, "the declined run was not revived")
@@ -232,19 +194,16 @@ def kill_trials():
     rng = random.Random(20141220)
     for trial in range(trials):
         data = tempfile.mkdtemp(prefix="kill-")
-        store = os.path.join(data, "store")
         script = os.path.join(data, "taps.txt")
         with open(script, "w") as f:
             f.write("\n".join(TAPS) + "\n")
-        cmd = [RUNNER, "--headless", "--scene", "run", "--seed", SEED, "--start-x", START_X, "--data-dir", store,
-               "--frames", str(frames), "--profile-set", "isFirst=false", "--script", script]
-        child = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        child = RUNNER.start(*RUN, "--data-dir", store(data), "--frames", str(frames), "--script", script)
         # Half the kills land as soon as a settlement record appears after a random moment, the others
         # at a random moment.
         watch = trial % 2 == 0
         start = time.time() + (rng.uniform(0.0, 1.0) if watch else 0)
         deadline = time.time() + (3.0 if watch else rng.uniform(0.05, 1.5))
-        xml = os.path.join(store, "UserDefault.xml")
+        xml = os.path.join(store(data), "UserDefault.xml")
         while child.poll() is None and time.time() < deadline:
             if watch and time.time() >= start:
                 try:
@@ -261,8 +220,7 @@ def kill_trials():
             pending = False
         interrupted += pending
         # The next launch completes what the kill interrupted.
-        subprocess.run([RUNNER, "--headless", "--scene", "run", "--data-dir", store, "--frames", "1"],
-                       capture_output=True, timeout=60)
+        RUNNER.launch("--scene", "run", "--data-dir", store(data), "--frames", "1", timeout=60)
         # The day's reward, once taken, is the only gold that no settlement paid.
         reward = DAY_ONE_GOLD if balance(data, "ledger_daily_reward") > 0 else 0
         gold = balance(data, "itemid_currency_goldcoin") - reward
@@ -272,7 +230,7 @@ def kill_trials():
                    if sum(g for _, g in ref[:k]) == gold and max([0] + [s for s, _ in ref[:k]]) == best]
         check(matches and left == "", "trial %d: gold %d and best %d are those of whole settlements%s" %
               (trial, gold, best, " (killed mid-settlement)" if pending else ""))
-        shutil_rm(data)
+        shutil.rmtree(data, ignore_errors=True)
     print("%d of %d kills fell inside a settlement" % (interrupted, trials))
     check(interrupted > 0, "some kills fell inside a settlement")
 
@@ -280,7 +238,4 @@ def kill_trials():
 scripted_run()
 revive_offer()
 kill_trials()
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
-print("all checks passed")
+finish()

@@ -14,20 +14,21 @@ Usage: shop_screens.py RUNNER
 import json
 import os
 import shutil
-import sqlite3
-import subprocess
 import sys
 import tempfile
-import xml.etree.ElementTree as ET
 
-RUNNER = sys.argv[1]
-CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(RUNNER)), "..", "assets", "config", "catalogue.json")
+sys.dont_write_bytecode = True  # ctest runs the scripts in the source tree, which stays clean
+from runner_session import Runner, balances, check, dump, finish, profile, store, windows
+
+RUNNER = Runner(sys.argv[1], "--scene", "hub", "--ranking-url", "http://127.0.0.1:9", "--profile-set", "isFirst=false")
+CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "..", "assets", "config", "catalogue.json")
 GOLD, DIAMOND = "itemid_currency_goldcoin", "itemid_currency_diamond"
 # The seven days' rewards: the item and the amount.
 REWARDS = {1: (GOLD, 500), 2: ("itemid_good_sprint", 2), 3: (GOLD, 800), 4: ("itemid_good_double_gold", 2),
            5: (GOLD, 1500), 6: ("itemid_good_fight", 2), 7: (DIAMOND, 30)}
 SHOP = ["itemid_good_random_tool_2", "itemid_good_random_tool", "itemid_good_sprint_2", "itemid_good_sprint",
         "itemid_good_protect", "itemid_good_fight", "itemid_good_double_gold"]
+WEEKLY = ("weeklyScore", "weeklyConsume", "weeklyScoreRank", "weeklyFortuneRank")
 PACKS = ["itemid_currency_gold_pack_%d" % n for n in range(1, 5)]
 WINDOWS = ("DailyRewardLayer", "OpenBoxLayer", "PurchaseLayer", "GoldLayer")
 TAKE = "410 54"        # the daily reward's take button
@@ -35,45 +36,18 @@ START = "584 80"       # the hub's start button
 GOLD_ADD = "571 450"   # the gold balance's add button
 SHOP_SHOWN = 110       # the first tap on start at frame 30 has slid the item shop in by then
 PURCHASE_EXCHANGE = "itemid_currency_gold_pack_5"  # the gold-lack exchange of the purchase dialog
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
 
 
 def run(data, lines, frames, clock, extra=()):
-    script = os.path.join(data, "script.txt")
-    with open(script, "w") as f:
-        f.write("\n".join(lines) + "\n")
-    cmd = [RUNNER, "--headless", "--scene", "hub", "--clock", clock, "--data-dir", os.path.join(data, "store"),
-           "--script", script, "--frames", str(frames), "--ranking-url", "http://127.0.0.1:9",
-           "--profile-set", "isFirst=false"] + list(extra)
-    out = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
-    if out.returncode != 0:
-        raise SystemExit("runner failed: %s\n%s" % (out.returncode, out.stderr[-2000:]))
-    return json.loads(out.stdout.strip().splitlines()[-1])
+    return RUNNER.play(data, lines, frames, "--clock", clock, *extra)
 
 
 def dump_of(data, name):
-    with open(os.path.join(data, name)) as f:
-        return json.load(f)
+    return dump(os.path.join(data, name))
 
 
-def windows(root):
-    """The dialogs and sub-screens open in a dump, each with its own fields."""
-    found = {}
-
-    def walk(node):
-        if node.get("kind") in WINDOWS:
-            found[node["kind"]] = node
-        for child in node.get("children", []):
-            walk(child)
-
-    walk(root)
-    return found
+def open_windows(root):
+    return windows(root, WINDOWS)
 
 
 def labels(root):
@@ -83,18 +57,6 @@ def labels(root):
         if child.get("kind") == "LabelBMFont" and child.get("position") in ([506.0, 450.0], [685.0, 450.0]):
             shown[GOLD if child["position"][0] == 506.0 else DIAMOND] = child.get("text")
     return shown
-
-
-def profile(data):
-    root = ET.parse(os.path.join(data, "store", "UserDefault.xml")).getroot()
-    return {e.get("key"): (e.text or "") for e in root}
-
-
-def balances(data):
-    db = sqlite3.connect(os.path.join(data, "store", "inventory.db"))
-    rows = dict(db.execute("SELECT item_id, balance FROM balances").fetchall())
-    db.close()
-    return rows
 
 
 def moved(before, after):
@@ -113,14 +75,14 @@ def first_launch():
     try:
         lines = ["5 dump %s/open.json" % data, "10 touch " + TAKE, "11 touch " + TAKE, "20 dump %s/after.json" % data]
         run(data, lines, 30, "2026-12-26 10:00:00")
-        shown = windows(dump_of(data, "open.json")).get("DailyRewardLayer")
+        shown = open_windows(dump_of(data, "open.json")).get("DailyRewardLayer")
         check(shown is not None and shown.get("day") == 1, "the first launch shows the day-1 reward")
         after = dump_of(data, "after.json")
-        check("DailyRewardLayer" not in windows(after), "taking it closes the dialog")
+        check("DailyRewardLayer" not in open_windows(after), "taking it closes the dialog")
         check(balances(data).get(GOLD) == 500, "taking it credits 500 gold, once for two taps")
         check(labels(after).get(GOLD) == "500", "the hub's gold label shows the 500 gold")
         run(data, ["5 dump %s/again.json" % data], 10, "2026-12-26 22:00:00")
-        check("DailyRewardLayer" not in windows(dump_of(data, "again.json")) and balances(data).get(GOLD) == 500,
+        check("DailyRewardLayer" not in open_windows(dump_of(data, "again.json")) and balances(data).get(GOLD) == 500,
               "a second launch the same day shows nothing and credits nothing")
     finally:
         shutil.rmtree(data)
@@ -130,10 +92,10 @@ def first_launch():
     try:
         run(data, [], 10, "2026-12-26 10:00:00")
         run(data, ["5 dump %s/open.json" % data, "10 touch " + TAKE], 20, "2026-12-26 10:30:00")
-        shown = windows(dump_of(data, "open.json")).get("DailyRewardLayer")
+        shown = open_windows(dump_of(data, "open.json")).get("DailyRewardLayer")
         check(shown is not None and shown.get("day") == 1, "a reward left open is offered again the same day")
         run(data, ["5 dump %s/again.json" % data], 10, "2026-12-26 11:00:00")
-        check("DailyRewardLayer" not in windows(dump_of(data, "again.json")) and balances(data).get(GOLD) == 500,
+        check("DailyRewardLayer" not in open_windows(dump_of(data, "again.json")) and balances(data).get(GOLD) == 500,
               "and once taken it is credited once")
     finally:
         shutil.rmtree(data)
@@ -142,8 +104,7 @@ def first_launch():
 def eight_days():
     data = fresh()
     days = ["2026-12-%d" % d for d in range(26, 32)] + ["2027-01-01", "2027-01-02"]
-    weekly = ["weeklyScore=4321", "weeklyConsume=55", "weeklyScoreRank=3", "weeklyFortuneRank=7",
-              "weeklyReward=true"]
+    weekly = [k + "=" + v for k, v in zip(WEEKLY, ("4321", "55", "3", "7"))] + ["weeklyReward=true"]
     shown_days = []
     try:
         for n, day in enumerate(days):
@@ -153,7 +114,7 @@ def eight_days():
                     extra += ["--profile-set", entry]
             before = balances(data) if n else {}
             run(data, ["5 dump %s/d%d.json" % (data, n), "10 touch " + TAKE], 20, day + " 09:00:00", extra)
-            dialog = windows(dump_of(data, "d%d.json" % n)).get("DailyRewardLayer")
+            dialog = open_windows(dump_of(data, "d%d.json" % n)).get("DailyRewardLayer")
             shown = int(dialog["day"]) if dialog else 0
             shown_days.append(shown)
             if shown:
@@ -165,15 +126,16 @@ def eight_days():
                       "%s: taking day %d credits exactly %d of %s" % (day, shown, amount, item))
             stored = profile(data)
             if n == 6:
-                check(stored.get("weeklyScore") == "4321" and stored.get("weeklyConsume") == "55",
-                      "the week's figures stay through its last day, Friday")
+                kept = {k: stored.get(k) for k in WEEKLY}
+                check(kept == dict(zip(WEEKLY, ("4321", "55", "3", "7"))),
+                      "the week's figures stay through its last day, Friday (%s)" % kept)
         check(shown_days == [1, 2, 3, 4, 5, 6, 7, 1],
               "eight consecutive days from Saturday show days 1-7 and then 1 (shown %s)" % shown_days)
         stored = profile(data)
-        cleared = [stored.get(k, "0") for k in ("weeklyScore", "weeklyConsume", "weeklyScoreRank",
-                                                 "weeklyFortuneRank")]
+        cleared = [stored.get(k, "0") for k in WEEKLY]
         check(cleared == ["0", "0", "0", "0"] and stored.get("weeklyReward", "false") in ("false", "0"),
               "the first launch of the next week clears the weekly fields (%s)" % cleared)
+        check(stored.get("rewardDay") == "1", "and the calendar stands on day 1 (%s)" % stored.get("rewardDay"))
         totals = balances(data)
         check(totals.get(GOLD) == 3300 and totals.get(DIAMOND) == 30 and totals.get("itemid_good_sprint") == 2,
               "the eight rewards add up: 3300 gold, 30 diamonds, 2 sprints")
@@ -206,7 +168,7 @@ def buy(row_taps, gifts, clock="2026-12-26 10:00:00", opener="30 touch " + START
             extra += ["--give", "%s=%d" % (item, n)]
         run(data, ["10 touch " + TAKE], 20, clock, extra)
         before = balances(data)
-        shutil.rmtree(os.path.join(data, "store"))
+        shutil.rmtree(store(data))
         lines = ["10 touch " + TAKE, opener] + row_taps + ["199 dump %s/end.json" % data]
         run(data, lines, 200, clock, extra)
         return before, balances(data), dump_of(data, "end.json")
@@ -225,13 +187,13 @@ def purchases():
         check(labels(end).get(GOLD) == str(after.get(GOLD)) and labels(end).get(DIAMOND) == str(after.get(DIAMOND)),
               "shop row %d: the hub's labels show the new balances" % row)
         if row < 2:
-            box = windows(end).get("OpenBoxLayer")
+            box = open_windows(end).get("OpenBoxLayer")
             check(box is not None and box.get("box") == (1 - row), "shop row %d: the treasure box opens" % row)
     for n, pack in enumerate(PACKS):
         entry = items[pack]
         taps = ["60 touch %d 75" % (48 + 176 * n + 86), "150 touch 65 390"]
         before, after, end = buy(taps, {DIAMOND: 100}, opener="30 touch " + GOLD_ADD)
-        check("GoldLayer" not in windows(end), "gold pack %d: the back button leaves the exchange" % (n + 1))
+        check("GoldLayer" not in open_windows(end), "gold pack %d: the back button leaves the exchange" % (n + 1))
         want = {DIAMOND: -int(entry["price"]), GOLD: entry["gives"]["amount"]}
         check(moved(before, after) == want, "gold pack %d: %d diamonds for %d gold (moved %s)"
               % (n + 1, entry["price"], entry["gives"]["amount"], moved(before, after)))
@@ -242,20 +204,27 @@ def shortages():
     items = catalogue()
     tool = int(items["itemid_good_random_tool"]["price"])
     senior = int(items["itemid_good_random_tool_2"]["price"])
+    dash = int(items["itemid_good_sprint_2"]["price"])
     pack = int(items[PACKS[0]]["price"])
-    # The day's reward leaves 500 gold, less than the gold random tool costs.
-    assert tool > 500
+    # The day's reward leaves 500 gold, less than the gold random tool and the double gold cost, and
+    # gold never pays for a diamond good.
+    assert tool > 500 and int(items["itemid_good_double_gold"]["price"]) > 500
     cases = [("the gold random tool with 50 diamonds", shop_row_taps(1), {DIAMOND: 50}, "30 touch " + START,
               PURCHASE_EXCHANGE),
              ("the gold random tool with 49 diamonds", shop_row_taps(1), {DIAMOND: 49}, "30 touch " + START, None),
+             ("the double gold with 50 diamonds", shop_row_taps(6), {DIAMOND: 50}, "30 touch " + START,
+              PURCHASE_EXCHANGE),
+             ("the double gold with 49 diamonds", shop_row_taps(6), {DIAMOND: 49}, "30 touch " + START, None),
              ("the diamond random tool one diamond short", shop_row_taps(0), {DIAMOND: senior - 1},
               "30 touch " + START, None),
+             ("the diamond dash one diamond short", shop_row_taps(2), {DIAMOND: dash - 1}, "30 touch " + START,
+              None),
              ("the first gold pack one diamond short", ["60 touch 134 75"], {DIAMOND: pack - 1},
               "30 touch " + GOLD_ADD, None)]
     for name, taps, gifts, opener, dialog in cases:
         before, after, end = buy(taps, gifts, opener=opener)
-        opened = windows(end).get("PurchaseLayer")
-        check((opened or {}).get("item") == dialog and "OpenBoxLayer" not in windows(end),
+        opened = open_windows(end).get("PurchaseLayer")
+        check((opened or {}).get("item") == dialog and "OpenBoxLayer" not in open_windows(end),
               "%s: %s" % (name, "the gold-lack exchange opens" if dialog else "nothing opens"))
         check(moved(before, after) == {}, "%s: nothing changes" % name)
 
@@ -264,6 +233,4 @@ first_launch()
 eight_days()
 purchases()
 shortages()
-if failures:
-    print("%d failed" % len(failures))
-    sys.exit(1)
+finish()

@@ -263,46 +263,6 @@ TEST_F(Hub, OnlyTheLastRandomToolBeforeARunCountsAndTheRunUsesItUp) {
     EXPECT_EQ(user()->getRandomId(), -1) << "forgotten in the stored profile too";
 }
 
-struct PurchaseCase {
-    const char* name;
-    int row;
-    int gold, diamonds;  // held before
-    bool opens;          // a purchase dialog opens
-    int goldAfter, diamondsAfter;
-};
-
-// Prices from the inventory catalogue: the sprint 300 gold, the double gold 600 gold, the dash 5
-// diamonds, the diamond box its own diamond price.
-TEST_F(Hub, AShopRowBuysAtItsPriceOrTakesTheShortagePath) {
-    const PurchaseCase cases[] = {
-        {"gold enough", 3, 300, 0, true, 0, 0},
-        {"gold short, 50 diamonds: the gold exchange", 6, 100, 50, true, 100, 50},
-        {"gold short, 49 diamonds: nothing", 6, 100, 49, false, 100, 49},
-        {"diamonds enough", 2, 0, 5, true, 0, 0},
-        {"diamonds short: nothing", 2, 1000, 4, false, 1000, 4},
-    };
-    for (const PurchaseCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        freshInstall();
-        if (c.gold) inventory().giveItem(kGold, c.gold);
-        if (c.diamonds) inventory().giveItem(kDiamond, c.diamonds);
-        ASSERT_NE(startHub(), nullptr);
-        // The day's reward is put aside untaken, so that the balances are the case's own.
-        ASSERT_NE(DailyRewardLayer::getCurDailyRewardLayer(), nullptr);
-        DailyRewardLayer::getCurDailyRewardLayer()->getRemoved();
-        frames(1);
-        PurchaseLayer* dialog = StoreTableDataSrc::buyGood(c.row, layer());
-        EXPECT_EQ(dialog != nullptr, c.opens);
-        const bool exchange = dialog && dialog->getGoodItemId() == PurchaseLayer::kGoldPack;
-        frames(30);
-        if (exchange) {
-            EXPECT_NE(PurchaseLayer::getCurPurchaseLayer(), nullptr) << "the exchange waits for the player";
-        }
-        EXPECT_EQ(balance(kGold), c.goldAfter);
-        EXPECT_EQ(balance(kDiamond), c.diamondsAfter);
-    }
-}
-
 // The poll shows the settlement only once no dialog of the hub is open.
 TEST_F(Hub, ASettlementThatArrivesWhileTheRewardIsOpenWaitsForIt) {
     setNow(2026, 12, 28, 9);

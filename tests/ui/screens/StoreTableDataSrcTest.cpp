@@ -154,26 +154,28 @@ TEST_F(StoreTableTest, TappingARowsBuyButtonHandsTheRowToTheHub) {
 
 // What each shop purchase pays, by the balances held: enough pays exactly the catalogue price for one
 // of the good; a gold row short of gold with 50 diamonds offers the gold-lack exchange; anything else
-// does nothing at all.
+// does nothing at all, and the other currency never makes up for the one the good is priced in.
 TEST_F(StoreTableTest, APurchasePaysThePriceOrOffersTheExchangeOrDoesNothing) {
     enum Outcome { kBought, kExchange, kNothing };
     struct Case {
         int row;
-        int goldShort;  // gold held = price - goldShort (gold rows) or 0 (diamond rows)
-        int diamonds;   // for diamond rows relative to the price as well
+        int shortBy;  // the row's own currency held = price - shortBy
+        int other;    // the other currency held
         Outcome outcome;
     };
     for (const Case& c :
          {Case{3, 0, 0, kBought}, Case{3, 1, 50, kExchange}, Case{3, 1, 49, kNothing}, Case{1, 0, 0, kBought},
-          Case{1, 800, 50, kExchange}, Case{6, 1, 0, kNothing}, Case{0, 0, 0, kBought},
-          Case{0, 0, -1, kNothing}, Case{2, 0, 0, kBought}, Case{2, 0, -1, kNothing}}) {
+          Case{1, 800, 50, kExchange}, Case{6, 1, 0, kNothing}, Case{6, 500, 50, kExchange},
+          Case{6, 500, 49, kNothing}, Case{0, 0, 0, kBought}, Case{0, 1, 0, kNothing}, Case{2, 0, 0, kBought},
+          Case{2, 1, 0, kNothing}, Case{2, 1, 1000, kNothing}}) {
         const StoreGood& good = StoreTableDataSrc::getGood(c.row);
-        SCOPED_TRACE(std::string(good.itemId) + " case " + std::to_string(c.outcome));
+        SCOPED_TRACE(std::string(good.itemId) + " short by " + std::to_string(c.shortBy) + ", other " +
+                     std::to_string(c.other));
         restart();
         const int cost = price(good.itemId);
         const bool diamondRow = good.currency == 1;
-        const int gold = diamondRow ? 0 : cost - c.goldShort;
-        const int diamonds = diamondRow ? cost + c.diamonds : c.diamonds;
+        const int gold = diamondRow ? c.other : cost - c.shortBy;
+        const int diamonds = diamondRow ? cost - c.shortBy : c.other;
         if (gold > 0) inventory().giveItem(kGold, gold);
         if (diamonds > 0) inventory().giveItem(kDiamond, diamonds);
 
