@@ -12,10 +12,9 @@ The reward's calendar and the shop's purchases are checked by shop_screens.py.
 Usage: hub_session.py RUNNER
 """
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True  # ctest runs the scripts in the source tree, which stays clean
-from runner_session import Runner, balances, check, dump, find, finish
+from runner_session import Runner, balances, check, dump, find, finish, scratch
 
 GOLD = "itemid_currency_goldcoin"
 DAY_ONE_GOLD = 500
@@ -26,7 +25,7 @@ SEEDED = ("--seed", "1")
 
 
 def from_launch():
-    data = tempfile.mkdtemp(prefix="hub-launch-")
+    data = scratch("hub-launch-")
     lines = ["100 dump %s/logo.json" % data, "400 dump %s/story.json" % data, "700 touch " + TAKE_REWARD,
              "760 dump %s/hub.json" % data, "800 touch " + START, "900 dump %s/shop.json" % data,
              "950 touch " + START]
@@ -50,7 +49,7 @@ def from_launch():
 
 
 def autoplay_from_launch():
-    data = tempfile.mkdtemp(prefix="hub-autoplay-")
+    data = scratch("hub-autoplay-")
     line = RUNNER.play(data, [], 60000, *SEEDED, "--autoplay")
     check(line["runs"] >= 2 and line["runs_settled"] >= 1 and line["scene_stack"][0] == 2,
           "the autoplay plays from the logo through the hub, run after run (%d runs)" % line["runs"])
@@ -63,7 +62,7 @@ def same_clock_same_run():
              "200 touch 400 216", "240 touch 400 216", "300 touch " + START]
     draws = []
     for _ in range(2):
-        data = tempfile.mkdtemp(prefix="hub-clock-seed-")
+        data = scratch("hub-clock-seed-")
         line = RUNNER.play(data, lines + ["290 dump %s/badge.json" % data], 1700, "--scene", "hub", "--clock",
                            "2026-12-26 10:00:00", "--give", GOLD + "=500")
         badge = find(dump(data + "/badge.json"), "RandomItemBadge")

@@ -20,11 +20,10 @@ import signal
 import socket
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # ctest runs the scripts in the source tree, which stays clean
-from runner_session import Runner, balances, check, dump, finish, profile, store, windows
+from runner_session import Runner, balances, check, dump, finish, profile, scratch, store, windows
 
 RUNNER, SERVER = Runner(sys.argv[1]), sys.argv[2]
 START_X = "24000"  # far enough for a settlement worth some gold
@@ -63,7 +62,7 @@ def balance(data, item):
 
 
 def scripted_run():
-    data = tempfile.mkdtemp(prefix="screens-")
+    data = scratch("screens-")
     pause = ["%d touch 763 446" % LOAD_END, "%d touch 400 265" % (LOAD_END + 25)]
     seen = probe(data, pause, LOAD_END + 10, 1500, 10)
     result_final = first_frame(seen, "ScoreLayer", test=lambda w: w.get("finished"))
@@ -116,7 +115,7 @@ def start_server(data):
 
 
 def revive_offer():
-    data = tempfile.mkdtemp(prefix="revive-")
+    data = scratch("revive-")
     server, port = start_server(data)
     try:
         extra = ["--give", "itemid_currency_diamond=40", "--ranking-url", "http://127.0.0.1:%d" % port]
@@ -187,13 +186,13 @@ def settlements(data, frames):
 def kill_trials():
     trials = int(os.environ.get("RUNNER_KILL_TRIALS", "0")) or 24
     frames = 30000
-    ref_dir = tempfile.mkdtemp(prefix="kill-ref-")
+    ref_dir = scratch("kill-ref-")
     ref = settlements(ref_dir, frames)
     check(len(ref) >= 3, "the runs are settled one after another (%d)" % len(ref))
     interrupted = 0
     rng = random.Random(20141220)
     for trial in range(trials):
-        data = tempfile.mkdtemp(prefix="kill-")
+        data = scratch("kill-")
         script = os.path.join(data, "taps.txt")
         with open(script, "w") as f:
             f.write("\n".join(TAPS) + "\n")

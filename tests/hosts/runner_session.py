@@ -4,11 +4,14 @@ writes, the stored profile and inventory, and the tally of checks.
 A session folder holds the input script, the dumps and, under store/, the runner's data (the profile and
 the inventory), so that each check reads exactly what one session wrote.
 """
+import atexit
 import json
 import os
+import shutil
 import sqlite3
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 
 failures = []
@@ -25,6 +28,13 @@ def finish():
     if failures:
         sys.exit("%d check(s) failed" % len(failures))
     print("all checks passed")
+
+
+def scratch(prefix="runner-"):
+    """A session folder of its own, removed when the script ends."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    return folder
 
 
 def store(data):

@@ -15,10 +15,9 @@ import json
 import os
 import shutil
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True  # ctest runs the scripts in the source tree, which stays clean
-from runner_session import Runner, balances, check, dump, finish, profile, store, windows
+from runner_session import Runner, balances, check, dump, finish, profile, scratch, store, windows
 
 RUNNER = Runner(sys.argv[1], "--scene", "hub", "--ranking-url", "http://127.0.0.1:9", "--profile-set", "isFirst=false")
 CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(sys.argv[1])), "..", "assets", "config", "catalogue.json")
@@ -67,7 +66,7 @@ def moved(before, after):
 
 
 def fresh():
-    return tempfile.mkdtemp(prefix="shop-")
+    return scratch("shop-")
 
 
 def first_launch():

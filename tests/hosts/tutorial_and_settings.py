@@ -12,10 +12,9 @@ Usage: tutorial_and_settings.py RUNNER
 """
 import os
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True  # ctest runs the scripts in the source tree, which stays clean
-from runner_session import Runner, balances, check, dump, finish, nodes, profile, store
+from runner_session import Runner, balances, check, dump, finish, nodes, profile, scratch, store
 
 RUNNER = Runner(sys.argv[1], "--seed", "1", "--clock", "2026-12-24 10:00:00")
 DIAMOND = "itemid_currency_diamond"
@@ -24,7 +23,7 @@ LESSONS = 10
 
 
 def tutorial_from_launch():
-    data = tempfile.mkdtemp()
+    data = scratch()
     line = RUNNER.line("--data-dir", store(data), "--autoplay", "--frames", "9000")
     check(line["autoplay"]["lessons"] == LESSONS, "the autoplay followed every lesson: %s" % line["autoplay"])
     check(line["autoplay"]["first_loss_chunk"] is None, "the tutorial lost no hero")
@@ -47,7 +46,7 @@ def tutorial_from_launch():
 # start button twice; a finger held on the left half once the run has begun. The dump is taken while the
 # finger is down.
 def hub_then_left_finger(switch_jump):
-    data = tempfile.mkdtemp()
+    data = scratch()
     dump_file = os.path.join(data, "dump.json")
     lines = ["40 touch 410 54", "80 touch 95 446"]
     if switch_jump:
