@@ -14,6 +14,12 @@ mkdir -p "$shots"
 [ -n "${SHOTS:-}" ] || trap 'rm -rf "$dir"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 command -v import >/dev/null || { echo "SKIP: ImageMagick's import is needed for the screenshots"; exit 77; }
+# A scenario that plays a timed plan (timed_plan=yes) needs the game at its full frame rate, which a
+# sanitizer build does not keep on the desktop; its plan is still checked headless there.
+if [ -n "${RUNNER_SANITIZED_BUILD:-}" ] && grep -q '^timed_plan=yes' "$scenario"; then
+    echo "SKIP: a timed plan needs the frame rate of a build without sanitizers"
+    exit 77
+fi
 
 # Fails unless every named screenshot was taken.
 shots_taken() {

@@ -3,6 +3,7 @@
 # shield and then a heart, the boss goes down, a short sprint lifts the hero into the reward map,
 # and the hero, jumping no more, falls to its death; the result screen settles the run and continue
 # goes back to the hub. The plan's expectations are checked on the runner's line.
+timed_plan=yes
 plan="${scenario%.sh}.plan"
 person="$(dirname "$scenario")/person.py"
 

@@ -4,6 +4,7 @@
 # hearts and mana stones, the person starts the automatic attack once they have filled the mana,
 # the hero takes a winged invincibility and a winged shield from beaten enemies, and thorns and
 # lightning stand in the level below. Each plan's expectations are checked on its run's line.
+timed_plan=yes
 here="$(dirname "$scenario")"
 person="$here/person.py"
 
