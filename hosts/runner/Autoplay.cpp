@@ -1,6 +1,7 @@
 #include "hosts/runner/Autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <set>
@@ -525,15 +526,26 @@ void Autoplay::findPickups(const GameLayer* game, const Player* hero) {
     }
 }
 
-// What a path collects, each item once; a path that runs into a hazard is worth nothing.
+// What a safe path collects, each item once (simulate has refused every path that meets a hazard).
+// Only the items within the path's horizontal reach are tested frame by frame: the hit box's edges
+// grow with the hero's x, so the frames furthest left and right bound every box of the path.
 int Autoplay::pickupWorth(const std::vector<Frame>& path) const {
+    if (path.empty()) return 0;
+    auto byX = [](const Frame& a, const Frame& b) { return a.body.x < b.body.x; };
+    auto [leftmost, rightmost] = std::minmax_element(path.begin(), path.end(), byX);
+    float minX = heromodel::hitBox(leftmost->body).getMinX();
+    float maxX = heromodel::hitBox(rightmost->body).getMaxX();
+    std::array<uint8_t, 64> near{};
+    size_t nearCount = 0;
+    for (size_t i = 0; i < pickups_.size() && i < near.size(); ++i)
+        if (pickups_[i].box.getMaxX() >= minX && pickups_[i].box.getMinX() <= maxX)
+            near[nearCount++] = static_cast<uint8_t>(i);
     uint64_t taken = 0;
     int worth = 0;
-    for (size_t f = 0; f < path.size(); ++f) {
-        const Frame& h = path[f];
-        if (hurts(h, static_cast<int>(f))) return -1;
+    for (const Frame& h : path) {
         tern::Rect body = heromodel::hitBox(h.body);
-        for (size_t i = 0; i < pickups_.size() && i < 64; ++i) {
+        for (size_t n = 0; n < nearCount; ++n) {
+            size_t i = near[n];
             if (taken >> i & 1u || !body.intersectsRect(pickups_[i].box)) continue;
             taken |= uint64_t{1} << i;
             worth += pickups_[i].worth;
