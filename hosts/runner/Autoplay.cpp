@@ -527,28 +527,29 @@ void Autoplay::findPickups(const GameLayer* game, const Player* hero) {
 }
 
 // What a safe path collects, each item once (simulate has refused every path that meets a hazard).
-// Only the items within the path's horizontal reach are tested frame by frame: the hit box's edges
-// grow with the hero's x, so the frames furthest left and right bound every box of the path.
+// An item counts when any frame's hit box meets it, so each item is tested against the frames only
+// when it lies within the rectangle that holds all of them.
 int Autoplay::pickupWorth(const std::vector<Frame>& path) const {
-    if (path.empty()) return 0;
-    auto byX = [](const Frame& a, const Frame& b) { return a.body.x < b.body.x; };
-    auto [leftmost, rightmost] = std::minmax_element(path.begin(), path.end(), byX);
-    float minX = heromodel::hitBox(leftmost->body).getMinX();
-    float maxX = heromodel::hitBox(rightmost->body).getMaxX();
-    std::array<uint8_t, 64> near{};
-    size_t nearCount = 0;
-    for (size_t i = 0; i < pickups_.size() && i < near.size(); ++i)
-        if (pickups_[i].box.getMaxX() >= minX && pickups_[i].box.getMinX() <= maxX)
-            near[nearCount++] = static_cast<uint8_t>(i);
-    uint64_t taken = 0;
+    std::array<tern::Rect, kHorizon> boxes;
+    size_t frames = std::min(path.size(), boxes.size());
+    if (frames == 0) return 0;
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (size_t f = 0; f < frames; ++f) {
+        boxes[f] = heromodel::hitBox(path[f].body);
+        minX = std::min(minX, boxes[f].getMinX());
+        minY = std::min(minY, boxes[f].getMinY());
+        maxX = std::max(maxX, boxes[f].getMaxX());
+        maxY = std::max(maxY, boxes[f].getMaxY());
+    }
     int worth = 0;
-    for (const Frame& h : path) {
-        tern::Rect body = heromodel::hitBox(h.body);
-        for (size_t n = 0; n < nearCount; ++n) {
-            size_t i = near[n];
-            if (taken >> i & 1u || !body.intersectsRect(pickups_[i].box)) continue;
-            taken |= uint64_t{1} << i;
+    for (size_t i = 0; i < pickups_.size() && i < 64; ++i) {
+        const tern::Rect& item = pickups_[i].box;
+        if (item.getMaxX() < minX || item.getMinX() > maxX || item.getMaxY() < minY || item.getMinY() > maxY)
+            continue;
+        for (size_t f = 0; f < frames; ++f) {
+            if (!boxes[f].intersectsRect(item)) continue;
             worth += pickups_[i].worth;
+            break;
         }
     }
     return worth;
