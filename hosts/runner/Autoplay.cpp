@@ -528,7 +528,8 @@ void Autoplay::findPickups(const GameLayer* game, const Player* hero) {
 
 // What a safe path collects, each item once (simulate has refused every path that meets a hazard).
 // An item counts when any frame's hit box meets it, so each item is tested against the frames only
-// when it lies within the rectangle that holds all of them.
+// when it lies within the rectangle that holds all of them. The first 64 items ahead are counted, as
+// many as a detour has ever been weighed by.
 int Autoplay::pickupWorth(const std::vector<Frame>& path) const {
     std::array<tern::Rect, kHorizon> boxes;
     size_t frames = std::min(path.size(), boxes.size());
