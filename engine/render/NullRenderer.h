@@ -27,6 +27,7 @@ public:
     }
     void endFrame() override {}
     bool needsPixels() const override { return false; }
+    bool countsOnly() const override { return true; }
 
     int clipDepth() const { return clipDepth_; }
 

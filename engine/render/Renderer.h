@@ -35,6 +35,9 @@ public:
     virtual void endFrame() = 0;
     // False for backends that never look at texture pixels, so that nodes can skip rasterising text.
     virtual bool needsPixels() const { return true; }
+    // True for backends that draw nothing and only count what they are handed: they never read the
+    // vertices or indices, so drawers may skip filling them in (the counts must still be right).
+    virtual bool countsOnly() const { return false; }
 
     // A quad given as bottom-left, bottom-right, top-left, top-right.
     void drawQuad(const Texture* texture, const Vertex quad[4], BlendMode blend = BlendMode::Alpha) {

@@ -146,12 +146,15 @@ void Sprite::updateQuad() const {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!texture_) return;
-    const Vertex* local = getLocalQuad();
-    const Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    for (int i = 0; i < 4; ++i) {
-        worldQuad_[i].position = nodeToWorld.apply(local[i].position);
-        worldQuad_[i].uv = local[i].uv;
-        worldQuad_[i].color = color;
+    // A renderer that only counts is handed the quad unfilled: headless runs draw thousands a frame.
+    if (!renderer.countsOnly()) {
+        const Vertex* local = getLocalQuad();
+        const Color4B color(getDisplayedColor(), getDisplayedOpacity());
+        for (int i = 0; i < 4; ++i) {
+            worldQuad_[i].position = nodeToWorld.apply(local[i].position);
+            worldQuad_[i].uv = local[i].uv;
+            worldQuad_[i].color = color;
+        }
     }
     renderer.drawQuad(texture_.get(), worldQuad_, blend_);
 }

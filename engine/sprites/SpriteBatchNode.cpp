@@ -11,7 +11,8 @@ namespace tern {
 namespace {
 
 // Stands between the subtree and the real renderer and merges consecutive triangles of the batch
-// texture into one call; anything else (other textures, clips) first flushes what was gathered.
+// texture into one call; anything else (other textures, clips) first flushes what was gathered. For a
+// renderer that only counts, the same calls are made with the counts alone and nothing is copied.
 class BatchingRenderer : public Renderer {
 public:
     BatchingRenderer(Renderer& target, const Texture* texture, std::vector<Vertex>& vertices,
@@ -29,11 +30,16 @@ public:
             target_.drawTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
             return;
         }
-        if (blend != blend_ || vertices_.size() + vertexCount > kMaxVertices) flush();
+        if (blend != blend_ || vertexCount_ + vertexCount > kMaxVertices) flush();
         blend_ = blend;
-        const auto base = static_cast<uint16_t>(vertices_.size());
-        vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-        for (size_t i = 0; i < indexCount; ++i) indices_.push_back(static_cast<uint16_t>(base + indices[i]));
+        if (!countsOnly_) {
+            const auto base = static_cast<uint16_t>(vertexCount_);
+            vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+            for (size_t i = 0; i < indexCount; ++i)
+                indices_.push_back(static_cast<uint16_t>(base + indices[i]));
+        }
+        vertexCount_ += vertexCount;
+        indexCount_ += indexCount;
     }
     void pushClip(const Rect& rect) override {
         flush();
@@ -45,14 +51,16 @@ public:
     }
     void endFrame() override { target_.endFrame(); }
     bool needsPixels() const override { return target_.needsPixels(); }
+    bool countsOnly() const override { return countsOnly_; }
 
     void flush() {
-        if (!indices_.empty()) {
-            target_.drawTriangles(texture_, vertices_.data(), vertices_.size(), indices_.data(),
-                                  indices_.size(), blend_);
-        }
+        if (indexCount_ > 0)
+            target_.drawTriangles(texture_, vertices_.data(), vertexCount_, indices_.data(), indexCount_,
+                                  blend_);
         vertices_.clear();
         indices_.clear();
+        vertexCount_ = 0;
+        indexCount_ = 0;
     }
 
 private:
@@ -62,6 +70,9 @@ private:
     const Texture* texture_;
     std::vector<Vertex>& vertices_;
     std::vector<uint16_t>& indices_;
+    const bool countsOnly_ = target_.countsOnly();
+    size_t vertexCount_ = 0;
+    size_t indexCount_ = 0;
     BlendMode blend_ = BlendMode::Alpha;
 };
 

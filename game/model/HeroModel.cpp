@@ -48,22 +48,38 @@ void fall(Body& body, const Tuning& tuning, float dt) {
     body.ySpeed += dv;
 }
 
-// The head's middle; either foot; the back's middle; the chest or the knees.
-bool touches(const Body& body, Probe side, const tern::Rect& r) {
+namespace {
+
+// The head's middle; either foot; the back's middle; the chest or the knees. A probe with one point
+// repeats it, so that every probe tests two.
+struct ProbePoints {
+    float x0, y0, x1, y1;
+};
+
+ProbePoints probePoints(const Body& body, Probe side) {
     tern::Rect h = hitBox(body);
     switch (side) {
         case Probe::Top:
-            return inside(r, h.getMidX(), h.getMaxY());
+            return {h.getMidX(), h.getMaxY(), h.getMidX(), h.getMaxY()};
         case Probe::Bottom:
-            return inside(r, h.getMidX() + kFeetProbeSpread, h.getMinY()) ||
-                   inside(r, h.getMidX() - kFeetProbeSpread, h.getMinY());
+            return {h.getMidX() + kFeetProbeSpread, h.getMinY(), h.getMidX() - kFeetProbeSpread, h.getMinY()};
         case Probe::Left:
-            return inside(r, h.getMinX(), h.getMidY());
+            return {h.getMinX(), h.getMidY(), h.getMinX(), h.getMidY()};
         case Probe::Right:
-            return inside(r, h.getMaxX(), h.getMidY() + kFrontProbeSpread) ||
-                   inside(r, h.getMaxX(), h.getMidY() - kFrontProbeSpread);
+            return {h.getMaxX(), h.getMidY() + kFrontProbeSpread, h.getMaxX(),
+                    h.getMidY() - kFrontProbeSpread};
     }
-    return false;
+    return {};
+}
+
+bool touchedBy(const ProbePoints& p, const tern::Rect& r) {
+    return inside(r, p.x0, p.y0) || inside(r, p.x1, p.y1);
+}
+
+}  // namespace
+
+bool touches(const Body& body, Probe side, const tern::Rect& r) {
+    return touchedBy(probePoints(body, side), r);
 }
 
 void resolve(Body& body, Probe side, const tern::Rect& r) {
@@ -86,9 +102,11 @@ void resolve(Body& body, Probe side, const tern::Rect& r) {
     }
 }
 
+// The probe points are placed once: the rectangles are many and the hero does not move until one hits.
 bool probe(Body& body, Probe side, const Rects& rects) {
+    ProbePoints points = probePoints(body, side);
     for (const tern::Rect& r : rects) {
-        if (!touches(body, side, r)) continue;
+        if (!touchedBy(points, r)) continue;
         resolve(body, side, r);
         return true;
     }

@@ -1,6 +1,7 @@
 #include "hosts/runner/Autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <set>
@@ -281,12 +282,37 @@ bool Autoplay::followsPrediction(const Frame& now) const {
 }
 
 Autoplay::Outcome Autoplay::simulate(const Frame& start, const Plan& plan, float runStep) const {
-    Frame h = start;
     Outcome out;
-    size_t next = 0;
-    bool pastKnown = false;
+    simulate(start, plan, runStep, out);
+    return out;
+}
+
+// Plays a plan forward from the planning frame into `out`, whose storage is reused. `shared` is the
+// outcome of the same plan without its last press: the model is deterministic, so up to that press
+// both play alike and only the frames from it on are played again. Where the shorter plan stopped
+// before that press, both plans end the same way.
+void Autoplay::simulate(const Frame& start, const Plan& plan, float runStep, Outcome& out,
+                        const Outcome* shared) const {
+    int from = shared ? plan.jumps.back() : 0;
+    if (shared && static_cast<size_t>(from) >= shared->path.size()) {
+        out = *shared;
+        return;
+    }
+    out.path.clear();
+    out.path.reserve(kHorizon);
+    Frame h = start;
     int lastGrounded = -1;
-    for (int f = 0; f < kHorizon; ++f) {
+    if (from > 0) {
+        out.path.assign(shared->path.begin(), shared->path.begin() + from);
+        h = out.path.back();
+        for (int f = 0; f < from; ++f)
+            if (out.path[static_cast<size_t>(f)].body.grounded()) lastGrounded = f;
+    }
+    out.survived = from;
+    auto next = static_cast<size_t>(std::lower_bound(plan.jumps.begin(), plan.jumps.end(), from) -
+                                    plan.jumps.begin());
+    bool pastKnown = false;
+    for (int f = from; f < kHorizon; ++f) {
         for (; next < plan.jumps.size() && plan.jumps[next] == f; ++next) heromodel::jump(h, tuning_);
         heromodel::step(h, rects_, tuning_, runStep);
         out.path.push_back(h);
@@ -301,7 +327,29 @@ Autoplay::Outcome Autoplay::simulate(const Frame& start, const Plan& plan, float
     }
     out.progress = h.body.x - h.lag();
     out.safe = !h.lost && (pastKnown || endsWell(h, lastGrounded, runStep));
-    return out;
+}
+
+// The plans of one press every `firstGap` frames, each followed by those that add a second press
+// every `secondGap` frames, in that order until `visit` takes one (returns true). A plan of two presses
+// plays on from its one-press plan's path.
+template <typename Visit>
+bool Autoplay::tryPressPairs(const Frame& now, float runStep, int firstGap, int secondGap,
+                             Visit visit) const {
+    Plan one;
+    Plan two;
+    Outcome oneOutcome;
+    Outcome twoOutcome;
+    for (int a = 0; a <= kLatestFirstPress; a += firstGap) {
+        one.jumps.assign({a});
+        simulate(now, one, runStep, oneOutcome);
+        if (visit(one, oneOutcome)) return true;
+        for (int b = a + kMinSecondDelay; b <= a + kMaxSecondDelay; b += secondGap) {
+            two.jumps.assign({a, b});
+            simulate(now, two, runStep, twoOutcome, &oneOutcome);
+            if (visit(two, twoOutcome)) return true;
+        }
+    }
+    return false;
 }
 
 // The end of a plan is safe when the hero stood on something late in it, or is in the air and lands
@@ -328,28 +376,37 @@ void Autoplay::plan(const Frame& now, float runStep) {
     ++searches_;
     Plan best;
     Outcome bestOutcome = simulate(now, best, runStep);
-    auto consider = [&](const Plan& p) {
-        Outcome o = simulate(now, p, runStep);
+    auto consider = [&](const Plan& p, const Outcome& o) {
         if (better(o, bestOutcome)) {
             best = p;
-            bestOutcome = std::move(o);
+            bestOutcome = o;
         }
         return bestOutcome.safe;
     };
-    bool found = bestOutcome.safe;
-    for (int a = 0; !found && a <= kLatestFirstPress; a += kPressGap) {
-        found = consider(Plan{{a}});
-        for (int b = a + kMinSecondDelay; !found && b <= a + kMaxSecondDelay; b += kPressGap)
-            found = consider(Plan{{a, b}});
+    bool found = bestOutcome.safe || tryPressPairs(now, runStep, kPressGap, kPressGap, consider);
+    Plan one;
+    Plan two;
+    Plan three;
+    Outcome oneOutcome;
+    Outcome twoOutcome;
+    Outcome threeOutcome;
+    for (int a = 0; !found && a <= kLatestCoarseFirst; a += kCoarseGap) {
+        one.jumps.assign({a});
+        simulate(now, one, runStep, oneOutcome);
+        for (int b = a + kMinSecondDelay; !found && b <= a + kMaxCoarseDelay; b += kCoarseGap) {
+            two.jumps.assign({a, b});
+            simulate(now, two, runStep, twoOutcome, &oneOutcome);
+            for (int c = b + kMinSecondDelay; !found && c <= b + kMaxCoarseDelay; c += kCoarseGap) {
+                three.jumps.assign({a, b, c});
+                simulate(now, three, runStep, threeOutcome, &twoOutcome);
+                found = consider(three, threeOutcome);
+            }
+        }
     }
-    for (int a = 0; !found && a <= kLatestCoarseFirst; a += kCoarseGap)
-        for (int b = a + kMinSecondDelay; !found && b <= a + kMaxCoarseDelay; b += kCoarseGap)
-            for (int c = b + kMinSecondDelay; !found && c <= b + kMaxCoarseDelay; c += kCoarseGap)
-                found = consider(Plan{{a, b, c}});
     if (!found) {
         ++fullSearches_;
         Plan searched;
-        if (searchAllPresses(now, runStep, searched)) consider(searched);
+        if (searchAllPresses(now, runStep, searched)) consider(searched, simulate(now, searched, runStep));
     }
     if (bestOutcome.safe) aimAtTargets(now, runStep, best, bestOutcome);
     if (bestOutcome.safe) aimAtPickups(now, runStep, best, bestOutcome);
@@ -432,23 +489,17 @@ void Autoplay::aimAtTargets(const Frame& now, float runStep, Plan& best, Outcome
     uint32_t struck = perfectChances(now, bestOutcome.path) & wanted;
     if (struck == wanted) return;
     ++aims_;
-    auto consider = [&](const Plan& p) {
-        Outcome o = simulate(now, p, runStep);
+    auto consider = [&](const Plan& p, const Outcome& o) {
         if (!o.safe) return false;
         uint32_t c = perfectChances(now, o.path) & wanted;
         if (std::bitset<32>(c).count() > std::bitset<32>(struck).count()) {
             struck = c;
             best = p;
-            bestOutcome = std::move(o);
+            bestOutcome = o;
         }
         return struck == wanted;
     };
-    bool done = false;
-    for (int a = 0; !done && a <= kLatestFirstPress; a += kPressGap) {
-        done = consider(Plan{{a}});
-        for (int b = a + kMinSecondDelay; !done && b <= a + kMaxSecondDelay; b += kPressGap)
-            done = consider(Plan{{a, b}});
-    }
+    tryPressPairs(now, runStep, kPressGap, kPressGap, consider);
     for (size_t i = 0; i < targets_.size() && i < 32; ++i)
         if ((wanted & ~struck) >> i & 1u) givenUp_.push_back(targets_[i].enemy);
 }
@@ -475,18 +526,31 @@ void Autoplay::findPickups(const GameLayer* game, const Player* hero) {
     }
 }
 
-// What a path collects, each item once; a path that runs into a hazard is worth nothing.
+// What a safe path collects, each item once (simulate has refused every path that meets a hazard).
+// An item counts when any frame's hit box meets it, so each item is tested against the frames only
+// when it lies within the rectangle that holds all of them. The first 64 items ahead are counted, as
+// many as a detour has ever been weighed by.
 int Autoplay::pickupWorth(const std::vector<Frame>& path) const {
-    uint64_t taken = 0;
+    std::array<tern::Rect, kHorizon> boxes;
+    size_t frames = std::min(path.size(), boxes.size());
+    if (frames == 0) return 0;
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (size_t f = 0; f < frames; ++f) {
+        boxes[f] = heromodel::hitBox(path[f].body);
+        minX = std::min(minX, boxes[f].getMinX());
+        minY = std::min(minY, boxes[f].getMinY());
+        maxX = std::max(maxX, boxes[f].getMaxX());
+        maxY = std::max(maxY, boxes[f].getMaxY());
+    }
     int worth = 0;
-    for (size_t f = 0; f < path.size(); ++f) {
-        const Frame& h = path[f];
-        if (hurts(h, static_cast<int>(f))) return -1;
-        tern::Rect body = heromodel::hitBox(h.body);
-        for (size_t i = 0; i < pickups_.size() && i < 64; ++i) {
-            if (taken >> i & 1u || !body.intersectsRect(pickups_[i].box)) continue;
-            taken |= uint64_t{1} << i;
+    for (size_t i = 0; i < pickups_.size() && i < 64; ++i) {
+        const tern::Rect& item = pickups_[i].box;
+        if (item.getMaxX() < minX || item.getMinX() > maxX || item.getMaxY() < minY || item.getMinY() > maxY)
+            continue;
+        for (size_t f = 0; f < frames; ++f) {
+            if (!boxes[f].intersectsRect(item)) continue;
             worth += pickups_[i].worth;
+            break;
         }
     }
     return worth;
@@ -504,23 +568,17 @@ void Autoplay::aimAtPickups(const Frame& now, float runStep, Plan& best, Outcome
     if (within - worth < kMinDetourGain) return;
     int strikes = __builtin_popcount(perfectChances(now, bestOutcome.path));
     bool changed = false;
-    auto consider = [&](const Plan& p) {
-        Outcome o = simulate(now, p, runStep);
+    auto consider = [&](const Plan& p, const Outcome& o) {
         if (!o.safe) return worth >= within;
         int w = pickupWorth(o.path);
         if (w <= worth || __builtin_popcount(perfectChances(now, o.path)) < strikes) return worth >= within;
         worth = w;
         best = p;
-        bestOutcome = std::move(o);
+        bestOutcome = o;
         changed = true;
         return worth >= within;
     };
-    bool done = false;
-    for (int a = 0; !done && a <= kLatestFirstPress; a += kPickupPressGap) {
-        done = consider(Plan{{a}});
-        for (int b = a + kMinSecondDelay; !done && b <= a + kMaxSecondDelay; b += kPickupSecondGap)
-            done = consider(Plan{{a, b}});
-    }
+    tryPressPairs(now, runStep, kPickupPressGap, kPickupSecondGap, consider);
     if (changed) ++detours_;
 }
 

@@ -101,6 +101,11 @@ private:
     bool followsPrediction(const heromodel::Frame& now) const;
     void plan(const heromodel::Frame& now, float runStep);
     Outcome simulate(const heromodel::Frame& start, const Plan& plan, float runStep) const;
+    void simulate(const heromodel::Frame& start, const Plan& plan, float runStep, Outcome& out,
+                  const Outcome* shared = nullptr) const;
+    template <typename Visit>
+    bool tryPressPairs(const heromodel::Frame& now, float runStep, int firstGap, int secondGap,
+                       Visit visit) const;
     bool endsWell(heromodel::Frame h, int lastGrounded, float runStep) const;
     bool searchAllPresses(const heromodel::Frame& now, float runStep, Plan& out) const;
     bool better(const Outcome& a, const Outcome& b) const;

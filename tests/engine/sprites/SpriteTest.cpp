@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "SpriteTestSupport.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/sprites/SpriteBatchNode.h"
 
 namespace tern::testing {
@@ -196,6 +197,49 @@ TEST_F(SpriteTest, BatchSplitsAroundAForeignTexture) {
     ASSERT_EQ(renderer.draws.size(), 3u);
     EXPECT_EQ(renderer.draws[1].texture, other);
     EXPECT_EQ(renderer.draws[2].texture, batch->getTexture());
+}
+
+// A headless renderer is handed counts alone; its figures must still be those of the draws a real
+// renderer would get: merged runs, splits at a foreign texture or a blend change, and at the limit of
+// 16-bit indices.
+TEST_F(SpriteTest, BatchCountsForAHeadlessRendererMatchTheRealDraws) {
+    Texture* other = Texture::createWithPixels(2, 2, std::vector<uint8_t>(16, 255), "other");
+    struct Case {
+        const char* name;
+        int sprites;
+        int foreignAt;   // index of a sprite of another texture, -1 for none
+        int additiveAt;  // sprites from here on blend additively, -1 for none
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"one merged run", 3, -1, -1, 1},
+        {"split around a foreign texture", 3, 1, -1, 3},
+        {"split at a blend change", 4, -1, 2, 2},
+        {"split beyond 16-bit indices", 16384 + 2, -1, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        SpriteBatchNode* batch = SpriteBatchNode::create("sheet.png");
+        ASSERT_NE(batch, nullptr);
+        for (int i = 0; i < c.sprites; ++i) {
+            Sprite* sprite = i == c.foreignAt ? Sprite::createWithTexture(other)
+                                              : Sprite::createWithSpriteFrameName("a.png");
+            if (c.additiveAt >= 0 && i >= c.additiveAt) sprite->setBlendMode(BlendMode::Additive);
+            batch->addChild(sprite, i);
+        }
+        RecordingRenderer recorded;
+        batch->visit(recorded, AffineTransform::identity(), 255, Color3B::white());
+        NullRenderer headless;
+        headless.beginFrame(Size(800, 480), Color4B());
+        batch->visit(headless, AffineTransform::identity(), 255, Color3B::white());
+        size_t triangles = 0;
+        for (const auto& draw : recorded.draws) triangles += draw.indices.size() / 3;
+        EXPECT_EQ(recorded.draws.size(), c.draws);
+        EXPECT_EQ(headless.stats().drawCalls, recorded.draws.size());
+        EXPECT_EQ(headless.stats().triangles, triangles);
+        EXPECT_EQ(triangles, static_cast<size_t>(c.sprites) * 2);
+    }
 }
 
 }  // namespace
