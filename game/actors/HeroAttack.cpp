@@ -86,14 +86,12 @@ Hit HeroAttack::hitTest(const EnemyBase& enemy) const {
 // sword swings at the air, and a carried dart flies instead.
 void HeroAttack::checkEnemies() {
     tern::Array* enemies = layer().getEnemyArr();
-    bool end = false;
-    for (size_t i = enemies->count(); i-- > 0;) {
-        EnemyBase* enemy = enemyAt(enemies, i, end);
-        if (end) break;
-        if (!enemy || enemy->getEnemyId() == EnemyBase::kBossId) continue;
-        Hit hit = hitTest(*enemy);
-        if (hit == attackmodel::kNoHit) continue;
-        strike(enemy, hit);
+    attackmodel::Swing swing = attackmodel::latestInReach(enemies->count(), [&](size_t i) {
+        auto* enemy = dynamic_cast<EnemyBase*>(enemies->objectAtIndex(i));
+        return enemy && enemy->getEnemyId() != EnemyBase::kBossId ? hitTest(*enemy) : attackmodel::kNoHit;
+    });
+    if (swing.index >= 0) {
+        strike(static_cast<EnemyBase*>(enemies->objectAtIndex(swing.index)), swing.hit);
         return;
     }
     playAttack(kSwing, hero_.getPosition());

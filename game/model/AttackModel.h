@@ -4,6 +4,8 @@
 // of the sprint and of the automatic attack, and when an enemy counts as missed. The run's Player runs
 // exactly these rules; the level validator and the autoplay use them to foresee a fight.
 
+#include <cstddef>
+
 #include "engine/base/Geometry.h"
 
 namespace attackmodel {
@@ -32,6 +34,22 @@ bool inPerfectWindow(float distance, const tern::Rect& perfect);
 // inside the window, general otherwise.
 Hit hitOf(const tern::Rect& sword, const tern::Rect& body, float heroX, float enemyX,
           const tern::Rect& perfect);
+
+// The enemy a swing goes to: the latest listed one in reach. `hitAt(i)` is what the sword would do to
+// enemy i (kNoHit for one it passes over, as the boss); the walk goes from the last enemy to the first
+// and stops at the first it hits. Index -1 when nobody is in reach.
+struct Swing {
+    int index = -1;
+    Hit hit = kNoHit;
+};
+template <class HitAt>
+Swing latestInReach(size_t count, HitAt&& hitAt) {
+    for (size_t i = count; i-- > 0;) {
+        Hit hit = hitAt(i);
+        if (hit != kNoHit) return Swing{static_cast<int>(i), hit};
+    }
+    return Swing{};
+}
 
 // What a kill does to the combo.
 enum class Combo { Keep, Reset, Add };

@@ -190,19 +190,17 @@ void Autoplay::fight(GameLayer* game, const Player* hero) {
     if (hero->getAttCD() != 0 || hero->getSpecialEffect(Player::Sprint).active) return;
     tern::Array* enemies = game->getEnemyArr();
     tern::Rect sword = placed(hero->getRoleAttBox(), hero->getPosition());
-    for (size_t i = enemies->count(); i-- > 0;) {
-        auto* enemy = dynamic_cast<EnemyBase*>(enemies->objectAtIndex(i));
-        if (!enemy) break;
-        if (enemy->getEnemyId() == EnemyBase::kBossId) continue;
-        Target target = targetOf(*enemy);
-        attackmodel::Hit hit = target.hitBy(sword, hero->getPositionX());
-        if (hit == attackmodel::kNoHit) continue;
-        bool tooNear = target.tooNear(hero->getPositionX());
-        if (hit == attackmodel::kPerfectHit || tooNear) {
-            pressAttack();
-            ++swings_;
-        }
-        return;
+    auto enemyAt = [enemies](size_t i) { return dynamic_cast<EnemyBase*>(enemies->objectAtIndex(i)); };
+    attackmodel::Swing swing = attackmodel::latestInReach(enemies->count(), [&](size_t i) {
+        EnemyBase* enemy = enemyAt(i);
+        if (!enemy || enemy->getEnemyId() == EnemyBase::kBossId) return attackmodel::kNoHit;
+        return targetOf(*enemy).hitBy(sword, hero->getPositionX());
+    });
+    if (swing.index < 0) return;
+    bool tooNear = targetOf(*enemyAt(swing.index)).tooNear(hero->getPositionX());
+    if (swing.hit == attackmodel::kPerfectHit || tooNear) {
+        pressAttack();
+        ++swings_;
     }
 }
 
@@ -464,15 +462,12 @@ uint32_t Autoplay::perfectChances(const Frame& now, const std::vector<Frame>& pa
             continue;
         }
         tern::Rect sword = placed(swordBox_, tern::Point(h.body.x, h.body.y));
-        for (size_t i = targets_.size(); i-- > 0;) {
-            if (struck >> i & 1u) continue;
-            attackmodel::Hit hit = targets_[i].hitBy(sword, h.body.x);
-            if (hit == attackmodel::kNoHit) continue;
-            if (hit == attackmodel::kPerfectHit) {
-                struck |= 1u << i;
-                cooldown = kSwingFrames;
-            }
-            break;
+        attackmodel::Swing swing = attackmodel::latestInReach(targets_.size(), [&](size_t i) {
+            return struck >> i & 1u ? attackmodel::kNoHit : targets_[i].hitBy(sword, h.body.x);
+        });
+        if (swing.hit == attackmodel::kPerfectHit) {
+            struck |= 1u << swing.index;
+            cooldown = kSwingFrames;
         }
     }
     return struck;

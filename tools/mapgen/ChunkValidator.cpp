@@ -121,14 +121,13 @@ tern::Rect placed(const tern::Rect& box, float x, float y) {
 // The foe a swing now would strike, as the run picks it: the latest one in reach; -1 for none.
 int swingTarget(const Frame& h, const std::vector<Foe>& foes, const Fight& fight, attackmodel::Hit& hit) {
     tern::Rect sword = placed(attackmodel::kSwordBox, h.body.x, h.body.y);
-    for (size_t i = foes.size(); i-- > 0;) {
-        if (beaten(fight, i)) continue;
+    attackmodel::Swing swing = attackmodel::latestInReach(foes.size(), [&](size_t i) {
+        if (beaten(fight, i)) return attackmodel::kNoHit;
         const Foe& f = foes[i];
-        hit = attackmodel::hitOf(sword, placed(f.body, f.x, f.y), h.body.x, f.x, f.perfect);
-        if (hit != attackmodel::kNoHit) return static_cast<int>(i);
-    }
-    hit = attackmodel::kNoHit;
-    return -1;
+        return attackmodel::hitOf(sword, placed(f.body, f.x, f.y), h.body.x, f.x, f.perfect);
+    });
+    hit = swing.hit;
+    return swing.index;
 }
 
 // The sword swings whenever it would land a perfect hit: waiting could only let the foe out of the
