@@ -66,15 +66,15 @@ void EditNickLayer::addButtons() {
         float x;
         void (EditNickLayer::*handler)();
     };
-    for (const Button& spec :
+    for (const Button& each :
          {Button{"draw_btn_3.png", "text_cancel.png", 315, &EditNickLayer::menuOnCancelCB},
           Button{"draw_btn_1.png", "text_confirm.png", 485, &EditNickLayer::menuOnConfirmCB}}) {
-        auto handler = spec.handler;
+        auto handler = each.handler;
         ZoButton* button = GameUtils::createNormalBtn(
-            spec.frame, [this, handler](tern::Ref*) { (this->*handler)(); }, true, tern::Size(130, 38),
-            spec.caption);
+            each.frame, [this, handler](tern::Ref*) { (this->*handler)(); }, true, tern::Size(130, 38),
+            each.caption);
         if (!button) continue;
-        button->setPosition(spec.x, 150);
+        button->setPosition(each.x, 150);
         addChild(button, 1);
     }
 }
