@@ -18,7 +18,9 @@ FUZZ_TARGET(TextTable) {
         if (shown.find("\\n") != std::string::npos)
             fuzz::fail("TextTable", "a line break left as \\n in the text of " + entry.first);
     }
-    if (!texts->getString("no such key in any table").empty())
+    // A key the table lacks has no text; the fuzzer may well write this very key into the table.
+    const std::string missing = "no such key in any table";
+    if (!texts->getStrMgr()->hasKey(missing) && !texts->getString(missing).empty())
         fuzz::fail("TextTable", "a text for a key the table lacks");
     ResMgr::purgeResMgr();
     tern::AutoreleasePool::shared().drain();
