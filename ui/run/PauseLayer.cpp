@@ -7,16 +7,6 @@
 #include "ui/run/HudLayer.h"
 #include "ui/widgets/ZoButton.h"
 
-PauseLayer* PauseLayer::s_pCurPauseLayer = nullptr;
-
-PauseLayer::PauseLayer() {
-    s_pCurPauseLayer = this;
-}
-
-PauseLayer::~PauseLayer() {
-    if (s_pCurPauseLayer == this) s_pCurPauseLayer = nullptr;
-}
-
 PauseLayer* PauseLayer::nodeWithTheGame(GameScene* scene) {
     return tern::createObject<PauseLayer>(scene);
 }
@@ -50,12 +40,12 @@ bool PauseLayer::init(GameScene* scene) {
 void PauseLayer::menuOnContinueCB() {
     tern::RefPtr<PauseLayer> keep(this);
     if (gameScene && gameScene->getHudLayer()) gameScene->getHudLayer()->startResumeCountDown();
-    if (s_pCurPauseLayer == this) s_pCurPauseLayer = nullptr;
+    stopBeingCurrent();
     getRemoved();
 }
 
 void PauseLayer::menuOnRestartCB() {
-    if (s_pCurPauseLayer == this) s_pCurPauseLayer = nullptr;
+    stopBeingCurrent();
     tern::Director::getInstance()->popScene();
 }
 

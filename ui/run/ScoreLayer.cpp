@@ -39,16 +39,6 @@ tern::LabelBMFont* addValue(tern::Node* parent, int value, const tern::Point& at
 
 }  // namespace
 
-ScoreLayer* ScoreLayer::s_pCurScoreLayer = nullptr;
-
-ScoreLayer::ScoreLayer() {
-    s_pCurScoreLayer = this;
-}
-
-ScoreLayer::~ScoreLayer() {
-    if (s_pCurScoreLayer == this) s_pCurScoreLayer = nullptr;
-}
-
 ScoreLayer* ScoreLayer::nodeWithTheGame(GameScene* scene) {
     return tern::createObject<ScoreLayer>(scene);
 }
@@ -167,7 +157,7 @@ void ScoreLayer::menuOnContinueCB() {
         addScoreEndCallback();
         return;
     }
-    if (s_pCurScoreLayer == this) s_pCurScoreLayer = nullptr;
+    stopBeingCurrent();
     tern::Director::getInstance()->popScene();
 }
 

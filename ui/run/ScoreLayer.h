@@ -6,6 +6,7 @@
 #include <array>
 
 #include "ui/run/RunSettlement.h"
+#include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
 namespace tern {
@@ -13,15 +14,13 @@ class LabelBMFont;
 }
 class GameScene;
 
-class ScoreLayer : public ZoDialog {
+class ScoreLayer : public ZoDialog, public CurrentInstance<ScoreLayer> {
 public:
     // The count-up takes this many steps, 0.01 s apart.
     static constexpr int kCountSteps = 120;
     enum Figure { kScore = 0, kDistance = 1, kCombo = 2, kGold = 3, kFigureCount = 4 };
 
     static ScoreLayer* nodeWithTheGame(GameScene* scene);
-    ScoreLayer();
-    ~ScoreLayer() override;
     using ZoDialog::init;
     bool init(GameScene* scene);
 
@@ -36,7 +35,7 @@ public:
     int getShown(Figure figure) const { return shown[figure]; }
     tern::LabelBMFont* getLabel(Figure figure) const { return labels[figure]; }
 
-    static ScoreLayer* getCurScoreLayer() { return s_pCurScoreLayer; }
+    static ScoreLayer* getCurScoreLayer() { return current(); }
     void describe(tern::NodeDescription& description) const override;
 
 private:
@@ -46,7 +45,6 @@ private:
     void startCountUp();
     void show(Figure figure, int value);
 
-    static ScoreLayer* s_pCurScoreLayer;
     GameScene* gameScene = nullptr;
     RunSettlement::Figures figures;
     RunSettlement::Outcome outcome;

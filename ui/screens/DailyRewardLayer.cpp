@@ -47,8 +47,6 @@ std::string numbered(const char* format, int n) {
 
 }  // namespace
 
-DailyRewardLayer* DailyRewardLayer::s_pCurDailyRewardLayer = nullptr;
-
 const DailyReward& DailyRewardLayer::getReward(int day) {
     return kRewards[day - 1];
 }
@@ -57,12 +55,7 @@ bool DailyRewardLayer::isTaken(int year, int dayOfYear) {
     return InventoryService::getInstance()->getItemBalance(kClaimLedger) == dateStamp(year, dayOfYear);
 }
 
-DailyRewardLayer::DailyRewardLayer() {
-    s_pCurDailyRewardLayer = this;
-}
-
 DailyRewardLayer::~DailyRewardLayer() {
-    if (s_pCurDailyRewardLayer == this) s_pCurDailyRewardLayer = nullptr;
     tern::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
 }
 
@@ -145,7 +138,7 @@ void DailyRewardLayer::menuGetRewardCallback() {
                       year_, dayOfYear_, reward.amount, reward.itemId);
         }
     }
-    if (s_pCurDailyRewardLayer == this) s_pCurDailyRewardLayer = nullptr;
+    stopBeingCurrent();
     taken_();
     getRemoved();
 }

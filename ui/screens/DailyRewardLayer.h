@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
 class ZoButton;
@@ -21,7 +22,7 @@ struct DailyReward {
     int amount;
 };
 
-class DailyRewardLayer : public ZoDialog {
+class DailyRewardLayer : public ZoDialog, public CurrentInstance<DailyRewardLayer> {
 public:
     static constexpr int kDayCount = 7;
     // The inventory entry that holds the date (year × 1000 + day of the year) of the last reward taken.
@@ -39,7 +40,6 @@ public:
         return create(ZoCallback(hubLayer, taken), day);
     }
     static DailyRewardLayer* create(ZoCallback taken, int day);
-    DailyRewardLayer();
     ~DailyRewardLayer() override;
     using ZoDialog::init;
     bool init(ZoCallback taken, int day);
@@ -49,14 +49,13 @@ public:
 
     int getDay() const { return day_; }
     ZoButton* getTakeButton() const { return takeButton_; }
-    static DailyRewardLayer* getCurDailyRewardLayer() { return s_pCurDailyRewardLayer; }
+    static DailyRewardLayer* getCurDailyRewardLayer() { return current(); }
     void describe(tern::NodeDescription& description) const override;
 
 private:
     void buildFrame();
     void addCard(int day);
 
-    static DailyRewardLayer* s_pCurDailyRewardLayer;
     ZoCallback taken_;
     int day_ = 1;
     int year_ = 0;

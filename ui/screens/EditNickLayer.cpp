@@ -17,16 +17,6 @@ constexpr float kFontSize = 20;
 
 }  // namespace
 
-EditNickLayer* EditNickLayer::s_pCurEditNickLayer = nullptr;
-
-EditNickLayer::EditNickLayer() {
-    s_pCurEditNickLayer = this;
-}
-
-EditNickLayer::~EditNickLayer() {
-    if (s_pCurEditNickLayer == this) s_pCurEditNickLayer = nullptr;
-}
-
 EditNickLayer* EditNickLayer::nodeWithTheGame(MainScene* scene) {
     return tern::createObject<EditNickLayer>(scene);
 }
@@ -94,7 +84,7 @@ void EditNickLayer::menuOnConfirmCB() {
 
 void EditNickLayer::close() {
     tern::RefPtr<EditNickLayer> keep(this);
-    if (s_pCurEditNickLayer == this) s_pCurEditNickLayer = nullptr;
+    stopBeingCurrent();
     if (editBox) editBox->endEditing();
     getRemoved();
 }

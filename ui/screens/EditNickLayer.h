@@ -3,6 +3,7 @@
 // profile's nickname. Confirm stores what it holds in the profile, tells the ranking server, and
 // refreshes the hub's open sub-screen; cancel and the back key close it. At most one is open.
 
+#include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
 namespace tern {
@@ -10,15 +11,13 @@ class EditBox;
 }  // namespace tern
 class MainScene;
 
-class EditNickLayer : public ZoDialog {
+class EditNickLayer : public ZoDialog, public CurrentInstance<EditNickLayer> {
 public:
     static constexpr int kMaxNickCharacters = 6;
     // Ahead of the dialog itself, so that the box gets the touches that land on it.
     static constexpr int kEditBoxPriority = kTouchPriority - 1;
 
     static EditNickLayer* nodeWithTheGame(MainScene* scene);
-    EditNickLayer();
-    ~EditNickLayer() override;
     using ZoDialog::init;
     bool init(MainScene* scene);
 
@@ -28,7 +27,7 @@ public:
     void menuOnBackCB() { close(); }
 
     tern::EditBox* getEditBox() const { return editBox; }
-    static EditNickLayer* getCurEditNickLayer() { return s_pCurEditNickLayer; }
+    static EditNickLayer* getCurEditNickLayer() { return current(); }
     void describe(tern::NodeDescription& description) const override;
 
 private:
@@ -36,7 +35,6 @@ private:
     void addButtons();
     void close();
 
-    static EditNickLayer* s_pCurEditNickLayer;
     MainScene* mainScene = nullptr;
     tern::EditBox* editBox = nullptr;
 };

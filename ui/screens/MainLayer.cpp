@@ -56,19 +56,14 @@ bool isRunningHub(const MainScene* scene) {
 
 // The hero figure's touch area, in view coordinates (origin top-left, y downward).
 const tern::Rect MainLayer::kMainSpriteRect(508, 25, 170, 350);
-MainLayer* MainLayer::s_pMainLayer = nullptr;
-
 MainLayer* MainLayer::nodeWithTheGame(MainScene* scene) {
     return tern::createObject<MainLayer>(scene);
 }
 
-MainLayer::MainLayer() : mainSpriteRect(kMainSpriteRect) {
-    s_pMainLayer = this;
-}
+MainLayer::MainLayer() : mainSpriteRect(kMainSpriteRect) {}
 
 MainLayer::~MainLayer() {
     settle.stopPolling();
-    if (s_pMainLayer == this) s_pMainLayer = nullptr;
 }
 
 bool MainLayer::init(MainScene* scene) {
@@ -484,11 +479,11 @@ void MainLayer::onGetSettleTopCallback(tern::HttpClient*, tern::HttpResponse* re
 }
 
 void MainLayer::requestTmpSort(int score) {
-    if (!s_pMainLayer) {
+    if (!getInstance()) {
         tern::log(tern::LogLevel::Warning, "hub: no hub to take the temporary rank of the revive offer");
         return;
     }
-    NetDataMgr::getInstance()->postTmpSort(score, s_pMainLayer, &MainLayer::onPostTmpSortCallback);
+    NetDataMgr::getInstance()->postTmpSort(score, getInstance(), &MainLayer::onPostTmpSortCallback);
 }
 
 // A good reply puts the place into the open revive offer; a failed one leaves the offer as it is.

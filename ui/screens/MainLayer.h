@@ -11,6 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "ui/screens/PanelSlides.h"
 #include "ui/screens/SettleWatch.h"
+#include "ui/widgets/CurrentInstance.h"
 
 namespace tern {
 class Armature;
@@ -26,7 +27,7 @@ class RankPanel;
 class StorePanel;
 class ZoButton;
 
-class MainLayer : public tern::Layer {
+class MainLayer : public tern::Layer, public CurrentInstance<MainLayer> {
 public:
     static constexpr int kMainLayerTag = 101;
     static constexpr int kDialogZ = 4;
@@ -40,7 +41,7 @@ public:
     static const tern::Rect kMainSpriteRect;
 
     static MainLayer* nodeWithTheGame(MainScene* scene);
-    static MainLayer* getInstance() { return s_pMainLayer; }
+    static MainLayer* getInstance() { return current(); }
     MainLayer();
     ~MainLayer() override;
     using tern::Layer::init;
@@ -136,7 +137,6 @@ private:
     static bool isDialogOpen();
     void onRewardTaken();
 
-    static MainLayer* s_pMainLayer;
     MainScene* mainScene = nullptr;
     int rankType = kScoreBoard;
     int curContent = PanelSlides::kRanking;

@@ -42,16 +42,6 @@ std::string boxFrame(int kind, int n) {
 
 }  // namespace
 
-OpenBoxLayer* OpenBoxLayer::s_pCurOpenBoxLayer = nullptr;
-
-OpenBoxLayer::OpenBoxLayer() {
-    s_pCurOpenBoxLayer = this;
-}
-
-OpenBoxLayer::~OpenBoxLayer() {
-    if (s_pCurOpenBoxLayer == this) s_pCurOpenBoxLayer = nullptr;
-}
-
 OpenBoxLayer* OpenBoxLayer::create(ZoCallback closed, int kind) {
     return tern::createObject<OpenBoxLayer>(std::move(closed), kind);
 }
@@ -163,7 +153,7 @@ void OpenBoxLayer::close() {
     if (closing_) return;
     closing_ = true;
     tern::RefPtr<OpenBoxLayer> keep(this);
-    if (s_pCurOpenBoxLayer == this) s_pCurOpenBoxLayer = nullptr;
+    stopBeingCurrent();
     getRemoved();
     closed_();
 }

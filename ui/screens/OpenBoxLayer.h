@@ -3,6 +3,7 @@
 // bonus of the next run and stored it in the profile; the box opens on a tap and reveals that bonus.
 // A tap while it opens shows the result at once; a tap on the result closes the dialog.
 
+#include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
 namespace tern {
@@ -11,7 +12,7 @@ class LabelTTF;
 class Sprite;
 }  // namespace tern
 
-class OpenBoxLayer : public ZoDialog {
+class OpenBoxLayer : public ZoDialog, public CurrentInstance<OpenBoxLayer> {
 public:
     enum Kind {
         kGoldBox = 0,     // the normal draw, bought with "itemid_good_random_tool"
@@ -30,8 +31,6 @@ public:
         return create(ZoCallback(hubLayer, closed), kind);
     }
     static OpenBoxLayer* create(ZoCallback closed, int kind);
-    OpenBoxLayer();
-    ~OpenBoxLayer() override;
     using ZoDialog::init;
     bool init(ZoCallback closed, int kind);
 
@@ -42,7 +41,7 @@ public:
     int getKind() const { return kind_; }
     int getState() const { return state_; }
     tern::LabelTTF* getResultLabel() const { return resultLabel_; }
-    static OpenBoxLayer* getCurOpenBoxLayer() { return s_pCurOpenBoxLayer; }
+    static OpenBoxLayer* getCurOpenBoxLayer() { return current(); }
     void describe(tern::NodeDescription& description) const override;
 
 private:
@@ -50,7 +49,6 @@ private:
     void startOpening();
     void close();
 
-    static OpenBoxLayer* s_pCurOpenBoxLayer;
     ZoCallback closed_;
     int kind_ = kGoldBox;
     int state_ = kClosed;

@@ -33,19 +33,9 @@ HudLayer* runningHud() {
 
 }  // namespace
 
-PurchaseLayer* PurchaseLayer::s_pCurPurchaseLayer = nullptr;
-
 bool PurchaseLayer::isReviveGood(const std::string& itemId) {
     return itemId == "itemid_good_revive_1" || itemId == "itemid_good_revive_2" ||
            itemId == "itemid_good_revive_3";
-}
-
-PurchaseLayer::PurchaseLayer() {
-    s_pCurPurchaseLayer = this;
-}
-
-PurchaseLayer::~PurchaseLayer() {
-    if (s_pCurPurchaseLayer == this) s_pCurPurchaseLayer = nullptr;
 }
 
 PurchaseLayer* PurchaseLayer::create(ZoCallback handler, const std::string& itemId, const std::string& text,
@@ -185,7 +175,7 @@ void PurchaseLayer::keyBackClicked() {
 void PurchaseLayer::close() {
     if (closed) return;
     closed = true;
-    if (s_pCurPurchaseLayer == this) s_pCurPurchaseLayer = nullptr;
+    stopBeingCurrent();
     setKeypadEnabled(false);
     getRemoved();
 }

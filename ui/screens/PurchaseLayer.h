@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/InventoryService.h"
+#include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
 namespace tern {
@@ -16,7 +17,7 @@ class Sprite;
 }  // namespace tern
 class ZoButton;
 
-class PurchaseLayer : public ZoDialog {
+class PurchaseLayer : public ZoDialog, public CurrentInstance<PurchaseLayer> {
 public:
     static constexpr const char* kGoldPack = "itemid_currency_gold_pack_5";
     static constexpr const char* kReviveGood = "itemid_good_revive_1";
@@ -27,8 +28,6 @@ public:
     // that prices the item itself (a hero or skill level) passes its `charge`, paid with the item.
     static PurchaseLayer* create(ZoCallback handler, const std::string& itemId, const std::string& text,
                                  const ScreenCharge& charge = ScreenCharge());
-    PurchaseLayer();
-    ~PurchaseLayer() override;
     using ZoDialog::init;
     bool init(ZoCallback handler, const std::string& itemId, const std::string& text,
               const ScreenCharge& charge);
@@ -46,7 +45,7 @@ public:
     tern::LabelTTF* getItemText() const { return itemText; }
     bool isPurchasing() const;
 
-    static PurchaseLayer* getCurPurchaseLayer() { return s_pCurPurchaseLayer; }
+    static PurchaseLayer* getCurPurchaseLayer() { return current(); }
     void describe(tern::NodeDescription& description) const override;
 
 private:
@@ -57,7 +56,6 @@ private:
     void declineRevive();
     void close();
 
-    static PurchaseLayer* s_pCurPurchaseLayer;
     std::string goodItemId;
     std::string secondText;
     ScreenCharge charge;

@@ -24,16 +24,6 @@ const RankRuleLayer::RewardBand RankRuleLayer::kRewardBands[kBandCount] = {
     {1, 1}, {2, 2}, {3, 3}, {4, 6}, {7, 10}, {11, 15}, {16, 20}, {21, 25}, {26, 30},
 };
 
-RankRuleLayer* RankRuleLayer::s_pCurRankRuleLayer = nullptr;
-
-RankRuleLayer::RankRuleLayer() {
-    s_pCurRankRuleLayer = this;
-}
-
-RankRuleLayer::~RankRuleLayer() {
-    if (s_pCurRankRuleLayer == this) s_pCurRankRuleLayer = nullptr;
-}
-
 bool RankRuleLayer::init() {
     if (!ZoDialog::init(ZoCallback(), false)) return false;
     setPosition(0, 0);
@@ -96,7 +86,7 @@ void RankRuleLayer::addRuleText() {
 
 void RankRuleLayer::menuBackCallback() {
     tern::RefPtr<RankRuleLayer> keep(this);
-    if (s_pCurRankRuleLayer == this) s_pCurRankRuleLayer = nullptr;
+    stopBeingCurrent();
     getRemoved();
 }
 

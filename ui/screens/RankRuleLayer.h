@@ -3,9 +3,10 @@
 // the week is ranked. The hub opens it from its ranking panel; its back button (or the hub's back key)
 // closes it. At most one is open.
 
+#include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
-class RankRuleLayer : public ZoDialog {
+class RankRuleLayer : public ZoDialog, public CurrentInstance<RankRuleLayer> {
 public:
     // A band of places that win the same reward.
     struct RewardBand {
@@ -17,20 +18,16 @@ public:
 
     // The rules close only by their button (or the hub's back key), never by a touch outside.
     static RankRuleLayer* create() { return tern::createObject<RankRuleLayer>(); }
-    RankRuleLayer();
-    ~RankRuleLayer() override;
     using ZoDialog::init;
     bool init() override;
 
     // The back button; the hub's back key closes the rules through it as well.
     void menuBackCallback();
 
-    static RankRuleLayer* getCurRankRuleLayer() { return s_pCurRankRuleLayer; }
+    static RankRuleLayer* getCurRankRuleLayer() { return current(); }
     void describe(tern::NodeDescription& description) const override;
 
 private:
     void addRewardRow(int row);
     void addRuleText();
-
-    static RankRuleLayer* s_pCurRankRuleLayer;
 };

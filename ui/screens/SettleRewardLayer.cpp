@@ -43,17 +43,8 @@ bool isPlaced(int rank) {
 
 }  // namespace
 
-SettleRewardLayer* SettleRewardLayer::s_pCurSettleRewardLayer = nullptr;
 const tern::Point SettleRewardLayer::kConfirmAt(400, 25);
 const tern::Point SettleRewardLayer::kReceiveAt(400, 150);
-
-SettleRewardLayer::SettleRewardLayer() {
-    s_pCurSettleRewardLayer = this;
-}
-
-SettleRewardLayer::~SettleRewardLayer() {
-    if (s_pCurSettleRewardLayer == this) s_pCurSettleRewardLayer = nullptr;
-}
 
 SettleRewardLayer* SettleRewardLayer::nodeWithTheGame(MainScene* scene) {
     return tern::createObject<SettleRewardLayer>(scene);

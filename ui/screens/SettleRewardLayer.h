@@ -8,6 +8,7 @@
 #include "engine/widgets/TableViewDataSource.h"
 #include "engine/widgets/TableViewDelegate.h"
 #include "net/RankRecords.h"
+#include "ui/widgets/CurrentInstance.h"
 
 namespace tern {
 class Menu;
@@ -18,7 +19,8 @@ class ZoButton;
 
 class SettleRewardLayer : public tern::Layer,
                           public tern::TableViewDataSource,
-                          public tern::TableViewDelegate {
+                          public tern::TableViewDelegate,
+                          public CurrentInstance<SettleRewardLayer> {
 public:
     static constexpr int kTag = 106;
     static constexpr const char* kDiamond = "itemid_currency_diamond";
@@ -35,8 +37,6 @@ public:
     static const tern::Point kReceiveAt;
 
     static SettleRewardLayer* nodeWithTheGame(MainScene* scene);
-    SettleRewardLayer();
-    ~SettleRewardLayer() override;
     using tern::Layer::init;
     bool init(MainScene* scene);
 
@@ -67,7 +67,7 @@ public:
     ZoButton* getTab(int which) const { return tabs[which]; }
     ZoButton* getConfirmButton() const { return confirmButton; }
 
-    static SettleRewardLayer* getCurSettleRewardLayer() { return s_pCurSettleRewardLayer; }
+    static SettleRewardLayer* getCurSettleRewardLayer() { return current(); }
     void describe(tern::NodeDescription& description) const override;
 
 private:
@@ -80,7 +80,6 @@ private:
     // The card of a board the player placed on, or null when the place wins nothing.
     tern::Node* showCard(int which, int rank);
 
-    static SettleRewardLayer* s_pCurSettleRewardLayer;
     MainScene* mainScene = nullptr;
     int board = kScoreBoard;
     int step = kListStep;

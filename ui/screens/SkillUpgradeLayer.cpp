@@ -34,16 +34,6 @@ std::string seconds(const char* format, float value) {
 
 }  // namespace
 
-SkillUpgradeLayer* SkillUpgradeLayer::s_pCurSkillUpgradeLayer = nullptr;
-
-SkillUpgradeLayer::SkillUpgradeLayer() {
-    s_pCurSkillUpgradeLayer = this;
-}
-
-SkillUpgradeLayer::~SkillUpgradeLayer() {
-    if (s_pCurSkillUpgradeLayer == this) s_pCurSkillUpgradeLayer = nullptr;
-}
-
 SkillUpgradeLayer* SkillUpgradeLayer::createWithGame(MainLayer* hub) {
     return tern::createObjectWith<SkillUpgradeLayer>(
         [&](SkillUpgradeLayer& layer) { return layer.initWithGame(hub); });
@@ -177,7 +167,7 @@ void SkillUpgradeLayer::menuOnBuyUpgrade() {
 }
 
 void SkillUpgradeLayer::menuOnback() {
-    if (s_pCurSkillUpgradeLayer == this) s_pCurSkillUpgradeLayer = nullptr;
+    stopBeingCurrent();
     getRemoved();
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
 namespace tern {
@@ -14,18 +15,16 @@ class Sprite;
 class MainLayer;
 class ZoButton;
 
-class SkillUpgradeLayer : public ZoDialog {
+class SkillUpgradeLayer : public ZoDialog, public CurrentInstance<SkillUpgradeLayer> {
 public:
     static constexpr const char* kSkillGood = "itemid_good_skill_0";
     static constexpr int kMaxLevel = 10;
 
     static SkillUpgradeLayer* createWithGame(MainLayer* hub);
-    SkillUpgradeLayer();
-    ~SkillUpgradeLayer() override;
     using ZoDialog::init;
     bool initWithGame(MainLayer* hub);
 
-    static SkillUpgradeLayer* getCurSkillUpgradeLayer() { return s_pCurSkillUpgradeLayer; }
+    static SkillUpgradeLayer* getCurSkillUpgradeLayer() { return current(); }
 
     // Follows a purchase of the skill's good: the level the inventory now holds.
     void updateControls();
@@ -50,7 +49,6 @@ private:
     void buildTexts();
     ZoButton* getBuyBtn(int level);
 
-    static SkillUpgradeLayer* s_pCurSkillUpgradeLayer;
     MainLayer* hub_ = nullptr;
     int level_ = 0;
     ZoButton* buyButton_ = nullptr;

@@ -106,16 +106,6 @@ int percentOf(float value, float top) {
 
 }  // namespace
 
-UpgradeLayer* UpgradeLayer::s_pCurUpgradeLayer = nullptr;
-
-UpgradeLayer::UpgradeLayer() {
-    s_pCurUpgradeLayer = this;
-}
-
-UpgradeLayer::~UpgradeLayer() {
-    if (s_pCurUpgradeLayer == this) s_pCurUpgradeLayer = nullptr;
-}
-
 UpgradeLayer* UpgradeLayer::nodeWithTheGame(MainScene* hub, int hero) {
     return tern::createObjectWith<UpgradeLayer>(
         [&](UpgradeLayer& layer) { return layer.initWithTheGame(hub, hero); });
@@ -366,7 +356,7 @@ void UpgradeLayer::menuOnBackCB() {
 void UpgradeLayer::close() {
     if (closed_) return;
     closed_ = true;
-    if (s_pCurUpgradeLayer == this) s_pCurUpgradeLayer = nullptr;
+    stopBeingCurrent();
     getRemoved();
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
 namespace tern {
@@ -15,19 +16,17 @@ class ZoButton;
 class ZoHealthBar;
 class ZoScaleBar;
 
-class UpgradeLayer : public ZoDialog {
+class UpgradeLayer : public ZoDialog, public CurrentInstance<UpgradeLayer> {
 public:
     static constexpr int kAttributeRows = 9;
     static constexpr int kBarRows = 5;
     static constexpr int kNextRows = 3;
 
     static UpgradeLayer* nodeWithTheGame(MainScene* hub, int hero);
-    UpgradeLayer();
-    ~UpgradeLayer() override;
     using ZoDialog::init;
     bool initWithTheGame(MainScene* hub, int hero);
 
-    static UpgradeLayer* getCurUpgradeLayer() { return s_pCurUpgradeLayer; }
+    static UpgradeLayer* getCurUpgradeLayer() { return current(); }
 
     // Follows a purchase: the button and the attributes at the level the inventory now holds.
     void updateControls();
@@ -63,7 +62,6 @@ private:
                              const tern::Color3B& color, const tern::Point& anchor);
     void close();
 
-    static UpgradeLayer* s_pCurUpgradeLayer;
     MainScene* hub_ = nullptr;
     int hero_ = 0;
     int level_ = 0;

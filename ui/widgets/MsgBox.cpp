@@ -8,8 +8,6 @@
 
 using namespace tern;
 
-MsgBox* MsgBox::s_pCurMsgBox = nullptr;
-
 namespace {
 void addPanel(Node* parent, const char* frame, const Size& size, const Point& position) {
     Scale9Sprite* panel = Scale9Sprite::createWithSpriteFrameName(frame);
@@ -20,14 +18,6 @@ void addPanel(Node* parent, const char* frame, const Size& size, const Point& po
     parent->addChild(panel, 1);
 }
 }  // namespace
-
-MsgBox::MsgBox() {
-    s_pCurMsgBox = this;
-}
-
-MsgBox::~MsgBox() {
-    if (s_pCurMsgBox == this) s_pCurMsgBox = nullptr;
-}
 
 MsgBox* MsgBox::createWith(int kind, ZoCallback confirm, ZoCallback cancel) {
     return createObject<MsgBox>(kind, std::move(confirm), std::move(cancel));

@@ -2,9 +2,10 @@
 // The box shown at the end of the tutorial run: a framed panel with one confirm button; kind 1 adds the
 // tutorial-end title and tip. The HUD's back key answers it through getCurMsgBox and menuCancelCallback.
 
+#include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
-class MsgBox : public ZoDialog {
+class MsgBox : public ZoDialog, public CurrentInstance<MsgBox> {
 public:
     static constexpr int kKindTutorialEnd = 1;
 
@@ -14,8 +15,6 @@ public:
     }
     static MsgBox* createWith(int kind, ZoCallback confirm, ZoCallback cancel);
 
-    MsgBox();
-    ~MsgBox() override;
     using ZoDialog::init;
     bool init(int kind, ZoCallback confirm, ZoCallback cancel);
 
@@ -24,7 +23,7 @@ public:
     void menuCancelCallback();
 
     int getKind() const { return kind_; }
-    static MsgBox* getCurMsgBox() { return s_pCurMsgBox; }
+    static MsgBox* getCurMsgBox() { return current(); }
     void describe(tern::NodeDescription& description) const override;
 
 private:
@@ -32,7 +31,6 @@ private:
     void addTutorialEnd();
     void addPicture(const char* frame, float y);
 
-    static MsgBox* s_pCurMsgBox;
     int kind_ = 0;
     ZoCallback confirm_;
     ZoCallback cancel_;

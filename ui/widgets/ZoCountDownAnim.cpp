@@ -8,16 +8,6 @@
 
 using namespace tern;
 
-ZoCountDownAnim* ZoCountDownAnim::s_pCurCountDownAnim = nullptr;
-
-ZoCountDownAnim::ZoCountDownAnim() {
-    s_pCurCountDownAnim = this;
-}
-
-ZoCountDownAnim::~ZoCountDownAnim() {
-    if (s_pCurCountDownAnim == this) s_pCurCountDownAnim = nullptr;
-}
-
 ZoCountDownAnim* ZoCountDownAnim::createWith(ZoCallback end, ZoCallback step, float interval,
                                              const std::vector<std::string>& frames) {
     return createObject<ZoCountDownAnim>(std::move(end), std::move(step), interval, frames);

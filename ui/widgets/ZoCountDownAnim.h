@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
 namespace tern {
 class Sprite;
 }
 
-class ZoCountDownAnim : public ZoDialog {
+class ZoCountDownAnim : public ZoDialog, public CurrentInstance<ZoCountDownAnim> {
 public:
     // `frames` are names in the sprite-frame cache; missing ones are left out (the cache logs them).
     template <typename E, typename S>
@@ -30,19 +31,16 @@ public:
     static ZoCountDownAnim* createWith(ZoCallback end, ZoCallback step, float interval,
                                        const std::vector<std::string>& frames);
 
-    ZoCountDownAnim();
-    ~ZoCountDownAnim() override;
     using ZoDialog::init;
     bool init(ZoCallback end, ZoCallback step, float interval, const std::vector<std::string>& frames);
 
-    static ZoCountDownAnim* getCurCountDownAnim() { return s_pCurCountDownAnim; }
+    static ZoCountDownAnim* getCurCountDownAnim() { return current(); }
     tern::Sprite* getSprite() const { return sprite_; }
     void describe(tern::NodeDescription& description) const override;
 
 private:
     void finish();
 
-    static ZoCountDownAnim* s_pCurCountDownAnim;
     tern::Sprite* sprite_ = nullptr;
     ZoCallback end_;
     ZoCallback step_;

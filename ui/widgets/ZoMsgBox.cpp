@@ -7,8 +7,6 @@
 
 using namespace tern;
 
-ZoMsgBox* ZoMsgBox::s_pCurMsgBox = nullptr;
-
 namespace {
 constexpr const char* kDefaultBackground = "alert_bg.png";
 constexpr const char* kDefaultButton = "alert_button.png";
@@ -21,14 +19,6 @@ const std::string& orDefault(const std::string& frame, const std::string& fallba
     return frame.empty() ? fallback : frame;
 }
 }  // namespace
-
-ZoMsgBox::ZoMsgBox() {
-    s_pCurMsgBox = this;
-}
-
-ZoMsgBox::~ZoMsgBox() {
-    if (s_pCurMsgBox == this) s_pCurMsgBox = nullptr;
-}
 
 ZoMsgBox* ZoMsgBox::createWith(const Layout& layout, ZoCallback confirm, ZoCallback cancel) {
     return createObject<ZoMsgBox>(layout, std::move(confirm), std::move(cancel));

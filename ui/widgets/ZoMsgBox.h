@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
-class ZoMsgBox : public ZoDialog {
+class ZoMsgBox : public ZoDialog, public CurrentInstance<ZoMsgBox> {
 public:
     static constexpr float kDefaultFontSize = 28;
 
@@ -37,8 +38,6 @@ public:
     };
     static ZoMsgBox* createWith(const Layout& layout, ZoCallback confirm, ZoCallback cancel);
 
-    ZoMsgBox();
-    ~ZoMsgBox() override;
     using ZoDialog::init;
     bool init(const Layout& layout, ZoCallback confirm, ZoCallback cancel);
 
@@ -46,14 +45,13 @@ public:
     void menuOkCallback();
     void menuCancelCallback();
 
-    static ZoMsgBox* getCurMsgBox() { return s_pCurMsgBox; }
+    static ZoMsgBox* getCurMsgBox() { return current(); }
     void describe(tern::NodeDescription& description) const override;
 
 private:
     void addButton(const std::string& frame, const std::string& key, float x, float fontSize,
                    void (ZoMsgBox::*action)());
 
-    static ZoMsgBox* s_pCurMsgBox;
     ZoCallback confirm_;
     ZoCallback cancel_;
 };
