@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -27,6 +28,46 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
         sqlite3_free(error);
         sqlite3_close(db);
+    }
+    // Plays `steps` steps of `step` in a child process on a fresh inventory service, the child reporting
+    // each finished step through a pipe, and kills it at a random moment after 1 to steps - 1 reports.
+    // Returns the steps reported; a kill may fall between a step's commit and its report, never the
+    // other way round. A step that fails ends the child with status 3, which the test sees.
+    int playAndKill(int steps, std::mt19937& random, const std::function<bool(InventoryService&)>& step) {
+        InventoryService::destroyInstance();
+        int pipeEnds[2];
+        EXPECT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        EXPECT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            tern::setLogLevel(tern::LogLevel::None);
+            InventoryService* service = InventoryService::getInstance();
+            if (!service->initialize(storeSecret())) _exit(2);
+            for (int i = 0; i < steps; ++i) {
+                try {
+                    if (!step(*service)) _exit(3);
+                } catch (...) {
+                    _exit(3);
+                }
+                const char done = 1;
+                if (write(pipeEnds[1], &done, 1) != 1) _exit(4);
+            }
+            _exit(0);
+        }
+        close(pipeEnds[1]);
+        const int killAfter = std::uniform_int_distribution<int>(1, steps - 1)(random);
+        int reported = 0;
+        char byte = 0;
+        while (reported < killAfter && read(pipeEnds[0], &byte, 1) == 1) ++reported;
+        usleep(std::uniform_int_distribution<int>(0, 300)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        while (read(pipeEnds[0], &byte, 1) == 1) ++reported;
+        close(pipeEnds[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        return reported;
     }
     int64_t count(const std::string& sql) {
         sqlite3* db = nullptr;
@@ -123,40 +164,11 @@ TEST_F(InventoryFaultTest, AKilledProcessLosesNoCommittedPurchase) {
             ASSERT_TRUE(reopen());
             edit("DELETE FROM balances; DELETE FROM balance_copies; DELETE FROM purchases");
             inventory()->giveItem(c.currency, kPurchases * c.price);
-            InventoryService::destroyInstance();
-
-            int pipeEnds[2];
-            ASSERT_EQ(pipe(pipeEnds), 0);
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                close(pipeEnds[0]);
-                tern::setLogLevel(tern::LogLevel::None);
-                if (!InventoryService::getInstance()->initialize(storeSecret())) _exit(2);
-                for (int i = 0; i < kPurchases; ++i) {
-                    try {
-                        InventoryService::getInstance()->buy(c.item, c.charge);
-                    } catch (...) {
-                        _exit(3);
-                    }
-                    const char done = 1;
-                    if (write(pipeEnds[1], &done, 1) != 1) _exit(4);
-                }
-                _exit(0);
-            }
-            close(pipeEnds[1]);
-            const int killAfter = std::uniform_int_distribution<int>(1, kPurchases - 1)(random);
-            int reported = 0;
-            char byte = 0;
-            while (reported < killAfter && read(pipeEnds[0], &byte, 1) == 1) ++reported;
-            usleep(std::uniform_int_distribution<int>(0, 300)(random));
-            kill(child, SIGKILL);
-            int status = 0;
-            waitpid(child, &status, 0);
-            while (read(pipeEnds[0], &byte, 1) == 1) ++reported;
-            close(pipeEnds[0]);
-            ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-
+            const int reported = playAndKill(kPurchases, random, [&c](InventoryService& service) {
+                service.buy(c.item, c.charge);
+                return true;
+            });
+            ASSERT_FALSE(HasFailure());
             ASSERT_TRUE(reopen());
             const int bought = inventory()->getItemBalance(c.item);
             // The kill may fall between a commit and its report, never the other way round.
@@ -182,37 +194,14 @@ TEST_F(InventoryFaultTest, AKilledProcessPaysEachOnceOnlyGrantExactlyOnce) {
     for (int round = 0; round < rounds; ++round) {
         ASSERT_TRUE(reopen());
         edit("DELETE FROM balances; DELETE FROM balance_copies; DELETE FROM purchases");
-        InventoryService::destroyInstance();
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            tern::setLogLevel(tern::LogLevel::None);
-            InventoryService* service = InventoryService::getInstance();
-            if (!service->initialize(storeSecret())) _exit(2);
-            for (int date = 1; date <= kDates; ++date) {
-                if (!service->grantOnce(ledger, date, kItemIdGold, kReward)) _exit(3);
-                if (service->grantOnce(ledger, date, kItemIdGold, kReward)) _exit(5);
-                const char done = 1;
-                if (write(pipeEnds[1], &done, 1) != 1) _exit(4);
-            }
-            _exit(0);
-        }
-        close(pipeEnds[1]);
-        const int killAfter = std::uniform_int_distribution<int>(1, kDates - 1)(random);
-        int reported = 0;
-        char byte = 0;
-        while (reported < killAfter && read(pipeEnds[0], &byte, 1) == 1) ++reported;
-        usleep(std::uniform_int_distribution<int>(0, 300)(random));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        while (read(pipeEnds[0], &byte, 1) == 1) ++reported;
-        close(pipeEnds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-
+        int date = 0;
+        const int reported = playAndKill(kDates, random, [&](InventoryService& service) {
+            ++date;
+            // The second grant of a date must be refused.
+            return service.grantOnce(ledger, date, kItemIdGold, kReward) &&
+                   !service.grantOnce(ledger, date, kItemIdGold, kReward);
+        });
+        ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(reopen());
         const int lastDate = inventory()->getItemBalance(ledger);
         EXPECT_TRUE(lastDate == reported || lastDate == reported + 1)
