@@ -12,6 +12,7 @@
 #include "engine/widgets/TableView.h"
 #include "net/NetDataMgr.h"
 #include "ui/run/DialogParts.h"
+#include "ui/screens/HubList.h"
 #include "ui/screens/LoginCalendar.h"
 #include "ui/screens/RankTableDataSrc.h"
 #include "ui/widgets/ZoButton.h"
@@ -20,11 +21,8 @@ namespace {
 
 const char* const kFont = "Marker Felt";
 const tern::Size kTabSize(170, 70);
-const tern::Size kTableSize(333, 243);
 // The countdown is easy to hit: its touch area reaches well beyond the text.
 const tern::Size kCountdownMargin(200, 50);
-// The list sits above the hub layer, whose touches it would otherwise never see.
-constexpr int kTablePriority = -1;
 
 std::string numbered(const char* format, int n) {
     char text[32];
@@ -35,10 +33,7 @@ std::string numbered(const char* format, int n) {
 }  // namespace
 
 RankPanel::~RankPanel() {
-    if (table_) {
-        table_->setDataSource(nullptr);
-        table_->setDelegate(nullptr);
-    }
+    HubList::detach(table_);
 }
 
 bool RankPanel::init(MainLayer* hub, const Actions& actions) {
@@ -146,14 +141,7 @@ void RankPanel::addSelfRow(const Actions& actions) {
 
 void RankPanel::addTable(MainLayer* hub) {
     dataSource_ = RankTableDataSrc::create(hub);
-    table_ = tern::TableView::create(dataSource_.get(), kTableSize);
-    table_->setDelegate(dataSource_.get());
-    table_->setVerticalFillOrder(tern::TableView::VerticalFillOrder::TopDown);
-    table_->setTouchPriority(kTablePriority);
-    table_->setAnchorPoint(tern::Point(0, 0));
-    table_->setPosition(45, 48);
-    addChild(table_, 1);
-    table_->reloadData();
+    table_ = HubList::add(this, dataSource_.get(), dataSource_.get());
 }
 
 void RankPanel::addCountdown(const Actions& actions) {

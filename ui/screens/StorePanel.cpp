@@ -3,23 +3,13 @@
 #include "engine/input/Menu.h"
 #include "engine/widgets/TableView.h"
 #include "ui/run/DialogParts.h"
+#include "ui/screens/HubList.h"
 #include "ui/screens/MainLayer.h"
 #include "ui/screens/StoreTableDataSrc.h"
 #include "ui/widgets/ZoButton.h"
 
-namespace {
-
-const tern::Size kTableSize(333, 243);
-// The list sits above the hub layer, whose touches it would otherwise never see.
-constexpr int kTablePriority = -1;
-
-}  // namespace
-
 StorePanel::~StorePanel() {
-    if (table_) {
-        table_->setDataSource(nullptr);
-        table_->setDelegate(nullptr);
-    }
+    HubList::detach(table_);
 }
 
 bool StorePanel::init(MainLayer* hub, std::function<void()> back) {
@@ -31,14 +21,7 @@ bool StorePanel::init(MainLayer* hub, std::function<void()> back) {
 
     dataSource_ = StoreTableDataSrc::create(hub, &MainLayer::menuBuyCallback);
     if (!dataSource_) return false;
-    table_ = tern::TableView::create(dataSource_.get(), kTableSize);
-    table_->setDelegate(dataSource_.get());
-    table_->setVerticalFillOrder(tern::TableView::VerticalFillOrder::TopDown);
-    table_->setTouchPriority(kTablePriority);
-    table_->setAnchorPoint(tern::Point(0, 0));
-    table_->setPosition(45, 48);
-    addChild(table_, 1);
-    table_->reloadData();
+    table_ = HubList::add(this, dataSource_.get(), dataSource_.get());
 
     backButton_ = ZoButton::create("btn_ui_back.png", [back = std::move(back)](tern::Ref*) {
         if (back) back();
