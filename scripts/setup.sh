@@ -3,7 +3,7 @@
 # starts from a fresh machine with only what this installs, and installs without recommended packages,
 # so every tool is named here: clang and its runtime for the fuzz targets and the sanitizers, clang-tidy
 # and clang-format for the checks, xmllint and Tiled's command-line tools for the map checks, xdotool
-# and ImageMagick for the desktop tests.
+# ImageMagick and libX11 (the plan player reads screen pixels through it) for the desktop tests.
 # Only packages that are missing are installed; nothing happens when all are present.
 set -eu
 
