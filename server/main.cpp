@@ -4,11 +4,11 @@
 
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "server/RankingHttpServer.h"
 #include "server/RedisRankingStore.h"
 #include "server/ServerOptions.h"
+#include "server/SignalStopper.h"
 #include "server/SqliteRankingStore.h"
 
 namespace {
@@ -23,16 +23,6 @@ ranking::RankingService::Clock makeClock(const ranking::ServerOptions& options) 
     ranking::CivilTime fixed;
     if (ranking::RankCalendar::parse(options.now, fixed)) return [fixed] { return fixed; };
     return [] { return ranking::RankCalendar::localNow(); };
-}
-
-// SIGINT and SIGTERM are waited for on their own thread, which may stop the server safely.
-void stopOnSignal(ranking::RankingHttpServer& server, sigset_t signals) {
-    std::thread([&server, signals] {
-        int received = 0;
-        sigwait(&signals, &received);
-        std::fprintf(stderr, "ranking-server: stopping on signal %d\n", received);
-        server.stop();
-    }).detach();
 }
 
 // The connection table holds up to HttpLimits::maxConnections sockets; the usual soft limit of 1024
@@ -71,6 +61,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "ranking-server: listening on %s:%d (%s store)\n", options.host.c_str(),
                  server.port(), options.redisHost.empty() ? "SQLite" : "Redis");
-    stopOnSignal(server, signals);
+    const ranking::SignalStopper stopper(server, signals);
     return server.run() ? 0 : 1;
 }

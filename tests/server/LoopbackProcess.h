@@ -93,12 +93,25 @@ public:
         return false;
     }
 
-    void stop() {
-        if (pid_ <= 0) return;
+    // Asks the program to stop (SIGTERM) and waits for it. A program that does not exit within the
+    // grace time (a deadlock, a sanitizer report that hangs) is killed so the test goes on. True when
+    // nothing ran or it exited by itself with status 0.
+    bool stop(std::chrono::seconds grace = std::chrono::seconds(30)) {
+        if (pid_ <= 0) return true;
         ::kill(pid_, SIGTERM);
         int status = 0;
-        ::waitpid(pid_, &status, 0);
+        const auto deadline = std::chrono::steady_clock::now() + grace;
+        pid_t done = 0;
+        while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        bool clean = done == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done == 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            clean = false;
+        }
         pid_ = 0;
+        return clean;
     }
 
 private:

@@ -72,7 +72,7 @@ protected:
 
     // The server's clock stands still, so it is restarted, on the same database, for each day.
     void startServer(const std::string& now) {
-        server_.stop();
+        EXPECT_TRUE(server_.stop()) << "the ranking server did not stop cleanly";
         port_ = testsupport::freeLoopbackPort();
         ASSERT_TRUE(server_.start(
             kServerBinary,
