@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace tern {
@@ -18,8 +19,10 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// A header giving a longer side is more likely damaged than a picture that large: the decoder judges it.
-constexpr int kMaxHeaderSide = 16384;
+// The longest side a picture may have, beyond what phones' graphics chips take as one texture. A
+// header claiming more is a damaged or hostile file: a few hundred bytes could make the decoder ask
+// for gigabytes before it finds the pixel data missing, so such a file is refused unread.
+constexpr int kMaxSide = 8192;
 
 struct FileCloser {
     void operator()(SDL_RWops* file) const { SDL_RWclose(file); }
@@ -94,16 +97,32 @@ Format formatOf(SDL_RWops* file) {
     return IMG_isJPG(file) ? Format::Jpeg : Format::Other;
 }
 
-bool readHeaderSize(const std::string& path, int& width, int& height) {
-    FilePtr file(SDL_RWFromFile(path.c_str(), "rb"));
-    if (!file) return false;
-    const Format format = formatOf(file.get());
-    const bool read = format == Format::Png    ? readPngSize(file.get(), width, height)
-                      : format == Format::Jpeg ? readJpegSize(file.get(), width, height)
-                                               : false;
-    // Sizes out of reason, or left to later data (a JPEG height of 0), go through the decoder, which
-    // judges them as it always does.
-    return read && width > 0 && height > 0 && width <= kMaxHeaderSide && height <= kMaxHeaderSide;
+struct HeaderSize {
+    bool read = false;
+    int width = 0;
+    int height = 0;
+};
+
+// The size in a PNG or JPEG file's header, the file left where it was. Not read when damaged, or
+// when the size is left to later data (a JPEG height of 0): the decoder judges those files.
+HeaderSize readHeaderSize(SDL_RWops* file, Format format) {
+    HeaderSize size;
+    const Sint64 start = SDL_RWtell(file);
+    size.read = format == Format::Png    ? readPngSize(file, size.width, size.height)
+                : format == Format::Jpeg ? readJpegSize(file, size.width, size.height)
+                                         : false;
+    size.read = size.read && size.width > 0 && size.height > 0;
+    SDL_RWseek(file, start, RW_SEEK_SET);
+    return size;
+}
+
+bool isTooLarge(int width, int height) {
+    return width > kMaxSide || height > kMaxSide;
+}
+
+std::string tooLargeError(int width, int height) {
+    return "too large (" + std::to_string(width) + "x" + std::to_string(height) + ", at most " +
+           std::to_string(kMaxSide) + " a side)";
 }
 
 }  // namespace
@@ -119,6 +138,11 @@ DecodedImage ImageDecoder::decode(const std::string& path) {
         image.error = "not a PNG or JPEG image";
         return image;
     }
+    const HeaderSize header = file ? readHeaderSize(file.get(), format) : HeaderSize();
+    if (header.read && isTooLarge(header.width, header.height)) {
+        image.error = tooLargeError(header.width, header.height);
+        return image;
+    }
     SurfacePtr loaded(!file                   ? nullptr
                       : format == Format::Png ? IMG_LoadPNG_RW(file.get())
                                               : IMG_LoadJPG_RW(file.get()));
@@ -129,6 +153,10 @@ DecodedImage ImageDecoder::decode(const std::string& path) {
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
         image.error = std::string("cannot convert to RGBA (") + SDL_GetError() + ")";
+        return image;
+    }
+    if (isTooLarge(rgba->w, rgba->h)) {  // a size the header did not tell
+        image.error = tooLargeError(rgba->w, rgba->h);
         return image;
     }
     const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
@@ -147,10 +175,19 @@ DecodedImage ImageDecoder::decode(const std::string& path) {
 
 DecodedImage ImageDecoder::readSize(const std::string& path) {
     DecodedImage image;
-    if (readHeaderSize(path, image.width, image.height)) {
+    FilePtr file(SDL_RWFromFile(path.c_str(), "rb"));
+    const HeaderSize header = file ? readHeaderSize(file.get(), formatOf(file.get())) : HeaderSize();
+    if (header.read) {
         image.path = path;
+        if (isTooLarge(header.width, header.height)) {
+            image.error = tooLargeError(header.width, header.height);
+        } else {
+            image.width = header.width;
+            image.height = header.height;
+        }
         return image;
     }
+    file.reset();
     image = decode(path);
     image.rgba = std::vector<uint8_t>();
     return image;

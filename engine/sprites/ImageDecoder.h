@@ -23,7 +23,8 @@ struct DecodedImage {
 
 class ImageDecoder {
 public:
-    // Decodes a PNG or JPEG file on the calling thread; works without a video subsystem.
+    // Decodes a PNG or JPEG file on the calling thread; works without a video subsystem. A picture
+    // longer than 8192 pixels a side is refused, before decoding when its header tells the size.
     static DecodedImage decode(const std::string& path);
     // The image's size without its pixels, from the file's header. A header it cannot read plainly is
     // left to decode(), and the pixels are dropped, so that any image decode() takes gives its size

@@ -129,6 +129,82 @@ TEST_F(TexturePixelsTest, FilesTheDecoderRefusesFailBySizeToo) {
     }
 }
 
+// A valid grey PNG of the given size, black, its pixels in one stored (uncompressed) deflate block.
+std::string greyPng(uint32_t width, uint32_t height) {
+    const auto bigEndian = [](uint32_t value) {
+        return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 8), static_cast<char>(value)};
+    };
+    const auto crc32 = [](const std::string& bytes) {
+        uint32_t crc = 0xffffffffu;
+        for (const char c : bytes) {
+            crc ^= static_cast<uint8_t>(c);
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return crc ^ 0xffffffffu;
+    };
+    const auto chunk = [&](const std::string& type, const std::string& data) {
+        return bigEndian(static_cast<uint32_t>(data.size())) + type + data + bigEndian(crc32(type + data));
+    };
+    const std::string rows(static_cast<size_t>(width + 1) * height, '\0');  // filter byte, then pixels
+    uint32_t a = 1, b = 0;                                                  // adler-32 of the rows
+    for (const char c : rows) {
+        a = (a + static_cast<uint8_t>(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    const auto length = static_cast<uint16_t>(rows.size());
+    std::string stored = {'\x78',
+                          '\x01',
+                          '\x01',
+                          static_cast<char>(length),
+                          static_cast<char>(length >> 8),
+                          static_cast<char>(~length),
+                          static_cast<char>(~length >> 8)};
+    stored += rows + bigEndian((b << 16) | a);
+    const std::string header =
+        bigEndian(width) + bigEndian(height) + std::string{'\x08', '\0', '\0', '\0', '\0'};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", stored) +
+           chunk("IEND", "");
+}
+
+// A few hundred bytes may claim a picture of gigabytes: beyond 8192 pixels a side a picture is
+// refused, by its size and by the decoder alike, before anything is decoded.
+TEST_F(TexturePixelsTest, PicturesLongerThanTheLargestTextureAreRefusedUnread) {
+    testsupport::TempDir dir;
+    std::string hugeJpeg = readFile(fixturePath("photo.jpg"));
+    const size_t frame = hugeJpeg.find("\xff\xc0");
+    ASSERT_NE(frame, std::string::npos);
+    hugeJpeg.replace(frame + 5, 4, "\xea\x60\xea\x60");  // 60000 x 60000
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"longest.png", greyPng(8192, 1), true},
+        {"tallest.png", greyPng(1, 8192), true},
+        {"too-long.png", greyPng(8193, 1), false},
+        {"too-tall.png", greyPng(1, 8193), false},
+        {"huge.jpg", hugeJpeg, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.file(c.name), c.bytes);
+        const DecodedImage decoded = ImageDecoder::decode(dir.file(c.name));
+        const DecodedImage sized = ImageDecoder::readSize(dir.file(c.name));
+        if (c.taken) {
+            ASSERT_EQ(decoded.error, "");
+            EXPECT_EQ(sized.error, "");
+            EXPECT_EQ(sized.width, decoded.width);
+            EXPECT_EQ(sized.height, decoded.height);
+        } else {
+            EXPECT_NE(decoded.error.find("too large"), std::string::npos) << decoded.error;
+            EXPECT_EQ(sized.error, decoded.error);
+            EXPECT_TRUE(decoded.rgba.empty());
+        }
+    }
+}
+
 TEST_F(TexturePixelsTest, TextureLoadedForItsSizeDecodesItsPixelsOnlyWhenAskedFor) {
     const std::vector<uint8_t> expected = ImageDecoder::decode(fixturePath("sheet.png")).rgba;
     TextureCache* cache = TextureCache::getInstance();
