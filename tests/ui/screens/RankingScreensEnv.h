@@ -30,6 +30,7 @@ protected:
         takeTodaysReward();
         frames(30);
     }
+
     // A new hub offers the day's login reward first; a player takes it.
     static void takeTodaysReward() {
         if (DailyRewardLayer* reward = DailyRewardLayer::getCurDailyRewardLayer())
