@@ -34,6 +34,17 @@ protected:
         scene_ = startScene();
     }
 
+    // A dialog on the stand-in hub, placed at the screen's corner as the hub places it, after a frame.
+    template <typename Dialog>
+    Dialog* show(Dialog* dialog, int z) {
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return nullptr;
+        dialog->setPosition(0, 0);
+        scene_->addChild(dialog, z);
+        frames(1);
+        return dialog;
+    }
+
     static int price(const std::string& itemId) { return static_cast<int>(inventory().getItemPrice(itemId)); }
 
     // The sprites below `root` showing a frame.
