@@ -21,13 +21,7 @@ protected:
         goldSeen = -1;
     }
     DailyRewardLayer* open(int day) {
-        DailyRewardLayer* dialog = DailyRewardLayer::create(this, &DailyRewardTest::onTaken, day);
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog) return nullptr;
-        dialog->setPosition(0, 0);
-        scene_->addChild(dialog, 4);
-        frames(1);
-        return dialog;
+        return show(DailyRewardLayer::create(this, &DailyRewardTest::onTaken, day), 4);
     }
     // The take button's centre: its corner is at (332, 30) and it is 155 × 47.
     static void tapTake() { tap(tern::Point(332 + 77, 30 + 23)); }

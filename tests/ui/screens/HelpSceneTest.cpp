@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "data/UserDataManager.h"
+#include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/LoadLayer.h"
 #include "tests/ui/screens/SettingsScreensEnv.h"
 #include "ui/screens/HelpScene.h"
 #include "ui/widgets/MsgBox.h"
 
 namespace {
 
-const char* const kDiamond = "itemid_currency_diamond";
 constexpr int kTutorialChunks = 9;
 const tern::Point kGuideButton(400, 40);
 const tern::Point kBackButton(56, 403);

@@ -18,13 +18,6 @@
 
 namespace {
 
-std::string frameOf(const tern::Node* node) {
-    tern::NodeDescription description;
-    node->describe(description);
-    const auto it = description.extra.find("frame");
-    return it == description.extra.end() ? "" : std::get<std::string>(it->second);
-}
-
 bool shown(const tern::Node* node) {
     return node && node->isVisible();
 }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/input/KeyDispatcher.h"
 #include "tests/ui/screens/HubTestEnv.h"
 #include "ui/screens/DailyRewardLayer.h"
 #include "ui/screens/PurchaseLayer.h"
@@ -33,19 +32,17 @@ protected:
 
     // Sets a balance to exactly `amount`.
     static void hold(const std::string& itemId, int amount) {
-        const int now = inventory().getItemBalance(itemId);
+        const int now = balance(itemId);
         if (now > amount) inventory().takeItem(itemId, now - amount);
         if (now < amount) inventory().giveItem(itemId, amount - now);
     }
     static void setHeroLevel(int hero, int level) { hold("itemid_good_role_" + std::to_string(hero), level); }
     static int heroLevel(int hero) { return user()->getRoleLvByRoleId(hero); }
-    static int gold() { return balance(kGold); }
-    static int diamonds() { return balance(kDiamond); }
     // Frames enough for a direct purchase (0.01 s) and a screen's 0.2 s entrance to finish.
     static void settle() { frames(20); }
     static PurchaseLayer* openPurchase() { return PurchaseLayer::getCurPurchaseLayer(); }
     static void back() {
-        tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back);
+        backKey();
         settle();
     }
 

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <chrono>
 #include <string>
 
-#include "engine/input/KeyDispatcher.h"
-#include "engine/network/HttpClient.h"
 #include "tests/server/LoopbackProcess.h"
 #include "tests/server/RawHttp.h"
 #include "tests/ui/screens/RankingScreensEnv.h"
@@ -20,23 +18,11 @@ class HubRankingTestEnv : public RankingScreensEnv {
 protected:
     static inline const std::string kServerBinary = std::string(RUNNER_BINARY_DIR) + "/server/ranking-server";
 
-    void TearDown() override {
-        tern::HttpClient::destroyInstance();
-        RankingScreensEnv::TearDown();
-    }
-
     // The game's clock and the server's agree, whatever day the test runs on.
     static constexpr const char* kNow = "2026-12-23 12:00:00";
     void SetUp() override {
         RankingScreensEnv::SetUp();
-        std::tm now{};
-        now.tm_year = 2026 - 1900;
-        now.tm_mon = 11;
-        now.tm_mday = 23;
-        now.tm_hour = 12;
-        now.tm_isdst = -1;
-        const std::time_t fixed = std::mktime(&now);
-        ZoTime::setClock([fixed] { return fixed; });
+        setNow(2026, 12, 23, 12);
     }
 
     void startServer() {
@@ -58,17 +44,6 @@ protected:
         ASSERT_EQ(testsupport::rawRequest(port_, "POST", "/updaterole", body).status, 200);
     }
 
-    // The hub as the start scene leaves it, with the day's login reward taken.
-    void startHub() {
-        hub_ = MainScene::create();
-        ASSERT_NE(hub_, nullptr);
-        hub_->setTag(MainScene::kHubSceneTag);
-        tern::Director::getInstance()->replaceScene(hub_);
-        frames(2);
-        takeTodaysReward();
-        frames(30);
-    }
-
     // Frames until `done` holds, as the replies arrive on the network's own time.
     template <typename Done>
     static bool waitFor(Done done, double seconds = 10) {
@@ -79,11 +54,7 @@ protected:
 
     MainLayer* hubLayer() const { return hub_->getMainLayer(); }
     RankPanel* panel() const { return hubLayer()->getRankPanel(); }
-    static void backKey() {
-        tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back);
-    }
 
     testsupport::LoopbackProcess server_;
     int port_ = 0;
-    MainScene* hub_ = nullptr;
 };

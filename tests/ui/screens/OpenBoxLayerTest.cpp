@@ -17,13 +17,7 @@ protected:
     void onStage() override { closed = 0; }
     OpenBoxLayer* open(int kind, int randomId) {
         UserDataManager::sharedUserDataManager()->setRandomId(randomId);
-        OpenBoxLayer* dialog = OpenBoxLayer::create(this, &OpenBoxTest::onClosed, kind);
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog) return nullptr;
-        dialog->setPosition(0, 0);
-        scene_->addChild(dialog, 8);
-        frames(1);
-        return dialog;
+        return show(OpenBoxLayer::create(this, &OpenBoxTest::onClosed, kind), 8);
     }
     // The body is the tappable 336 × 228 panel centred at (400, 216).
     static void tapBody() { tap(tern::Point(400, 216)); }

@@ -40,7 +40,7 @@ TEST_F(RankBoardsTest, TheHubShowsBothTopThirtiesInTheServersOrderAndTheOwnPlace
     user()->setNick("me");
     user()->setWeeklyScore(3050);  // below the 5 best: sixth
     user()->setWeeklyConsume(0);
-    startHub();
+    enterHub();
     ASSERT_TRUE(waitFor([] { return net()->getHasRealRank(); }));
     frames(2);
 

@@ -21,12 +21,7 @@ class SettleRewardLayerTest : public RankingScreensEnv {
 protected:
     void SetUp() override {
         RankingScreensEnv::SetUp();
-        hub_ = MainScene::create();
-        ASSERT_NE(hub_, nullptr);
-        hub_->setTag(MainScene::kHubSceneTag);
-        tern::Director::getInstance()->replaceScene(hub_);
-        frames(2);
-        takeTodaysReward();
+        enterHub();
     }
 
     // The server's settlement of a week, dated as the server dates it, with the player's own places.
@@ -48,8 +43,6 @@ protected:
         frames(20);
         return layer;
     }
-
-    MainScene* hub_ = nullptr;
 };
 
 TEST_F(SettleRewardLayerTest, RewardsArePaidOnceAndEachPlacedBoardShowsItsCard) {

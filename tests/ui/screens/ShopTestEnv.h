@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
 #include "tests/ui/screens/HubTestEnv.h"
 
 class ShopTest : public HubTestEnv {
@@ -17,8 +15,7 @@ protected:
     void SetUp() override {
         HubTestEnv::SetUp();
         ASSERT_TRUE(inventory().isCurrency(kGold)) << "the pack's catalogue is read";
-        for (const char* sheet : MainScene::kSheets)
-            tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        loadHubSheets();
         scene_ = startScene();
         onStage();
     }
@@ -37,29 +34,18 @@ protected:
         scene_ = startScene();
     }
 
-    static int balance(const std::string& itemId) { return inventory().getItemBalance(itemId); }
+    // A dialog on the stand-in hub, placed at the screen's corner as the hub places it, after a frame.
+    template <typename Dialog>
+    Dialog* show(Dialog* dialog, int z) {
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return nullptr;
+        dialog->setPosition(0, 0);
+        scene_->addChild(dialog, z);
+        frames(1);
+        return dialog;
+    }
+
     static int price(const std::string& itemId) { return static_cast<int>(inventory().getItemPrice(itemId)); }
-    static tern::SilentAudioBackend& audio() { return *tern::AudioEngine::getInstance()->silentBackend(); }
-
-    // The frame a sprite or a nine-slice sprite shows, empty for anything else.
-    static std::string frameOf(const tern::Node* node) {
-        const tern::SpriteFrame* frame = nullptr;
-        if (const auto* sprite = dynamic_cast<const tern::Sprite*>(node)) frame = sprite->displayFrame();
-        if (const auto* panel = dynamic_cast<const tern::Scale9Sprite*>(node))
-            frame = panel->getSpriteFrame();
-        return frame ? frame->getName() : std::string();
-    }
-
-    // Every node below `root` (itself excluded) that is a T.
-    template <typename T>
-    static std::vector<T*> findAll(tern::Node* root) {
-        std::vector<T*> found;
-        for (tern::Node* child : root->getChildren()) {
-            if (auto* hit = dynamic_cast<T*>(child)) found.push_back(hit);
-            for (T* below : findAll<T>(child)) found.push_back(below);
-        }
-        return found;
-    }
 
     // The sprites below `root` showing a frame.
     static std::vector<tern::Sprite*> spritesShowing(tern::Node* root, const std::string& frame) {

@@ -38,7 +38,7 @@ protected:
         user()->setWeeklyScore(3000);
         user()->setHighestScore(4200);
         user()->setFurthestDist(777);
-        startHub();
+        enterHub();
         // The hub's entry uploads the player's week; its reply brings the boards.
         ASSERT_TRUE(waitFor([] { return net()->getHasRealRank() && !user()->getAccount().empty(); }));
         frames(60);  // the ranking panel has slid in
