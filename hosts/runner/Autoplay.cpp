@@ -7,7 +7,6 @@
 #include <set>
 #include <tuple>
 
-#include "data/GameConfig.h"
 #include "data/GameUtils.h"
 #include "data/UserDataManager.h"
 #include "engine/base/Dictionary.h"
@@ -630,15 +629,13 @@ void Autoplay::commit(const Plan& plan, Outcome outcome) {
     planFrame_ = frame_;
 }
 
-// A finger on the half of the screen that holds the run's jump or attack button: the jump half is the
-// left one unless the settings swap them, and the attack half is the other.
+// A finger on the half of the screen that jumps or on the one that attacks, or on the tutorial's button.
 void Autoplay::pressHalf(guidemodel::Button button) const {
     if (guideHud_) {
         GuideAutoplay::press(*guideHud_, button);
         return;
     }
-    const bool left = (button == guidemodel::Button::Jump) == GameConfig::isJumpLeft();
-    FrameInput::tap(tern::Point(left ? 200.0f : 600.0f, 240.0f));
+    FrameInput::tap(FrameInput::halfCentre(button == guidemodel::Button::Jump));
 }
 
 // A chunk counts as passed once the hero is beyond its right end.
