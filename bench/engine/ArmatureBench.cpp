@@ -14,7 +14,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Scene.h"
 
-#include "bench/support/CountingAllocator.h"
+#include "bench/support/SteadyFrames.h"
 
 namespace {
 
@@ -51,15 +51,7 @@ void runArmatures(benchmark::State& state, bool draw) {
     }
     for (int i = 0; i < 120; ++i) director->mainLoop(1.0f / 60);  // past first plays and capacity growth
 
-    size_t before = benchsupport::allocations();
-    size_t frames = 0;
-    for (auto _ : state) {
-        director->mainLoop(1.0f / 60);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(benchsupport::allocations() - before) / static_cast<double>(frames) : 0;
-    state.SetItemsProcessed(static_cast<int64_t>(frames));
+    benchsupport::measureSteadyFrames(state, [director] { director->mainLoop(1.0f / 60); });
     Director::destroyInstance();
     ArmatureDataManager::destroyInstance();
 }

@@ -16,29 +16,23 @@
 #include "game/actors/Player.h"
 #include "game/actors/RemoteEnemy.h"
 
-#include "bench/support/CountingAllocator.h"
-#include "bench/support/PackRun.h"
+#include "bench/support/HeldRun.h"
+#include "bench/support/SteadyFrames.h"
 
 namespace {
 
 using namespace tern;
 
+using benchsupport::HeldRun;
+
 constexpr int kEnemies = 20;
 constexpr float kFrame = benchsupport::PackRun::kFrame;
-constexpr float kHeroX = 300;
-constexpr float kGroundY = 200;
 
 class EnemyFrame {
 public:
     bool start() {
-        game_ = run_.start("enemy", "armature/wuren.xml");
-        if (!game_) return false;
-        hero_ = Player::getInstance();
-        hero_->pauseSchedulerAndActions();
-        game_->pauseSchedulerAndActions();
-        game_->setPositionX(0);
-        hero_->setPosition(kHeroX, kGroundY);
-        game_->removeAllEnemies();
+        if (!run_.start("enemy", "armature/wuren.xml")) return false;
+        run_.game()->removeAllEnemies();
         addEnemies();
         return enemies_.size() == kEnemies;
     }
@@ -50,8 +44,8 @@ public:
             enemy->getArmature()->update(kFrame);
             enemy->update(kFrame);
         }
-        hero_->checkSprintAttWithEnemy();
-        hero_->checkAttCombo();
+        run_.hero()->checkSprintAttWithEnemy();
+        run_.hero()->checkAttCombo();
     }
 
     void draw() {
@@ -77,25 +71,23 @@ private:
             EnemyBase* enemy = nullptr;
             float x = 0;
             if (melee) {
-                enemy = CloseEnemy::nodeWithTheGame(game_, ParamManager::getEnemyBase(row));
-                x = kHeroX + 175 + static_cast<float>(i) * 2;
+                enemy = CloseEnemy::nodeWithTheGame(run_.game(), ParamManager::getEnemyBase(row));
+                x = HeldRun::kHeroX + 175 + static_cast<float>(i) * 2;
             } else {
-                enemy = RemoteEnemy::nodeWithTheGame(game_, ParamManager::getEnemyBase(row));
-                x = i % 4 == 1 ? kHeroX - 100 - static_cast<float>(i) * 10
-                               : kHeroX + 900 + static_cast<float>(i) * 10;
+                enemy = RemoteEnemy::nodeWithTheGame(run_.game(), ParamManager::getEnemyBase(row));
+                x = i % 4 == 1 ? HeldRun::kHeroX - 100 - static_cast<float>(i) * 10
+                               : HeldRun::kHeroX + 900 + static_cast<float>(i) * 10;
             }
             if (!enemy) return;
-            enemy->setPosition(x, kGroundY);
-            game_->addChild(enemy, GameLayer::kEnemyZ);
-            game_->getEnemyArr()->addObject(enemy);
+            enemy->setPosition(x, HeldRun::kGroundY);
+            run_.game()->addChild(enemy, GameLayer::kEnemyZ);
+            run_.game()->getEnemyArr()->addObject(enemy);
             enemies_.push_back(enemy);
         }
         AutoreleasePool::shared().drain();
     }
 
-    benchsupport::PackRun run_;
-    GameLayer* game_ = nullptr;
-    Player* hero_ = nullptr;
+    HeldRun run_;
     std::vector<EnemyBase*> enemies_;
     NullRenderer renderer_;
 };
@@ -112,16 +104,10 @@ void runEnemies(benchmark::State& state, bool draw) {
         frame.update();
         frame.draw();
     }
-    size_t before = benchsupport::allocations();
-    size_t frames = 0;
-    for (auto _ : state) {
+    benchsupport::measureSteadyFrames(state, [&] {
         frame.update();
         if (draw) frame.draw();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(benchsupport::allocations() - before) / static_cast<double>(frames) : 0;
-    state.SetItemsProcessed(static_cast<int64_t>(frames));
+    });
     frame.stop();
 }
 

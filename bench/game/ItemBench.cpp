@@ -10,40 +10,34 @@
 #include "game/actors/Player.h"
 #include "game/model/PickupModel.h"
 
-#include "bench/support/CountingAllocator.h"
-#include "bench/support/PackRun.h"
+#include "bench/support/HeldRun.h"
+#include "bench/support/SteadyFrames.h"
 
 namespace {
 
 using namespace tern;
 
+using benchsupport::HeldRun;
+
 constexpr int kObstacles = 20;
 constexpr float kFrame = benchsupport::PackRun::kFrame;
-constexpr float kHeroX = 300;
-constexpr float kGroundY = 200;
 
 class ItemFrame {
 public:
     bool start() {
-        game_ = run_.start("item", "armature/light.xml");
-        if (!game_) return false;
-        hero_ = Player::getInstance();
-        hero_->pauseSchedulerAndActions();
-        game_->pauseSchedulerAndActions();
-        game_->setPositionX(0);
-        hero_->setPosition(kHeroX, kGroundY);
-        hero_->setXSpeed(8);
-        hero_->setSpecialEffects(Player::Magnet, 1, 1e9f);
-        game_->removeAllItems();
-        game_->removeAllObstacles();
+        if (!run_.start("item", "armature/light.xml")) return false;
+        run_.hero()->setXSpeed(8);
+        run_.hero()->setSpecialEffects(Player::Magnet, 1, 1e9f);
+        run_.game()->removeAllItems();
+        run_.game()->removeAllObstacles();
         addObjects();
-        return game_->getGameItems()->count() == pickupmodel::kGroundPool &&
-               game_->getObstacles()->count() == kObstacles;
+        return run_.game()->getGameItems()->count() == pickupmodel::kGroundPool &&
+               run_.game()->getObstacles()->count() == kObstacles;
     }
 
     void update() {
-        hero_->checkCollWithItems();
-        for (Ref* entry : *game_->getObstacles()) static_cast<ObstacleBase*>(entry)->update(kFrame);
+        run_.hero()->checkCollWithItems();
+        for (Ref* entry : *run_.game()->getObstacles()) static_cast<ObstacleBase*>(entry)->update(kFrame);
     }
 
     void stop() { run_.stop(); }
@@ -53,23 +47,21 @@ private:
     // further on, beyond their arise ranges.
     void addObjects() {
         for (int i = 0; i < pickupmodel::kGroundPool; ++i) {
-            float x = kHeroX + pickupmodel::kMagnetAhead + 20 + static_cast<float>(i % 25) * 40;
-            float y = kGroundY + 150 + static_cast<float>(i / 25) * 40;
+            float x = HeldRun::kHeroX + pickupmodel::kMagnetAhead + 20 + static_cast<float>(i % 25) * 40;
+            float y = HeldRun::kGroundY + 150 + static_cast<float>(i / 25) * 40;
             ItemFactory::getInstance()->createItem(11 + i % 5, Point(x, y));
         }
         for (int i = 0; i < kObstacles; ++i) {
-            ObstacleBase* obstacle = ObstacleBase::nodeWithTheGame(game_, i % 3);
+            ObstacleBase* obstacle = ObstacleBase::nodeWithTheGame(run_.game(), i % 3);
             if (!obstacle) return;
-            obstacle->setPosition(kHeroX + 2000 + static_cast<float>(i) * 100, kGroundY);
-            game_->addChild(obstacle, 2);
-            game_->getObstacles()->addObject(obstacle);
+            obstacle->setPosition(HeldRun::kHeroX + 2000 + static_cast<float>(i) * 100, HeldRun::kGroundY);
+            run_.game()->addChild(obstacle, 2);
+            run_.game()->getObstacles()->addObject(obstacle);
         }
         AutoreleasePool::shared().drain();
     }
 
-    benchsupport::PackRun run_;
-    GameLayer* game_ = nullptr;
-    Player* hero_ = nullptr;
+    HeldRun run_;
 };
 
 void BM_PickupPassOverAFullPool(benchmark::State& state) {
@@ -80,15 +72,7 @@ void BM_PickupPassOverAFullPool(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 60; ++i) frame.update();
-    size_t before = benchsupport::allocations();
-    size_t frames = 0;
-    for (auto _ : state) {
-        frame.update();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(benchsupport::allocations() - before) / static_cast<double>(frames) : 0;
-    state.SetItemsProcessed(static_cast<int64_t>(frames));
+    benchsupport::measureSteadyFrames(state, [&] { frame.update(); });
     frame.stop();
 }
 

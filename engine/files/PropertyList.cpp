@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
@@ -98,6 +99,58 @@ private:
 
     std::string error_;
 };
+
+// The reader drops a text that is only white space (the parser takes it for layout between elements),
+// so such a text is written as character references, which it keeps.
+std::string elementText(const std::string& text) {
+    if (text.empty() || text.find_first_not_of(" \t\n\r") != std::string::npos)
+        return PropertyList::escape(text);
+    std::string out;
+    for (char c : text) out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+    return out;
+}
+
+// The shortest text that reads back as the same double (whole numbers without a point, since the
+// element already says it is a real).
+std::string formatReal(double value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+void writeValue(const PlistValue& value, int depth, std::string& out) {
+    const std::string pad(static_cast<size_t>(depth) * 4, ' ');
+    switch (value.type()) {
+        case PlistValue::Type::Null:
+            break;
+        case PlistValue::Type::String:
+            out += pad + "<string>" + elementText(value.asString()) + "</string>\n";
+            break;
+        case PlistValue::Type::Integer:
+            out += pad + "<integer>" + std::to_string(value.asInteger()) + "</integer>\n";
+            break;
+        case PlistValue::Type::Real:
+            out += pad + "<real>" + formatReal(value.asReal()) + "</real>\n";
+            break;
+        case PlistValue::Type::Boolean:
+            out += pad + (value.asBoolean() ? "<true/>\n" : "<false/>\n");
+            break;
+        case PlistValue::Type::Array:
+            out += pad + "<array>\n";
+            for (const PlistValue& item : value.items()) writeValue(item, depth + 1, out);
+            out += pad + "</array>\n";
+            break;
+        case PlistValue::Type::Dict:
+            out += pad + "<dict>\n";
+            for (size_t i = 0; i < value.size(); ++i) {
+                if (value.items()[i].isNull()) continue;
+                out += pad + "    <key>" + elementText(value.keys()[i]) + "</key>\n";
+                writeValue(value.items()[i], depth + 1, out);
+            }
+            out += pad + "</dict>\n";
+            break;
+    }
+}
 
 }  // namespace
 
@@ -230,6 +283,43 @@ std::map<std::string, std::string> PropertyList::readTextDictionary(const std::s
         if (value.isString()) texts[dict.keys()[i]] = value.asString();
     }
     return texts;
+}
+
+std::string PropertyList::toXml(const PlistValue& value) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n";
+    writeValue(value, 0, out);
+    return out + "</plist>\n";
+}
+
+std::string PropertyList::escape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
 }
 
 }  // namespace tern

@@ -1,6 +1,7 @@
 #pragma once
-// XML property lists (dict, array, string, integer, real, true/false, date) read into a value tree.
-// Sprite sheets and the game's text table are stored this way.
+// XML property lists (dict, array, string, integer, real, true/false, date) read into a value tree,
+// and value trees written back as such lists. Sprite sheets and the game's text table are stored
+// this way; the asset generator writes them with the same value tree the engine reads them into.
 
 #include <cstdint>
 #include <map>
@@ -77,6 +78,15 @@ public:
     // Every text value of the root dictionary under its key (other values are skipped);
     // empty when the file is missing or broken.
     static std::map<std::string, std::string> readTextDictionary(const std::string& name);
+
+    // The whole document for a value, which parse() reads back to the same value: one element a
+    // line, four spaces a level, dictionaries in key order. A null has no element, so a null item or
+    // dictionary entry (with its key) is left out, and a null root gives a document without a value.
+    static std::string toXml(const PlistValue& value);
+    // Text with the characters that XML reads as markup (& < > ") written as entities, for element
+    // text and for attribute values in double quotes, and carriage returns as character references,
+    // since a reader turns a raw one into a line feed. Other bytes, UTF-8 included, pass unchanged.
+    static std::string escape(const std::string& text);
 };
 
 }  // namespace tern

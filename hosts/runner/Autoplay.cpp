@@ -7,7 +7,6 @@
 #include <set>
 #include <tuple>
 
-#include "data/GameConfig.h"
 #include "data/GameUtils.h"
 #include "data/UserDataManager.h"
 #include "engine/base/Dictionary.h"
@@ -168,7 +167,7 @@ void Autoplay::planAndJump(GameLayer* game, Player* hero) {
     long offset = frame_ - planFrame_;
     for (int press : plan_.jumps) {
         if (press != offset) continue;
-        pressJump();
+        pressHalf(guidemodel::Button::Jump);
         ++jumps_;
     }
 }
@@ -199,7 +198,7 @@ void Autoplay::fight(GameLayer* game, const Player* hero) {
     if (swing.index < 0) return;
     bool tooNear = targetOf(*enemyAt(swing.index)).tooNear(hero->getPositionX());
     if (swing.hit == attackmodel::kPerfectHit || tooNear) {
-        pressAttack();
+        pressHalf(guidemodel::Button::Attack);
         ++swings_;
     }
 }
@@ -630,24 +629,13 @@ void Autoplay::commit(const Plan& plan, Outcome outcome) {
     planFrame_ = frame_;
 }
 
-// A finger on the jump half of the screen, where the run's jump button is.
-void Autoplay::pressJump() const {
+// A finger on the half of the screen that jumps or on the one that attacks, or on the tutorial's button.
+void Autoplay::pressHalf(guidemodel::Button button) const {
     if (guideHud_) {
-        GuideAutoplay::press(*guideHud_, guidemodel::Button::Jump);
+        GuideAutoplay::press(*guideHud_, button);
         return;
     }
-    tern::Point at(GameConfig::isJumpLeft() ? 200.0f : 600.0f, 240.0f);
-    FrameInput::tap(at);
-}
-
-// And on the other half, the attack button's.
-void Autoplay::pressAttack() const {
-    if (guideHud_) {
-        GuideAutoplay::press(*guideHud_, guidemodel::Button::Attack);
-        return;
-    }
-    tern::Point at(GameConfig::isJumpLeft() ? 600.0f : 200.0f, 240.0f);
-    FrameInput::tap(at);
+    FrameInput::tap(FrameInput::halfCentre(button == guidemodel::Button::Jump));
 }
 
 // A chunk counts as passed once the hero is beyond its right end.
@@ -749,7 +737,7 @@ void Autoplay::shootBoss(GameLayer* game, const Player* hero) {
     if (hero->getPositionY() < head.getMinY() - kDartMargin ||
         hero->getPositionY() > head.getMaxY() + kDartMargin)
         return;
-    pressAttack();
+    pressHalf(guidemodel::Button::Attack);
     ++shots_;
 }
 

@@ -25,6 +25,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/model/AttackModel.h"
+#include "game/model/GuideModel.h"
 #include "game/model/HeroModel.h"
 #include "hosts/runner/GuideAutoplay.h"
 #include "hosts/runner/HubAutoplay.h"
@@ -118,8 +119,8 @@ private:
     void aimAtPickups(const heromodel::Frame& now, float runStep, Plan& best, Outcome& bestOutcome);
     void fight(GameLayer* game, const Player* hero);
     void useSkill(const GameLayer* game);
-    void pressJump() const;
-    void pressAttack() const;
+    // Jump or Attack only: the skill has a button of its own (useSkill).
+    void pressHalf(guidemodel::Button button) const;
     void countChunks(const GameLayer* game, const Player* hero);
     void noteDeath();
     void gatherHazards(const GameLayer* game, const Player* hero);

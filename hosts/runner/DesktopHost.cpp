@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "data/GameConfig.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
@@ -253,8 +252,7 @@ private:
     // Puts a finger on the jump half (or the other half) of the screen while the key is held.
     void holdHalf(int finger, bool jumpHalf, bool down) {
         if (typing()) return;
-        bool left = GameConfig::isJumpLeft() == jumpHalf;
-        tern::Point p(left ? 200.0f : 600.0f, 240.0f);
+        tern::Point p = FrameInput::halfCentre(jumpHalf);
         tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
         if (down) {
             touches.touchesBegan(finger, p);

@@ -1,5 +1,6 @@
 #include "hosts/runner/FrameInput.h"
 
+#include "data/GameConfig.h"
 #include "engine/core/Director.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -26,6 +27,11 @@ void touchUp(tern::Point p) {
 void tap(tern::Point p) {
     touchDown(p);
     touchUp(p);
+}
+
+tern::Point halfCentre(bool jumpHalf) {
+    const bool left = jumpHalf == GameConfig::isJumpLeft();
+    return tern::Point(left ? 200.0f : 600.0f, 240.0f);
 }
 
 void backKey() {

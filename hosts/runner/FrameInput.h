@@ -13,6 +13,9 @@ void touchMove(tern::Point p);
 void touchUp(tern::Point p);
 // A tap: down and up within the same frame.
 void tap(tern::Point p);
+// The middle of the run's jump half of the screen (the left one unless the settings swap them), or of
+// the other half, the attack half: where a player's finger goes to jump or to attack.
+tern::Point halfCentre(bool jumpHalf);
 void backKey();
 void menuKey();
 // The input part of a script event (touches and the back key); dumps and screenshots are the host's.

@@ -1,8 +1,8 @@
 #include "tools/assetgen/SheetWriter.h"
 
+#include "engine/files/PropertyList.h"
 #include "tools/assetgen/BuildContext.h"
 #include "tools/assetgen/Log.h"
-#include "tools/assetgen/PlistWriter.h"
 #include "tools/assetgen/ShelfPacker.h"
 
 namespace assetgen {
@@ -23,23 +23,27 @@ std::string baseName(const std::string& stem) {
 std::string SheetWriter::atlasXml(const std::string& textureName, int width, int height,
                                   const std::vector<NamedImage>& frames,
                                   const std::vector<PackedRect>& placed) {
-    PlistValue root = PlistValue::dict();
-    PlistValue& dict = root.set("frames", PlistValue::dict());
+    using tern::PlistValue;
+    PlistValue frameDict = PlistValue::makeDict();
     for (size_t i = 0; i < frames.size(); ++i) {
         const PackedRect& r = placed[i];
-        PlistValue& f = dict.set(frames[i].name, PlistValue::dict());
-        f.set("frame", PlistValue::string("{" + pair(r.x, r.y) + "," + pair(r.w, r.h) + "}"));
-        f.set("offset", PlistValue::string("{0,0}"));
-        f.set("rotated", PlistValue::boolean(false));
-        f.set("sourceColorRect", PlistValue::string("{{0,0}," + pair(r.w, r.h) + "}"));
-        f.set("sourceSize", PlistValue::string(pair(r.w, r.h)));
+        PlistValue f = PlistValue::makeDict();
+        f.set("frame", PlistValue::makeString("{" + pair(r.x, r.y) + "," + pair(r.w, r.h) + "}"));
+        f.set("offset", PlistValue::makeString("{0,0}"));
+        f.set("rotated", PlistValue::makeBoolean(false));
+        f.set("sourceColorRect", PlistValue::makeString("{{0,0}," + pair(r.w, r.h) + "}"));
+        f.set("sourceSize", PlistValue::makeString(pair(r.w, r.h)));
+        frameDict.set(frames[i].name, std::move(f));
     }
-    PlistValue& meta = root.set("metadata", PlistValue::dict());
-    meta.set("format", PlistValue::integer(2));
-    meta.set("realTextureFileName", PlistValue::string(textureName));
-    meta.set("size", PlistValue::string(pair(width, height)));
-    meta.set("textureFileName", PlistValue::string(textureName));
-    return root.toXml();
+    PlistValue meta = PlistValue::makeDict();
+    meta.set("format", PlistValue::makeInteger(2));
+    meta.set("realTextureFileName", PlistValue::makeString(textureName));
+    meta.set("size", PlistValue::makeString(pair(width, height)));
+    meta.set("textureFileName", PlistValue::makeString(textureName));
+    PlistValue root = PlistValue::makeDict();
+    root.set("frames", std::move(frameDict));
+    root.set("metadata", std::move(meta));
+    return tern::PropertyList::toXml(root);
 }
 
 bool SheetWriter::write(const std::string& outDir, const std::string& stem,

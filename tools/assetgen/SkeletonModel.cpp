@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tools/assetgen/PlistWriter.h"
+#include "engine/files/PropertyList.h"
 
 namespace assetgen {
 
@@ -19,7 +19,7 @@ std::string num(float v) {
 }
 
 std::string attr(const char* name, const std::string& value) {
-    return std::string(" ") + name + "=\"" + PlistValue::escape(value) + "\"";
+    return std::string(" ") + name + "=\"" + tern::PropertyList::escape(value) + "\"";
 }
 
 std::string numAttr(const char* name, float value, float fallback) {

@@ -4,13 +4,13 @@
 
 #include <set>
 
+#include "engine/files/PropertyList.h"
 #include "tools/assetgen/Modules.h"
-#include "tools/assetgen/PlistWriter.h"
 
 namespace assetgen {
 
 void buildTexts(BuildContext& ctx) {
-    PlistValue table = PlistValue::dict();
+    tern::PlistValue table = tern::PlistValue::makeDict();
     std::set<std::string> keys;
     for (const ManifestLine& line : ctx.lines("strings.txt")) {
         if (line.fields.size() < 2) {
@@ -21,9 +21,10 @@ void buildTexts(BuildContext& ctx) {
             ctx.fail(line.where(), "key " + line.field(0) + " appears twice");
             continue;
         }
-        table.set(line.field(0), PlistValue::string(line.rest(1)));
+        table.set(line.field(0), tern::PlistValue::makeString(line.rest(1)));
     }
-    if (!writeFile(ctx.out("fonts/strings.xml"), table.toXml())) ctx.fail("fonts/strings.xml", "not written");
+    if (!writeFile(ctx.out("fonts/strings.xml"), tern::PropertyList::toXml(table)))
+        ctx.fail("fonts/strings.xml", "not written");
 }
 
 }  // namespace assetgen

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "SpriteTestSupport.h"
 
 namespace tern::testing {
@@ -91,6 +95,142 @@ TEST_F(PlistParse, BrokenDocumentsGiveNullAndOneLogLine) {
 TEST_F(PlistParse, BareRootWithoutPlistElementIsAccepted) {
     PlistValue root = PropertyList::parse("<dict><key>k</key><string>v</string></dict>", "bare");
     EXPECT_EQ(root["k"].asString(), "v");
+}
+
+// Same type and same contents all the way down; reals to the bit, which the written text must keep.
+void expectSameValue(const PlistValue& expected, const PlistValue& actual, const std::string& where) {
+    ASSERT_EQ(static_cast<int>(actual.type()), static_cast<int>(expected.type())) << where;
+    switch (expected.type()) {
+        case PlistValue::Type::String:
+            EXPECT_EQ(actual.asString(), expected.asString()) << where;
+            break;
+        case PlistValue::Type::Integer:
+            EXPECT_EQ(actual.asInteger(), expected.asInteger()) << where;
+            break;
+        case PlistValue::Type::Real:
+            if (std::isnan(expected.asReal())) {
+                EXPECT_TRUE(std::isnan(actual.asReal())) << where;
+            } else {
+                EXPECT_EQ(actual.asReal(), expected.asReal()) << where;
+                EXPECT_EQ(std::signbit(actual.asReal()), std::signbit(expected.asReal())) << where;
+            }
+            break;
+        case PlistValue::Type::Boolean:
+            EXPECT_EQ(actual.asBoolean(), expected.asBoolean()) << where;
+            break;
+        case PlistValue::Type::Array:
+        case PlistValue::Type::Dict:
+            EXPECT_EQ(actual.keys(), expected.keys()) << where;
+            ASSERT_EQ(actual.size(), expected.size()) << where;
+            for (size_t i = 0; i < expected.size(); ++i)
+                expectSameValue(expected.items()[i], actual.items()[i], where + "/" + std::to_string(i));
+            break;
+        case PlistValue::Type::Null:
+            break;
+    }
+}
+
+PlistValue array(std::initializer_list<PlistValue> items) {
+    PlistValue value = PlistValue::makeArray();
+    for (const PlistValue& item : items) value.append(item);
+    return value;
+}
+
+class PlistWrite : public PoolTest {};
+
+TEST_F(PlistWrite, WrittenDocumentReadsBackToTheSameValue) {
+    using Limits = std::numeric_limits<double>;
+    PlistValue inner = PlistValue::makeDict();
+    inner.set("deeper", array({PlistValue::makeDict(), PlistValue::makeArray(), PlistValue::makeString("")}));
+    inner.set("flag", PlistValue::makeBoolean(false));
+    PlistValue root = PlistValue::makeDict();
+    root.set("zeta first", PlistValue::makeString("kept in insertion order, not sorted"));
+    root.set("markup", PlistValue::makeString("Tom & Jerry <b>\"bold\"</b> a > b && c < d"));
+    root.set("entity-looking", PlistValue::makeString("&amp; &lt; &#38; stay as typed"));
+    root.set("k\u00e9y & <\"quoted\">",
+             PlistValue::makeString("caf\u00e9 \u65e5\u672c\u8a9e \u2603 \U0001F600"));
+    root.set("lines", PlistValue::makeString("first\\nsecond\nthird\tafter a tab\r\nand a lone \r"));
+    root.set("spaces", array({PlistValue::makeString("  two before, one after "),
+                              PlistValue::makeString("   "), PlistValue::makeString("\n\t\r ")}));
+    root.set("integers", array({PlistValue::makeInteger(0), PlistValue::makeInteger(-42),
+                                PlistValue::makeInteger(std::numeric_limits<int64_t>::max()),
+                                PlistValue::makeInteger(std::numeric_limits<int64_t>::min())}));
+    root.set("reals",
+             array({PlistValue::makeReal(2.5), PlistValue::makeReal(0.1), PlistValue::makeReal(3),
+                    PlistValue::makeReal(-0.0), PlistValue::makeReal(1e300),
+                    PlistValue::makeReal(Limits::denorm_min()), PlistValue::makeReal(Limits::max()),
+                    PlistValue::makeReal(Limits::infinity()), PlistValue::makeReal(-Limits::infinity()),
+                    PlistValue::makeReal(Limits::quiet_NaN())}));
+    root.set("booleans", array({PlistValue::makeBoolean(true), PlistValue::makeBoolean(false)}));
+    root.set("nested", std::move(inner));
+    root.set("arrays of dicts", array({root["nested"], array({array({PlistValue::makeInteger(7)})})}));
+
+    LogCapture log;
+    PlistValue back = PropertyList::parse(PropertyList::toXml(root), "written");
+    EXPECT_TRUE(log.lines.empty());
+    expectSameValue(root, back, "root");
+    // A document that is not a dictionary reads back too.
+    expectSameValue(root["reals"], PropertyList::parse(PropertyList::toXml(root["reals"]), "array"), "reals");
+}
+
+TEST_F(PlistWrite, MarkupCharactersAreWrittenAsEntities) {
+    EXPECT_EQ(PropertyList::escape("a&b<c>d\"e'f\r\n"), "a&amp;b&lt;c&gt;d&quot;e'f&#13;\n");
+    EXPECT_EQ(PropertyList::escape("\u00e9\u65e5 plain"), "\u00e9\u65e5 plain");
+    PlistValue root = PlistValue::makeDict();
+    root.set("<k&>", PlistValue::makeString("\"v\""));
+    std::string xml = PropertyList::toXml(root);
+    EXPECT_NE(xml.find("<key>&lt;k&amp;&gt;</key>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<string>&quot;v&quot;</string>"), std::string::npos) << xml;
+}
+
+// The layout of the asset pack's sheets and text table: a change here changes every generated file.
+TEST_F(PlistWrite, DocumentLayoutIsOneElementALineIndentedByFour) {
+    PlistValue frame = PlistValue::makeDict();
+    frame.set("rotated", PlistValue::makeBoolean(false));
+    frame.set("size", PlistValue::makeString("{4,2}"));
+    PlistValue root = PlistValue::makeDict();
+    root.set("frame", std::move(frame));
+    root.set("format", PlistValue::makeInteger(2));
+    root.set("scales", array({PlistValue::makeReal(0.5), PlistValue::makeBoolean(true)}));
+    EXPECT_EQ(PropertyList::toXml(root),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+              "<plist version=\"1.0\">\n"
+              "<dict>\n"
+              "    <key>frame</key>\n"
+              "    <dict>\n"
+              "        <key>rotated</key>\n"
+              "        <false/>\n"
+              "        <key>size</key>\n"
+              "        <string>{4,2}</string>\n"
+              "    </dict>\n"
+              "    <key>format</key>\n"
+              "    <integer>2</integer>\n"
+              "    <key>scales</key>\n"
+              "    <array>\n"
+              "        <real>0.5</real>\n"
+              "        <true/>\n"
+              "    </array>\n"
+              "</dict>\n"
+              "</plist>\n");
+}
+
+// A null has no element: written inside a tree it is left out, as a root it leaves a document that
+// reads back as null, the same value it was written from.
+TEST_F(PlistWrite, NullValuesAreLeftOut) {
+    PlistValue root = PlistValue::makeDict();
+    root.set("before", PlistValue::makeInteger(1));
+    root.set("gone", PlistValue());
+    root.set("list", array({PlistValue(), PlistValue::makeString("kept")}));
+    PlistValue back = PropertyList::parse(PropertyList::toXml(root), "nulls");
+    EXPECT_EQ(back.keys(), (std::vector<std::string>{"before", "list"}));
+    ASSERT_EQ(back["list"].size(), 1u);
+    EXPECT_EQ(back["list"].items()[0].asString(), "kept");
+
+    LogCapture log;
+    EXPECT_TRUE(PropertyList::parse(PropertyList::toXml(PlistValue()), "null root").isNull());
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 class PropertyListFiles : public SpriteAssets {};
