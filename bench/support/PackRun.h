@@ -1,7 +1,7 @@
 #pragma once
 // A run of the game on the generated asset pack, past its loading, for the benchmarks that measure a
 // frame of the real game: a fresh data folder with its inventory and profile, the 800 x 480 view, the
-// run scene with no renderer, and the loading's frames played.
+// sheets the hub leaves loaded, the run scene with no renderer, and the loading's frames played.
 
 #include <filesystem>
 #include <string>
@@ -11,10 +11,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/files/FileUtils.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/LoadLayer.h"
 #include "platform/InventoryService.h"
+#include "ui/screens/MainScene.h"
+#include "ui/screens/StartLogoScene.h"
 
 namespace benchsupport {
 
@@ -39,6 +42,11 @@ public:
         tern::View::sharedView()->setDesignResolutionSize(800, 480, tern::ResolutionPolicy::ExactFit);
         tern::Director* director = tern::Director::getInstance();
         director->setRenderer(nullptr);
+        // A run starts from the hub, which leaves its own sheets and the start scene's loaded; the
+        // run's HUD draws from them.
+        tern::SpriteFrameCache* frames = tern::SpriteFrameCache::getInstance();
+        for (const char* sheet : StartLogoScene::kPreloadSheets) frames->addSpriteFramesWithFile(sheet);
+        for (const char* sheet : MainScene::kSheets) frames->addSpriteFramesWithFile(sheet);
         GameScene* scene = GameScene::createRunScene(false);
         director->runWithScene(scene);
         for (int i = 0; i < LoadLayer::kStepCount + extraFrames; ++i) director->mainLoop(kFrame);
