@@ -8,10 +8,11 @@
 set -eu
 runner="$1"
 scenario="$2"
-dir=$(mktemp -d)
+# The script runs again inside the display, on the folder made (and removed) outside.
+dir=${PERSON_DIR:-$(mktemp -d)}
 shots="${SHOTS:-$dir/shots}"
 mkdir -p "$shots"
-[ -n "${SHOTS:-}" ] || trap 'rm -rf "$dir"' EXIT
+[ -n "${PERSON_DIR:-}" ] || trap 'rm -rf "$dir"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 command -v import >/dev/null || { echo "SKIP: ImageMagick's import is needed for the screenshots"; exit 77; }
 # A scenario that plays a timed plan (timed_plan=yes) needs the game at its full frame rate, which a
@@ -37,7 +38,6 @@ if [ "${PERSON_INSIDE:-}" != 1 ]; then
     exit 0
 fi
 
-dir="$PERSON_DIR"
 # Starts the runner with the scenario's options; its line goes to $dir/line.json.
 start_game() {
     SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "$runner" --data-dir "$dir/data" "$@" > "$dir/line.json" &
