@@ -61,6 +61,7 @@ void apply(const ScriptEvent& event) {
             break;
         case ScriptEvent::Kind::Dump:
         case ScriptEvent::Kind::Screenshot:
+        case ScriptEvent::Kind::Check:
             break;
     }
 }

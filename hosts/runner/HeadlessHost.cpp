@@ -17,6 +17,7 @@
 #include "hosts/runner/RunFigures.h"
 #include "hosts/runner/RunScenes.h"
 #include "hosts/runner/RunStart.h"
+#include "hosts/runner/ScreenCheckFrame.h"
 #include "hosts/runner/TreeDump.h"
 
 namespace {
@@ -80,7 +81,7 @@ private:
 
     static bool wantsScreenshot(const std::vector<ScriptEvent>& events) {
         for (const ScriptEvent& e : events)
-            if (e.kind == ScriptEvent::Kind::Screenshot) return true;
+            if (e.kind == ScriptEvent::Kind::Screenshot || e.kind == ScriptEvent::Kind::Check) return true;
         return false;
     }
 
@@ -95,6 +96,11 @@ private:
             writeNodeTree(tern::Director::getInstance()->getRunningScene(), e.file, error_);
         } else if (e.kind == ScriptEvent::Kind::Screenshot) {
             if (!offscreen_ || !offscreen_->savePng(e.file)) error_ = "cannot write screenshot " + e.file;
+        } else if (e.kind == ScriptEvent::Kind::Check) {
+            if (!offscreen_)
+                error_ = "no renderer for the screen check " + e.file;
+            else
+                checkFrame_.write(e.file, *offscreen_, error_);
         }
     }
 
@@ -123,6 +129,7 @@ private:
     InputScript script_;
     std::unique_ptr<tern::Application> app_;
     std::unique_ptr<tern::SdlRenderer> offscreen_;
+    ScreenCheckFrame checkFrame_;
     tern::NullRenderer nullRenderer_;
     std::string error_;
     double seconds_ = 0;

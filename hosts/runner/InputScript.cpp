@@ -15,6 +15,7 @@ const std::map<std::string, ScriptEvent::Kind> kVerbs = {
     {"back", ScriptEvent::Kind::Back},
     {"dump", ScriptEvent::Kind::Dump},
     {"screenshot", ScriptEvent::Kind::Screenshot},
+    {"check", ScriptEvent::Kind::Check},
 };
 
 bool needsPoint(ScriptEvent::Kind k) {
@@ -23,7 +24,8 @@ bool needsPoint(ScriptEvent::Kind k) {
 }
 
 bool needsFile(ScriptEvent::Kind k) {
-    return k == ScriptEvent::Kind::Dump || k == ScriptEvent::Kind::Screenshot;
+    return k == ScriptEvent::Kind::Dump || k == ScriptEvent::Kind::Screenshot ||
+           k == ScriptEvent::Kind::Check;
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <vector>
 
 struct ScriptEvent {
-    enum class Kind { Touch, Down, Move, Up, Back, Dump, Screenshot };
+    enum class Kind { Touch, Down, Move, Up, Back, Dump, Screenshot, Check };
     long frame = 0;
     Kind kind = Kind::Touch;
     float x = 0, y = 0;  // design points, origin bottom-left
-    std::string file;
+    std::string file;    // dump and screenshot: the file; check: the prefix of its three files
     int line = 0;
 };
 
