@@ -17,8 +17,9 @@
 
 namespace {
 
-// The asset generator's list of the pictures it drew text into, one a line, tab-separated: the picture's
-// name, the point size, the text's box in the picture, "free" or "plate", ... (see tools/screencheck).
+// The asset generator's list of the texts it drew into pictures, one a line, tab-separated: the picture's
+// name, its width and height, the point size, the text's box in the picture, "plate" or "free", ...
+// Only free-standing texts are hidden: a caption on its own plate would take the plate with it.
 constexpr const char* kTextPictureList = "text-pictures.txt";
 
 void eachNode(tern::Node* node, const std::function<void(tern::Node*)>& visit) {

@@ -38,20 +38,22 @@ struct Screen {
 
     // A layer of the scene (a screen or a dialog); its nodes are added to it.
     json& layer() {
-        tree["children"].push_back({{"kind", "Layer"}, {"box", {0, 0, 800, 480}}, {"children", json::array()}});
+        tree["children"].push_back(
+            {{"kind", "Layer"}, {"box", {0, 0, 800, 480}}, {"children", json::array()}});
         return tree["children"].back();
     }
 
     // A label whose glyphs (stripes across its line) are drawn in `ink` into the shown frame.
     static json label(const std::string& text, const Box& line, double points = 20, Box box = {}) {
         if (box.empty()) box = line;
-        return {{"kind", "LabelTTF"},      {"text", text},      {"box", {box.x, box.y, box.w, box.h}},
-                {"font_size", points},     {"missing", ""},     {"lines", {{line.x, line.y, line.w, line.h}}},
+        return {{"kind", "LabelTTF"},       {"text", text},  {"box", {box.x, box.y, box.w, box.h}},
+                {"font_size", points},      {"missing", ""}, {"lines", {{line.x, line.y, line.w, line.h}}},
                 {"children", json::array()}};
     }
 
     void glyphs(const Box& line, Rgb ink = kInk) {
-        for (double x = line.x + 1; x + 2 <= line.right(); x += 4) paint(shown, {x, line.y + 2, 2, line.h - 4}, ink);
+        for (double x = line.x + 1; x + 2 <= line.right(); x += 4)
+            paint(shown, {x, line.y + 2, 2, line.h - 4}, ink);
     }
 
     void add(json& parent, const json& node) { parent["children"].push_back(node); }
@@ -63,7 +65,10 @@ struct Screen {
     }
 
     static json sprite(const std::string& frame, const Box& box) {
-        return {{"kind", "Sprite"}, {"frame", frame}, {"box", {box.x, box.y, box.w, box.h}}, {"children", json::array()}};
+        return {{"kind", "Sprite"},
+                {"frame", frame},
+                {"box", {box.x, box.y, box.w, box.h}},
+                {"children", json::array()}};
     }
 
     Report check() const { return checkScreen(tree, shown, plain, pictures); }
@@ -109,7 +114,9 @@ TEST(ScreenCheck, TextCutByTheScreenItsBoxOrItsPanel) {
     json& hub = s.layer();
     s.addLabel(hub, "Weekly ranking ends in 5 day(s)", {94, -3, 247, 21}, 18);
     s.addLabel(hub, "A description longer than its box", {300, 300, 260, 20}, 20, {300, 300, 200, 20});
-    json list = {{"kind", "ScrollView"}, {"box", {0, 0, 200, 200}}, {"clip", {0, 0, 200, 200}},
+    json list = {{"kind", "ScrollView"},
+                 {"box", {0, 0, 200, 200}},
+                 {"clip", {0, 0, 200, 200}},
                  {"children", json::array()}};
     list["children"].push_back(Screen::label("Nickname", {150, 100, 100, 20}));
     s.glyphs({150, 100, 100, 20});
@@ -212,7 +219,8 @@ TEST(ScreenCheck, TheGeneratorMarksTheTextItDrawsWithItsSize) {
     EXPECT_FALSE(word.texts().front().onPlate);  // on transparent pixels: measured on the screen
     EXPECT_TRUE(painter.paint({40, 40, "coin", assetgen::Rgba::parse("#f5c518"), ""}).texts().empty());
     int problems = 0;
-    PictureTexts listed = parsePictureTexts(assetgen::textPictureLine("alert_button.png", button, ok), problems);
+    PictureTexts listed =
+        parsePictureTexts(assetgen::textPictureLine("alert_button.png", button, ok), problems);
     EXPECT_EQ(problems, 0);
     ASSERT_EQ(listed["alert_button.png"].size(), 1u);
     EXPECT_EQ(listed["alert_button.png"][0].points, ok.pointSize);
