@@ -62,6 +62,7 @@ void apply(const ScriptEvent& event) {
         case ScriptEvent::Kind::Dump:
         case ScriptEvent::Kind::Screenshot:
         case ScriptEvent::Kind::Check:
+        case ScriptEvent::Kind::Wait:
             break;
     }
 }

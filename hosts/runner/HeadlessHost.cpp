@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Director.h"
 #include "engine/render/NullRenderer.h"
@@ -64,6 +65,7 @@ private:
             }
             std::vector<ScriptEvent> events = script_.eventsAt(frame);
             for (const ScriptEvent& e : events) FrameInput::apply(e);
+            waitFor(events);
             bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());
             director->setRenderer(shoot ? offscreen() : &nullRenderer_);
             if (runStart_) runStart_->beforeFrame();
@@ -77,6 +79,13 @@ private:
         seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         director->setRenderer(&nullRenderer_);
         return frame;
+    }
+
+    // Frames run far faster than a server answers: a script waits in real time for the replies it needs.
+    static void waitFor(const std::vector<ScriptEvent>& events) {
+        for (const ScriptEvent& e : events)
+            if (e.kind == ScriptEvent::Kind::Wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(e.milliseconds));
     }
 
     static bool wantsScreenshot(const std::vector<ScriptEvent>& events) {

@@ -64,6 +64,12 @@ struct Screen {
         glyphs(line, ink);
     }
 
+    // An opaque picture drawn over whatever is there, in both frames.
+    void opaque(const Box& box, Rgb colour) {
+        paint(shown, box, colour);
+        paint(plain, box, colour);
+    }
+
     static json sprite(const std::string& frame, const Box& box) {
         return {{"kind", "Sprite"},
                 {"frame", frame},
@@ -135,6 +141,9 @@ TEST(ScreenCheck, TextCoveredByAPictureDrawnAboveIt) {
     json& shop = s.layer();
     s.addLabel(shop, "Sprint: dash at the start of a run", {100, 100, 200, 16}, 14);
     s.add(shop, Screen::sprite("draw_btn_1.png", {250, 90, 85, 40}));  // the Buy button over its end
+    s.opaque({250, 90, 85, 40}, Rgb{63, 163, 77});
+    s.addLabel(shop, "READY", {500, 60, 160, 36}, 30);
+    s.add(shop, Screen::sprite("shine.png", {600, 50, 60, 90}));  // a glint the letters show through
     s.addLabel(shop, "Under its own icon", {100, 300, 100, 16}, 14);
     json below = Screen::sprite("panel.png", {90, 290, 200, 40});
     below["z"] = -1;  // drawn before its parent, so below the texts
@@ -142,6 +151,7 @@ TEST(ScreenCheck, TextCoveredByAPictureDrawnAboveIt) {
     Report r = s.check();
     EXPECT_EQ(kindsFor(r, "Sprint: dash at the start of a run"), Kinds{"covered"});
     EXPECT_TRUE(kindsFor(r, "Under its own icon").empty());
+    EXPECT_TRUE(kindsFor(r, "READY").empty());
 }
 
 TEST(ScreenCheck, ADialogOverAScreenHidesThatScreensTexts) {

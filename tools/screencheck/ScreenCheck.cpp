@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "tools/screencheck/Contrast.h"
@@ -13,6 +14,14 @@ namespace {
 
 // Boxes of texts that touch or graze by this much (design points) still read.
 constexpr double kSlack = 1.0;
+
+// Where a node is drawn: the clipping panels around it, its ancestors, and the layer it belongs to (the
+// nearest node around it that spans the whole screen, as a screen or a dialog over it does).
+struct Place {
+    std::vector<Box> clips;
+    std::vector<std::string> ancestors;
+    std::string layer;
+};
 
 struct TextItem {
     std::string path;
@@ -25,15 +34,15 @@ struct TextItem {
     std::string missing;
     bool onPlate = false;
     double plateContrast = 0;
-    std::vector<Box> clips;  // the clipping panels it is drawn inside
+    Place place;
     int order = 0;
-    std::vector<std::string> ancestors;
 };
 
 struct Cover {
     std::string path;
     Box box;
     int order = 0;
+    std::string layer;
 };
 
 Box boxOf(const nlohmann::json& value) {
@@ -59,29 +68,35 @@ bool blank(const std::string& text) {
 // the texts and what may cover them.
 class ScreenReader {
 public:
-    explicit ScreenReader(const PictureTexts& pictures) : pictures_(pictures) {}
+    ScreenReader(const PictureTexts& pictures, const Box& screen) : pictures_(pictures), screen_(screen) {}
 
-    void read(const nlohmann::json& node, const std::string& path, std::vector<Box> clips,
-              std::vector<std::string> ancestors) {
+    void read(const nlohmann::json& node, const std::string& path, Place place) {
         if (!node.value("visible", true) || node.value("shown_opacity", 255) == 0) return;
-        if (node.contains("clip")) {
-            clips.push_back(boxOf(node["clip"]));
-        }
+        if (isLayer(node)) place.layer = path;
         const nlohmann::json& children =
             node.contains("children") ? node["children"] : nlohmann::json::array();
-        std::vector<std::string> below = ancestors;
-        below.push_back(path);
+        Place inside = place;
+        inside.ancestors.push_back(path);
+        if (node.contains("clip")) inside.clips.push_back(boxOf(node["clip"]));
         size_t i = 0;
         for (; i < children.size() && children[i].value("z", 0) < 0; ++i)
-            read(children[i], childPath(path, children[i], i), clips, below);
-        drawSelf(node, path, clips, ancestors);
-        for (; i < children.size(); ++i) read(children[i], childPath(path, children[i], i), clips, below);
+            read(children[i], childPath(path, children[i], i), inside);
+        drawSelf(node, path, place);
+        for (; i < children.size(); ++i) read(children[i], childPath(path, children[i], i), inside);
     }
 
     std::vector<TextItem> texts;
     std::vector<Cover> covers;
 
 private:
+    bool isLayer(const nlohmann::json& node) const {
+        std::string kind = node.value("kind", std::string());
+        if (kind == "Menu" || kind == "Sprite" || kind == "Scale9Sprite" || node.contains("lines"))
+            return false;
+        return contains(boxOf(node.value("box", nlohmann::json())), screen_, kSlack) &&
+               contains(screen_, boxOf(node.value("box", nlohmann::json())), kSlack);
+    }
+
     static std::string childPath(const std::string& parent, const nlohmann::json& child, size_t index) {
         std::string step = child.value("kind", std::string("Node"));
         int tag = child.value("tag", -1);
@@ -89,26 +104,25 @@ private:
         return parent + "/" + step + "[" + std::to_string(index) + "]";
     }
 
-    void drawSelf(const nlohmann::json& node, const std::string& path, const std::vector<Box>& clips,
-                  const std::vector<std::string>& ancestors) {
+    void drawSelf(const nlohmann::json& node, const std::string& path, const Place& place) {
         int order = next_++;
         std::string kind = node.value("kind", std::string());
         Box box = boxOf(node.value("box", nlohmann::json()));
         if (node.contains("lines")) {
-            addLabel(node, path, box, clips, ancestors, order);
+            addLabel(node, path, box, place, order);
             return;
         }
         bool picture = kind == "Sprite" || kind == "Scale9Sprite";
         if (picture || kind == "LayerColor" || kind == "ProgressTimer")
-            if (!box.empty()) covers.push_back({path, box, order});
+            if (!box.empty()) covers.push_back({path, box, order, place.layer});
         if (!picture) return;
         auto it = pictures_.find(node.value("frame", std::string()));
         if (it == pictures_.end()) return;
-        for (const PictureText& t : it->second) addPictureText(t, path, box, clips, ancestors, order);
+        for (const PictureText& t : it->second) addPictureText(t, path, box, place, order);
     }
 
-    void addLabel(const nlohmann::json& node, const std::string& path, const Box& box,
-                  const std::vector<Box>& clips, const std::vector<std::string>& ancestors, int order) {
+    void addLabel(const nlohmann::json& node, const std::string& path, const Box& box, const Place& place,
+                  int order) {
         TextItem item;
         item.text = node.value("text", std::string());
         for (const auto& line : node["lines"]) item.lines.push_back(boxOf(line));
@@ -119,14 +133,13 @@ private:
         item.boxed = node.value("kind", std::string()) == "LabelTTF";
         item.points = node.value("font_size", 0.0);
         item.missing = node.value("missing", std::string());
-        item.clips = clips;
+        item.place = place;
         item.order = order;
-        item.ancestors = ancestors;
         texts.push_back(item);
     }
 
-    void addPictureText(const PictureText& t, const std::string& path, const Box& box,
-                        const std::vector<Box>& clips, const std::vector<std::string>& ancestors, int order) {
+    void addPictureText(const PictureText& t, const std::string& path, const Box& box, const Place& place,
+                        int order) {
         if (box.empty() || t.pictureWidth <= 0 || t.pictureHeight <= 0 || blank(t.text)) return;
         double sx = box.w / t.pictureWidth, sy = box.h / t.pictureHeight;
         TextItem item;
@@ -139,18 +152,19 @@ private:
         item.missing = t.missing;
         item.onPlate = t.onPlate;
         item.plateContrast = t.contrast;
-        item.clips = clips;
+        item.place = place;
         item.order = order;
-        item.ancestors = ancestors;
         texts.push_back(item);
     }
 
     const PictureTexts& pictures_;
+    Box screen_;
     int next_ = 0;
 };
 
 bool isAncestor(const TextItem& text, const std::string& path) {
-    return std::find(text.ancestors.begin(), text.ancestors.end(), path) != text.ancestors.end();
+    const std::vector<std::string>& above = text.place.ancestors;
+    return std::find(above.begin(), above.end(), path) != above.end();
 }
 
 bool overlaps(const Box& a, const Box& b) {
@@ -162,7 +176,7 @@ double measureContrast(const TextItem& text, const Frame& shown, const Frame& wi
     if (text.onPlate) return text.plateContrast;
     ContrastMeter meter;
     Box area = intersection(text.ink, {0, 0, double(shown.width), double(shown.height)});
-    for (const Box& clip : text.clips) area = intersection(area, clip);
+    for (const Box& clip : text.place.clips) area = intersection(area, clip);
     if (area.empty() || shown.rgba.size() != withoutText.rgba.size()) return 1.0;
     int x0 = int(std::floor(area.x)), x1 = int(std::ceil(area.right()));
     int y0 = int(std::floor(area.y)), y1 = int(std::ceil(area.top()));
@@ -199,21 +213,39 @@ private:
     // above it, or under any picture of a layer drawn over its own (a dialog over a screen).
     bool isSeen(const TextItem& text) const {
         if (!overlaps(text.ink, {0, 0, double(shown_.width), double(shown_.height)})) return false;
-        for (const Box& clip : text.clips)
+        for (const Box& clip : text.place.clips)
             if (!overlaps(text.ink, clip)) return false;
         for (const Cover& cover : screen_.covers) {
             if (cover.order <= text.order || isAncestor(text, cover.path)) continue;
             if (contains(cover.box, text.ink, kSlack)) return false;
-            if (layerOf(cover.path) != layerOf(text.path) && overlaps(cover.box, text.ink)) return false;
+            if (cover.layer != text.place.layer && overlaps(cover.box, text.ink)) return false;
         }
         return true;
     }
 
-    // The scene's child a node belongs to: the screen or the dialog over it.
-    static std::string layerOf(const std::string& path) {
-        size_t first = path.find('/');
-        if (first == std::string::npos) return path;
-        return path.substr(0, path.find('/', first + 1));
+    // Pixels of the box the texts changed, per pixel of the box.
+    double changedShare(const Box& box) const {
+        Box area = intersection(box, {0, 0, double(shown_.width), double(shown_.height)});
+        if (area.empty() || shown_.rgba.size() != withoutText_.rgba.size()) return 0;
+        int x0 = int(std::floor(area.x)), x1 = int(std::ceil(area.right()));
+        int y0 = int(std::floor(area.y)), y1 = int(std::ceil(area.top()));
+        int changed = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                size_t at = (size_t(shown_.height - 1 - y) * size_t(shown_.width) + size_t(x)) * 4;
+                changed += std::memcmp(&shown_.rgba[at], &withoutText_.rgba[at], 3) != 0;
+            }
+        return double(changed) / ((x1 - x0) * (y1 - y0));
+    }
+
+    // A picture over part of a text covers it when the glyphs show there far less than elsewhere in the
+    // text: a glint or a glass drawn over letters leaves them readable.
+    bool covers(const Cover& cover, const TextItem& text) const {
+        if (cover.order <= text.order || isAncestor(text, cover.path) || cover.path == text.path ||
+            cover.layer != text.place.layer || !overlaps(cover.box, text.ink))
+            return false;
+        if (text.onPlate) return true;
+        return changedShare(intersection(cover.box, text.ink)) < 0.5 * changedShare(text.ink);
     }
 
     void add(const TextItem& text, const std::string& kind, const Box& other, const std::string& otherPath,
@@ -231,13 +263,11 @@ private:
                     add(text, "cut-box", text.own, text.path, "a line runs out of the label's own box");
                     break;
                 }
-        for (const Box& clip : text.clips)
+        for (const Box& clip : text.place.clips)
             if (!contains(clip, text.ink, kSlack))
                 add(text, "cut-panel", clip, "", "cut by the panel that clips it");
         for (const Cover& cover : screen_.covers)
-            if (cover.order > text.order && !isAncestor(text, cover.path) && cover.path != text.path &&
-                layerOf(cover.path) == layerOf(text.path) && overlaps(cover.box, text.ink))
-                add(text, "covered", cover.box, cover.path, "a picture drawn above it");
+            if (covers(cover, text)) add(text, "covered", cover.box, cover.path, "a picture drawn above it");
         double contrast = measureContrast(text, shown_, withoutText_);
         double needed = text.points >= kLargePoints ? kLargeContrast : kContrast;
         char detail[96];
@@ -254,9 +284,12 @@ private:
         report_.checked.push_back({text.path, text.text, text.ink, text.points, contrast});
     }
 
-    // The text drawn later lies over the other.
+    // The text drawn later lies over the other. Line boxes hold the font's whole line height, so two
+    // lines that graze by a fifth of the lower one's height do not touch in ink.
     void checkPair(const TextItem& a, const TextItem& b) {
-        if (a.path == b.path || !overlaps(a.ink, b.ink)) return;
+        if (a.path == b.path) return;
+        Box common = intersection(a.ink, b.ink);
+        if (common.w <= kSlack || common.h <= std::max(kSlack, 0.2 * std::min(a.ink.h, b.ink.h))) return;
         const TextItem& above = a.order > b.order ? a : b;
         const TextItem& below = a.order > b.order ? b : a;
         add(above, "overlap", below.ink, below.path, "over the text \"" + below.text + "\"");
@@ -329,8 +362,8 @@ PictureTexts parsePictureTexts(const std::string& content, int& problems) {
 
 Report checkScreen(const nlohmann::json& tree, const Frame& shown, const Frame& withoutText,
                    const PictureTexts& pictures) {
-    ScreenReader reader(pictures);
-    if (tree.is_object()) reader.read(tree, tree.value("kind", std::string("Scene")), {}, {});
+    ScreenReader reader(pictures, {0, 0, double(shown.width), double(shown.height)});
+    if (tree.is_object()) reader.read(tree, tree.value("kind", std::string("Scene")), {});
     Report report;
     Checker(reader, shown, withoutText, report).run();
     return report;

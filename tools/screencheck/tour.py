@@ -12,9 +12,12 @@ import argparse
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
+import time
+import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # No screen of the tour talks to a ranking server: this port has nothing listening.
@@ -27,6 +30,53 @@ SETTINGS = (95, 455)
 HELP = (33, 447)
 HERO = (715, 364)
 START = (585, 80)
+
+
+# Other players of the week: long names in several scripts, each as its game would upload it.
+NAMES = ["Maximilian Longstride", "Александра Быстрая", "Χριστόφορος Δρομέας", "王小明超级跑者",
+         "محمد العداء السريع", "אליעזר הרץ המהיר", "राहुल तेज़ धावक", "สมชาย นักวิ่งเร็ว",
+         "Jean-Baptiste Coureur", "김민준 달리기선수", "Ólafur Hlaupari", "Zofia Biegaczka"]
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class RankingServer:
+    """The project's ranking server on a free loopback port, with `players` other players seeded."""
+
+    def __init__(self, build, folder, players, spends):
+        self.port = free_port()
+        self.url = "http://127.0.0.1:%d" % self.port
+        server = os.path.join(build, "server", "ranking-server")
+        self.process = subprocess.Popen([server, "--listen", "127.0.0.1:%d" % self.port, "--db",
+                                         os.path.join(folder, "ranking.db")],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_ready()
+        for i in range(players):
+            name = NAMES[i % len(NAMES)] + ("" if i < len(NAMES) else " %d" % (i // len(NAMES)))
+            self.seed(name, 90000 - i * 1700, (400 - i * 11) if spends else 0, i)
+
+    def wait_ready(self):
+        for _ in range(100):
+            try:
+                with socket.create_connection(("127.0.0.1", self.port), timeout=0.2):
+                    return
+            except OSError:
+                time.sleep(0.05)
+        raise SystemExit("the ranking server did not start")
+
+    def seed(self, nick, run, diamond, i):
+        body = json.dumps({"gameid": 1, "version": 1, "chnlid": "", "account": "", "nick": nick,
+                           "roleid": i % 3, "level": 1 + i % 9, "run": run, "diamond": diamond}).encode()
+        request = urllib.request.Request(self.url + "/updaterole", body)
+        urllib.request.urlopen(request, timeout=5).read()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
 
 
 def touch(frame, point):
@@ -60,6 +110,35 @@ SESSIONS = [
             (620, "help", ["Tap the jump side to jump (twice in the air), the other side to attack. Full mana: tap the skill!"]),
             (780, "shop", ["Item Shop", "Buy"]),
             (940, "heroes", ["No special skill. A steady all-rounder."]),
+        ],
+    },
+    {
+        # Both boards filled by 35 players; a listed player's information, the own information, the
+        # nickname editor and the rules.
+        "name": "ranking",
+        "options": HUB + ["--profile-set", "nick=Rookie"],
+        "ranking": (35, True),
+        "input": [touch(240, CLAIM), "300 wait 1500", touch(420, (291, 388)), "430 wait 500",
+                  touch(500, (200, 260)), "510 wait 500", touch(580, (137, 397)), touch(640, (200, 330)),
+                  "650 wait 500", touch(720, (328, 328)), "800 back", "840 back", touch(900, (218, 25)),
+                  "910 wait 500"],
+        "checks": [
+            (400, "ranking-score", ["Maximilian Longstride"]),
+            (480, "ranking-fortune", ["Maximilian Longstride"]),
+            (560, "ranking-player", ["Run far, hit hard!"]),
+            (700, "ranking-own", ["Rookie"]),
+            (780, "nickname-editor", []),
+            (980, "ranking-rules", []),
+        ],
+    },
+    {
+        # Nobody has spent diamonds this week: the fortune board is empty.
+        "name": "ranking-empty-fortune",
+        "options": HUB,
+        "ranking": (35, False),
+        "input": [touch(240, CLAIM), "300 wait 1500", touch(420, (291, 388)), "430 wait 500"],
+        "checks": [
+            (500, "fortune-empty", []),
         ],
     },
     {
@@ -115,9 +194,23 @@ def reached(prefix, wanted, pictures):
     return [w for w in wanted if w not in names]
 
 
-def play(runner, session, out):
+def play(build, session, out):
+    runner = os.path.join(build, "hosts", "runner")
     folder = os.path.join(out, session["name"])
     os.makedirs(folder, exist_ok=True)
+    server = None
+    ranking = NO_SERVER
+    if "ranking" in session:
+        server = RankingServer(build, folder, *session["ranking"])
+        ranking = server.url
+    try:
+        return launch(runner, session, folder, out, ranking)
+    finally:
+        if server:
+            server.stop()
+
+
+def launch(runner, session, folder, out, ranking):
     lines = list(session["input"])
     for frame, name, _ in session["checks"]:
         lines.append("%d check %s" % (frame, os.path.join(out, name)))
@@ -126,7 +219,7 @@ def play(runner, session, out):
         f.write("\n".join(lines) + "\n")
     last = max(frame for frame, _, _ in session["checks"])
     command = [runner, "--headless", "--frames", str(last + 1), "--script", script,
-               "--data-dir", os.path.join(folder, "data"), "--ranking-url", NO_SERVER] + session["options"]
+               "--data-dir", os.path.join(folder, "data"), "--ranking-url", ranking] + session["options"]
     result = subprocess.run(command, capture_output=True, text=True, timeout=600)
     if result.returncode != 0:
         print("FAIL  session %s: the runner failed (%d)\n%s" % (session["name"], result.returncode,
@@ -142,7 +235,6 @@ def main():
     parser.add_argument("--only", nargs="*", help="sessions to play (all by default)")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    runner = os.path.join(build, "hosts", "runner")
     tool = os.path.join(build, "tools", "screencheck")
     assets = os.path.join(build, "assets")
     out = args.out or tempfile.mkdtemp(prefix="screen-tour-")
@@ -153,7 +245,7 @@ def main():
     for session in SESSIONS:
         if args.only and session["name"] not in args.only:
             continue
-        if not play(runner, session, out):
+        if not play(build, session, out):
             ok = False
             continue
         for _, name, wanted in session["checks"]:
