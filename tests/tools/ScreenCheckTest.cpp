@@ -109,10 +109,15 @@ TEST(ScreenCheck, TextOverTextAndOverAPictureHoldingText) {
     s.add(hub, Screen::sprite("text_magnet.png", {400, 200, 100, 30}));
     s.glyphs({400, 200, 100, 30});
     s.addLabel(hub, "Flying items longer", {450, 205, 150, 20});
+    s.addLabel(hub, "50", {393, 117, 36, 30}, 22);
+    s.addLabel(hub, "Buy", {430, 116, 55, 27}, 25);   // one word to a reader: "50Buy"
+    s.addLabel(hub, "Back", {217, 121, 71, 23}, 25);  // a button's width away
     Report r = s.check();
     EXPECT_EQ(kindsFor(r, "12345"), Kinds{"overlap"});
     EXPECT_EQ(kindsFor(r, "Flying items longer"), Kinds{"overlap"});
     EXPECT_TRUE(kindsFor(r, "Best Distance").empty());  // reported once, on the text drawn above
+    EXPECT_EQ(kindsFor(r, "Buy"), Kinds{"overlap"});
+    EXPECT_TRUE(kindsFor(r, "Back").empty());
 }
 
 TEST(ScreenCheck, TextCutByTheScreenItsBoxOrItsPanel) {

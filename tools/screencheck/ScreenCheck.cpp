@@ -60,6 +60,18 @@ Box unionOf(const std::vector<Box>& boxes) {
     return out;
 }
 
+// A text field of a node; anything else (a game object may report a number under a name) reads as
+// empty, or as `fallback`.
+std::string field(const nlohmann::json& node, const char* key, const std::string& fallback = {}) {
+    auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+double number(const nlohmann::json& node, const char* key, double fallback) {
+    auto it = node.find(key);
+    return it != node.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
 bool blank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
@@ -71,7 +83,9 @@ public:
     ScreenReader(const PictureTexts& pictures, const Box& screen) : pictures_(pictures), screen_(screen) {}
 
     void read(const nlohmann::json& node, const std::string& path, Place place) {
-        if (!node.value("visible", true) || node.value("shown_opacity", 255) == 0) return;
+        if (!!(node.contains("visible") && node["visible"].is_boolean() && !node["visible"].get<bool>()) ||
+            number(node, "shown_opacity", 255) == 0)
+            return;
         if (isLayer(node)) place.layer = path;
         const nlohmann::json& children =
             node.contains("children") ? node["children"] : nlohmann::json::array();
@@ -79,7 +93,7 @@ public:
         inside.ancestors.push_back(path);
         if (node.contains("clip")) inside.clips.push_back(boxOf(node["clip"]));
         size_t i = 0;
-        for (; i < children.size() && children[i].value("z", 0) < 0; ++i)
+        for (; i < children.size() && number(children[i], "z", 0) < 0; ++i)
             read(children[i], childPath(path, children[i], i), inside);
         drawSelf(node, path, place);
         for (; i < children.size(); ++i) read(children[i], childPath(path, children[i], i), inside);
@@ -90,7 +104,7 @@ public:
 
 private:
     bool isLayer(const nlohmann::json& node) const {
-        std::string kind = node.value("kind", std::string());
+        std::string kind = field(node, "kind");
         if (kind == "Menu" || kind == "Sprite" || kind == "Scale9Sprite" || node.contains("lines"))
             return false;
         return contains(boxOf(node.value("box", nlohmann::json())), screen_, kSlack) &&
@@ -98,15 +112,15 @@ private:
     }
 
     static std::string childPath(const std::string& parent, const nlohmann::json& child, size_t index) {
-        std::string step = child.value("kind", std::string("Node"));
-        int tag = child.value("tag", -1);
+        std::string step = field(child, "kind", "Node");
+        int tag = static_cast<int>(number(child, "tag", -1));
         if (tag != -1) step += "#" + std::to_string(tag);
         return parent + "/" + step + "[" + std::to_string(index) + "]";
     }
 
     void drawSelf(const nlohmann::json& node, const std::string& path, const Place& place) {
         int order = next_++;
-        std::string kind = node.value("kind", std::string());
+        std::string kind = field(node, "kind");
         Box box = boxOf(node.value("box", nlohmann::json()));
         if (node.contains("lines")) {
             addLabel(node, path, box, place, order);
@@ -116,7 +130,7 @@ private:
         if (picture || kind == "LayerColor" || kind == "ProgressTimer")
             if (!box.empty()) covers.push_back({path, box, order, place.layer});
         if (!picture) return;
-        auto it = pictures_.find(node.value("frame", std::string()));
+        auto it = pictures_.find(field(node, "frame"));
         if (it == pictures_.end()) return;
         for (const PictureText& t : it->second) addPictureText(t, path, box, place, order);
     }
@@ -124,15 +138,15 @@ private:
     void addLabel(const nlohmann::json& node, const std::string& path, const Box& box, const Place& place,
                   int order) {
         TextItem item;
-        item.text = node.value("text", std::string());
+        item.text = field(node, "text");
         for (const auto& line : node["lines"]) item.lines.push_back(boxOf(line));
         if (blank(item.text) || item.lines.empty()) return;
         item.path = path;
         item.ink = unionOf(item.lines);
         item.own = box;
-        item.boxed = node.value("kind", std::string()) == "LabelTTF";
-        item.points = node.value("font_size", 0.0);
-        item.missing = node.value("missing", std::string());
+        item.boxed = field(node, "kind") == "LabelTTF";
+        item.points = number(node, "font_size", 0.0);
+        item.missing = field(node, "missing");
         item.place = place;
         item.order = order;
         texts.push_back(item);
@@ -285,14 +299,22 @@ private:
     }
 
     // The text drawn later lies over the other. Line boxes hold the font's whole line height, so two
-    // lines that graze by a fifth of the lower one's height do not touch in ink.
+    // lines that graze by a fifth of the lower one's height do not touch in ink. Two texts side by side
+    // on one line with less than a fifth of their size between them run together ("50Buy").
     void checkPair(const TextItem& a, const TextItem& b) {
         if (a.path == b.path) return;
-        Box common = intersection(a.ink, b.ink);
-        if (common.w <= kSlack || common.h <= std::max(kSlack, 0.2 * std::min(a.ink.h, b.ink.h))) return;
         const TextItem& above = a.order > b.order ? a : b;
         const TextItem& below = a.order > b.order ? b : a;
-        add(above, "overlap", below.ink, below.path, "over the text \"" + below.text + "\"");
+        Box common = intersection(a.ink, b.ink);
+        double lower = std::min(a.ink.h, b.ink.h);
+        if (common.w > kSlack && common.h > std::max(kSlack, 0.2 * lower)) {
+            add(above, "overlap", below.ink, below.path, "over the text \"" + below.text + "\"");
+            return;
+        }
+        double sharedHeight = std::min(a.ink.top(), b.ink.top()) - std::max(a.ink.y, b.ink.y);
+        double gap = std::max(a.ink.x, b.ink.x) - std::min(a.ink.right(), b.ink.right());
+        if (sharedHeight >= 0.5 * lower && gap < 0.2 * std::min(a.points, b.points))
+            add(above, "overlap", below.ink, below.path, "runs into the text \"" + below.text + "\"");
     }
 
     const ScreenReader& screen_;
@@ -363,7 +385,7 @@ PictureTexts parsePictureTexts(const std::string& content, int& problems) {
 Report checkScreen(const nlohmann::json& tree, const Frame& shown, const Frame& withoutText,
                    const PictureTexts& pictures) {
     ScreenReader reader(pictures, {0, 0, double(shown.width), double(shown.height)});
-    if (tree.is_object()) reader.read(tree, tree.value("kind", std::string("Scene")), {});
+    if (tree.is_object()) reader.read(tree, field(tree, "kind", "Scene"), {});
     Report report;
     Checker(reader, shown, withoutText, report).run();
     return report;

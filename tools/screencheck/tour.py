@@ -142,29 +142,120 @@ SESSIONS = [
         ],
     },
     {
-        "name": "run",
-        "options": ["--scene", "run", "--seed", "1", "--profile-set", "isFirst=false"],
-        "input": [],
+        # The item shop's two treasure boxes, each closed, opening and open; the gold exchange.
+        "name": "boxes",
+        "options": HUB + ["--give", "itemid_currency_goldcoin=2000", "--give", "itemid_currency_diamond=200"],
+        "input": [touch(240, CLAIM), touch(320, START), touch(400, (330, 199)), touch(460, (400, 216)),
+                  touch(600, (400, 216)), touch(660, (330, 260)), touch(720, (400, 216)), touch(860, (400, 216)),
+                  touch(920, (571, 450))],
         "checks": [
-            (300, "run-hud", ["Score", "JUMP", "ATTACK"]),
+            (440, "box-closed", ["kind:OpenBoxLayer"]),
+            (470, "box-opening", ["kind:OpenBoxLayer"]),
+            (580, "box-open", ["kind:OpenBoxLayer"]),
+            (700, "great-box-closed", ["kind:OpenBoxLayer"]),
+            (730, "great-box-opening", ["kind:OpenBoxLayer"]),
+            (840, "great-box-open", ["kind:OpenBoxLayer"]),
+            (980, "gold-exchange", ["kind:GoldLayer"]),
         ],
     },
     {
-        "name": "tutorial",
-        "options": ["--scene", "tutorial", "--seed", "1"],
+        # Buying with too little gold offers the exchange.
+        "name": "gold-lack",
+        "options": HUB + ["--give", "itemid_currency_diamond=50"],
+        "input": [touch(240, CLAIM), touch(320, START), touch(400, (330, 199))],
+        "checks": [
+            (460, "gold-lack", ["text_gold_lack.png"]),
+        ],
+    },
+    {
+        # Hero selection with a locked, a bought (owned, selected) hero; the level-up at a low level.
+        "name": "heroes-low",
+        "options": HUB + ["--give", "itemid_currency_goldcoin=20000", "--give", "itemid_currency_diamond=10"],
+        "input": [touch(240, CLAIM), touch(300, HERO), touch(360, (310, 75)), touch(420, (310, 75))],
+        "checks": [
+            (340, "heroes-locked", ["kind:RoleSelectLayer"]),
+            (400, "heroes-owned", ["kind:RoleSelectLayer"]),
+            (460, "level-up-low", ["kind:UpgradeLayer"]),
+        ],
+    },
+    {
+        # Every hero owned, the first one level below the top: its level-up screen, raised to the top
+        # level, and then its card.
+        "name": "heroes-top",
+        "options": HUB + ["--give", "itemid_good_role_0=98", "--give", "itemid_good_role_1=1",
+                          "--give", "itemid_good_role_2=1", "--give", "itemid_currency_goldcoin=9000000"],
+        "input": [touch(240, CLAIM), touch(300, HERO), touch(320, (135, 75)), touch(360, (510, 77)),
+                  touch(440, (142, 397))],
+        "checks": [
+            (420, "level-up-top", ["kind:UpgradeLayer"]),
+            (480, "heroes-top", ["kind:RoleSelectLayer"]),
+        ],
+    },
+] + [
+    {
+        # The skill screen at levels 0, 5 and 10.
+        "name": "skill-%d" % level,
+        "options": HUB + ([] if level == 0 else ["--give", "itemid_good_skill_0=%d" % level]),
+        "input": [touch(240, CLAIM), touch(320, START), touch(400, (716, 267))],
+        "checks": [
+            (460, "skill-%d" % level, ["kind:SkillUpgradeLayer"]),
+        ],
+    }
+    for level in (0, 5, 10)
+] + [
+    {
+        # A run's HUD, the pause menu and the count back in.
+        "name": "run",
+        "options": ["--scene", "run", "--seed", "1", "--profile-set", "isFirst=false"],
+        "input": [touch(320, (763, 446)), touch(360, (400, 265))],
+        "checks": [
+            (300, "run-hud", ["Score", "JUMP", "ATTACK"]),
+            (340, "pause", ["kind:PauseLayer"]),
+            (370, "countdown", []),
+        ],
+    },
+    {
+        # The boss in a run of a hero at the top level.
+        "name": "boss",
+        "options": ["--scene", "run", "--seed", "1", "--bonus", "0", "--profile-set", "isFirst=false", "--autoplay",
+                    "--give", "itemid_good_role_0=99", "--give", "itemid_good_skill_0=20"],
         "input": [],
         "checks": [
-            (400, "tutorial-lesson", ["JUMP", "Score"]),
+            (1700, "run-boss", ["kind:Boss"]),
         ],
+    },
+    {
+        # A death with diamonds enough: the revive offer; declined, the result.
+        "name": "revive",
+        "options": ["--scene", "run", "--seed", "1", "--start-x", "24000", "--profile-set", "isFirst=false",
+                    "--give", "itemid_currency_diamond=20"],
+        # The second run scores no more than the first: its result has no medal.
+        "input": [touch(420, (250, 132)), touch(1010, (400, 55)), touch(1100, CLAIM), touch(1160, START),
+                  touch(1220, START), touch(1700, (250, 132))],
+        "checks": [
+            (400, "revive-offer", ["Revive to climb the ranking!"]),
+            (1000, "result-medal", ["kind:ScoreLayer"]),
+            (2300, "result-plain", ["kind:ScoreLayer"]),
+        ],
+    },
+    {
+        # The tutorial as the autoplay follows it: each lesson as it stops the world, and the end box.
+        "name": "tutorial",
+        "options": ["--scene", "tutorial", "--seed", "1", "--autoplay"],
+        "input": [],
+        "checks": [(frame + 8, "lesson-%d" % (n + 1), ["text_guide_%d.png" % (n + 1)])
+                   for n, frame in enumerate([266, 374, 562, 702, 790, 906, 1510, 1638, 1842, 2154])]
+                  + [(2878, "tutorial-end", ["guide_title.png"])],
     },
 ]
 
 
 def shown_names(node, shown=True, out=None):
-    """Frame names and texts of the nodes a player sees."""
+    """Frame names, texts and "kind:KIND" of the nodes a player sees."""
     out = set() if out is None else out
     shown = shown and node.get("visible", True) and node.get("shown_opacity", 255) > 0
     if shown:
+        out.add("kind:" + node.get("kind", ""))
         for key in ("frame", "text"):
             if node.get(key):
                 out.add(node[key])
