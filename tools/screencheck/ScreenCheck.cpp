@@ -237,29 +237,45 @@ private:
         return true;
     }
 
-    // Pixels of the box the texts changed, per pixel of the box.
-    double changedShare(const Box& box) const {
+    struct Changed {
+        double pixels = 0, area = 0;
+    };
+
+    // Pixels of the box the texts changed, and the box's pixels.
+    Changed changed(const Box& box) const {
         Box area = intersection(box, {0, 0, double(shown_.width), double(shown_.height)});
-        if (area.empty() || shown_.rgba.size() != withoutText_.rgba.size()) return 0;
+        if (area.empty() || shown_.rgba.size() != withoutText_.rgba.size()) return {};
         int x0 = int(std::floor(area.x)), x1 = int(std::ceil(area.right()));
         int y0 = int(std::floor(area.y)), y1 = int(std::ceil(area.top()));
-        int changed = 0;
+        Changed out;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 size_t at = (size_t(shown_.height - 1 - y) * size_t(shown_.width) + size_t(x)) * 4;
-                changed += std::memcmp(&shown_.rgba[at], &withoutText_.rgba[at], 3) != 0;
+                out.pixels += std::memcmp(&shown_.rgba[at], &withoutText_.rgba[at], 3) != 0;
+                out.area += 1;
             }
-        return double(changed) / ((x1 - x0) * (y1 - y0));
+        return out;
     }
 
-    // A picture over part of a text covers it when the glyphs show there far less than elsewhere in the
-    // text: a glint or a glass drawn over letters leaves them readable.
+    static double share(const Changed& c) { return c.area > 0 ? c.pixels / c.area : 0; }
+
+    // A picture over part of a text covers it when the glyphs show there far less than in the rest of
+    // the same lines (a glint over letters leaves them readable); a picture across the whole text's
+    // width, when it also takes two fifths of its height. A sliver over the lines' empty top or bottom
+    // covers nothing.
     bool covers(const Cover& cover, const TextItem& text) const {
         if (cover.order <= text.order || isAncestor(text, cover.path) || cover.path == text.path ||
-            cover.layer != text.place.layer || !overlaps(cover.box, text.ink))
+            cover.layer != text.place.layer)
             return false;
+        Box common = intersection(cover.box, text.ink);
+        if (common.w <= kSlack || common.h <= std::max(kSlack, 0.2 * text.ink.h)) return false;
         if (text.onPlate) return true;
-        return changedShare(intersection(cover.box, text.ink)) < 0.5 * changedShare(text.ink);
+        Changed under = changed(common);
+        if (common.w >= text.ink.w - kSlack)
+            return common.h >= 0.4 * text.ink.h && share(under) < 0.5 * share(changed(text.ink));
+        Changed band = changed({text.ink.x, common.y, text.ink.w, common.h});
+        Changed beside{band.pixels - under.pixels, band.area - under.area};
+        return share(under) < 0.5 * share(beside);
     }
 
     void add(const TextItem& text, const std::string& kind, const Box& other, const std::string& otherPath,

@@ -44,20 +44,24 @@ def free_port():
         return s.getsockname()[1]
 
 
+def player_name(i):
+    return NAMES[i % len(NAMES)] + ("" if i < len(NAMES) else " %d" % (i // len(NAMES)))
+
+
 class RankingServer:
     """The project's ranking server on a free loopback port, with `players` other players seeded."""
 
-    def __init__(self, build, folder, players, spends):
+    def __init__(self, build, folder, players=0, spends=False, now=None):
         self.port = free_port()
         self.url = "http://127.0.0.1:%d" % self.port
-        server = os.path.join(build, "server", "ranking-server")
-        self.process = subprocess.Popen([server, "--listen", "127.0.0.1:%d" % self.port, "--db",
-                                         os.path.join(folder, "ranking.db")],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        command = [os.path.join(build, "server", "ranking-server"), "--listen", "127.0.0.1:%d" % self.port,
+                   "--db", os.path.join(folder, "ranking.db")] + (["--now", now] if now else [])
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.wait_ready()
+        # The fortune board's first rows are other players than the score board's, so that both show
+        # names of other scripts.
         for i in range(players):
-            name = NAMES[i % len(NAMES)] + ("" if i < len(NAMES) else " %d" % (i // len(NAMES)))
-            self.seed(name, 90000 - i * 1700, (400 - i * 11) if spends else 0, i)
+            self.seed(player_name(i), 90000 - i * 1700, (400 - ((i - 4) % players) * 11) if spends else 0, i)
 
     def wait_ready(self):
         for _ in range(100):
@@ -69,10 +73,11 @@ class RankingServer:
         raise SystemExit("the ranking server did not start")
 
     def seed(self, nick, run, diamond, i):
+        """Uploads a player's week; their account id."""
         body = json.dumps({"gameid": 1, "version": 1, "chnlid": "", "account": "", "nick": nick,
                            "roleid": i % 3, "level": 1 + i % 9, "run": run, "diamond": diamond}).encode()
         request = urllib.request.Request(self.url + "/updaterole", body)
-        urllib.request.urlopen(request, timeout=5).read()
+        return json.loads(urllib.request.urlopen(request, timeout=5).read())["account"]
 
     def stop(self):
         self.process.terminate()
@@ -124,7 +129,7 @@ SESSIONS = [
                   "910 wait 500"],
         "checks": [
             (400, "ranking-score", ["Maximilian Longstride"]),
-            (480, "ranking-fortune", ["Maximilian Longstride"]),
+            (480, "ranking-fortune", ["محمد العداء السريع"]),
             (560, "ranking-player", ["Run far, hit hard!"]),
             (700, "ranking-own", ["Rookie"]),
             (780, "nickname-editor", []),
@@ -141,6 +146,21 @@ SESSIONS = [
             (500, "fortune-empty", []),
         ],
     },
+] + [
+    {
+        # The first launch of a week shows last week's settlement, with the player's place on it.
+        "name": "settlement-%d" % place,
+        "options": HUB,
+        "last_week_place": place,
+        "input": ["60 wait 1500", touch(240, CLAIM), "250 wait 500", touch(420, (400, 25))],
+        "checks": [
+            (400, "settlement-top-%d" % place, ["kind:SettleRewardLayer"]),
+            # Places in the top 30 win diamonds; further down the week ends on the hub.
+            (480, "settlement-place-%d" % place, ["You placed this week!"] if place <= 30 else ["READY"]),
+        ],
+    }
+    for place in (1, 12, 120)
+] + [
     {
         # The item shop's two treasure boxes, each closed, opening and open; the gold exchange.
         "name": "boxes",
@@ -285,12 +305,34 @@ def reached(prefix, wanted, pictures):
     return [w for w in wanted if w not in names]
 
 
+LAST_WEEK = "2026-12-24 10:00:00"  # a Thursday; the week after starts on Saturday the 26th
+
+
+def last_week_place(build, folder, place):
+    """Last week's score board, 150 players long, with the player's account at `place` on it; the
+    options that make the game that player."""
+    server = RankingServer(build, folder, now=LAST_WEEK)
+    try:
+        for i in range(150):
+            server.seed(player_name(i), 100000 - i * 500, 0, i)
+        score = 200000 if place == 1 else 100000 - (place - 2) * 500 - 250
+        account = server.seed("Rookie", score, 0, 0)
+    finally:
+        server.stop()
+    return ["--profile-set", "account=" + account, "--profile-set", "nick=Rookie"]
+
+
 def play(build, session, out):
     runner = os.path.join(build, "hosts", "runner")
     folder = os.path.join(out, session["name"])
     os.makedirs(folder, exist_ok=True)
     server = None
     ranking = NO_SERVER
+    session = dict(session)
+    if "last_week_place" in session:
+        session["options"] = session["options"] + last_week_place(build, folder, session["last_week_place"])
+        server = RankingServer(build, folder, now=HUB[3])
+        ranking = server.url
     if "ranking" in session:
         server = RankingServer(build, folder, *session["ranking"])
         ranking = server.url
