@@ -33,7 +33,7 @@ START = (585, 80)
 
 
 # Other players of the week: long names in several scripts, each as its game would upload it.
-NAMES = ["Maximilian Longstride", "Александра Быстрая", "Χριστόφορος Δρομέας", "王小明超级跑者",
+NAMES = ["Maximilian Alexander Longstride-Worthington", "Александра Быстрая", "Χριστόφορος Δρομέας", "王小明超级跑者",
          "محمد العداء السريع", "אליעזר הרץ המהיר", "राहुल तेज़ धावक", "สมชาย นักวิ่งเร็ว",
          "Jean-Baptiste Coureur", "김민준 달리기선수", "Ólafur Hlaupari", "Zofia Biegaczka"]
 
@@ -128,7 +128,7 @@ SESSIONS = [
                   "650 wait 500", touch(720, (328, 328)), "800 back", "840 back", touch(900, (218, 25)),
                   "910 wait 500"],
         "checks": [
-            (400, "ranking-score", ["Maximilian Longstride"]),
+            (400, "ranking-score", ["Maximilian Alexander Longstride-Worthington"]),
             (480, "ranking-fortune", ["محمد العداء السريع"]),
             (560, "ranking-player", ["Run far, hit hard!"]),
             (700, "ranking-own", ["Rookie"]),
