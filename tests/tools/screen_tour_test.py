@@ -45,6 +45,8 @@ rs.check(tour.reached(prefix, ["Daily Reward", "kind:DailyRewardLayer"], picture
          "the day's reward is reached, by a picture's text and by a node kind")
 rs.check(tour.reached(prefix, ["kind:PauseLayer"], pictures) == ["kind:PauseLayer"],
          "a screen not shown is not reached")
+rs.check(tour.reached(prefix, [tour.SelectedTab("Score"), tour.SelectedTab("Fortune")], pictures)
+         == ["selected tab Fortune"], "the ranking panel opens on the score board, not the fortune board")
 
 out = subprocess.run([tool, "--assets", assets, prefix], capture_output=True, text=True)
 rs.check(out.returncode in (0, 1), "the screen check reads the frame (exit %d)" % out.returncode)

@@ -5,7 +5,8 @@ tree: the pictures and texts that show it), and runs tools/screencheck over all 
 
   tour.py [--build DIR] [--out DIR] [--only NAME...]
 
-Exit status 0 when every screen was reached and the check found nothing; the frames stay in --out
+A screen is reached when its node tree shows the pictures, texts (those drawn into pictures included),
+node kinds ("kind:NAME") or selected tabs listed for it. Exit status 0 when every screen was reached and the check found nothing; the frames stay in --out
 (default: a temporary folder, removed afterwards) for a person to look at.
 """
 import argparse
@@ -88,6 +89,30 @@ def touch(frame, point):
     return "%d touch %d %d" % (frame, point[0], point[1])
 
 
+class SelectedTab:
+    """A tab button shown selected (its plate "title_select.png") with the caption `caption`."""
+
+    def __init__(self, caption):
+        self.caption = caption
+
+    def __str__(self):
+        return "selected tab " + self.caption
+
+    def __call__(self, tree, pictures):
+        def buttons(node):
+            if node.get("kind") == "ZoButton":
+                yield node
+            for child in node.get("children", []):
+                yield from buttons(child)
+
+        for button in buttons(tree):
+            frames = [c.get("frame") for c in button.get("children", [])]
+            captions = set().union(*(pictures.get(f, set()) for f in frames if f))
+            if "title_select.png" in frames and self.caption in captions:
+                return True
+        return False
+
+
 # Each session is one launch: its options, its input, and the screens it checks at given frames with
 # what shows that screen was reached (a picture's frame name or a text, shown on the screen).
 SESSIONS = [
@@ -128,12 +153,12 @@ SESSIONS = [
                   "650 wait 500", touch(720, (328, 328)), "800 back", "840 back", touch(900, (218, 25)),
                   "910 wait 500"],
         "checks": [
-            (400, "ranking-score", ["Maximilian Alexander Longstride-Worthington"]),
-            (480, "ranking-fortune", ["محمد العداء السريع"]),
+            (400, "ranking-score", [SelectedTab("Score"), "Maximilian Alexander Longstride-Worthington"]),
+            (480, "ranking-fortune", [SelectedTab("Fortune"), "محمد العداء السريع"]),
             (560, "ranking-player", ["Run far, hit hard!"]),
             (700, "ranking-own", ["Rookie"]),
-            (780, "nickname-editor", []),
-            (980, "ranking-rules", []),
+            (780, "nickname-editor", ["kind:EditNickLayer", "kind:EditBox"]),
+            (980, "ranking-rules", ["kind:RankRuleLayer"]),
         ],
     },
     {
@@ -143,7 +168,7 @@ SESSIONS = [
         "ranking": (35, False),
         "input": [touch(240, CLAIM), "300 wait 1500", touch(420, (291, 388)), "430 wait 500"],
         "checks": [
-            (500, "fortune-empty", []),
+            (500, "fortune-empty", [SelectedTab("Fortune")]),
         ],
     },
 ] + [
@@ -231,7 +256,7 @@ SESSIONS = [
         "checks": [
             (300, "run-hud", ["Score", "JUMP", "ATTACK"]),
             (340, "pause", ["kind:PauseLayer"]),
-            (370, "countdown", []),
+            (370, "countdown", ["kind:ZoCountDownAnim"]),
         ],
     },
     {
@@ -297,12 +322,14 @@ def picture_texts(assets):
 
 
 def reached(prefix, wanted, pictures):
-    """What of `wanted` the screen lacks: a picture shows a name, or the text drawn into it."""
+    """What of `wanted` the screen lacks: a picture shows a name, or the text drawn into it; a
+    callable judges the tree itself."""
     with open(prefix + ".json") as f:
-        names = shown_names(json.load(f))
+        tree = json.load(f)
+    names = shown_names(tree)
     for name in list(names):
         names |= pictures.get(name, set())
-    return [w for w in wanted if w not in names]
+    return [str(w) for w in wanted if not (w(tree, pictures) if callable(w) else w in names)]
 
 
 LAST_WEEK = "2026-12-24 10:00:00"  # a Thursday; the week after starts on Saturday the 26th
