@@ -3,11 +3,12 @@
 frame of each (the runner's "check" script event), makes sure each screen was reached (from its node
 tree: the pictures and texts that show it), and runs tools/screencheck over all of them.
 
-  tour.py [--build DIR] [--out DIR] [--only NAME...]
+  tour.py [--build DIR] [--out DIR] [--only SESSION...]
 
 A screen is reached when its node tree shows the pictures, texts (those drawn into pictures included),
-node kinds ("kind:NAME") or selected tabs listed for it. Exit status 0 when every screen was reached and the check found nothing; the frames stay in --out
-(default: a temporary folder, removed afterwards) for a person to look at.
+node kinds ("kind:NAME") or selected tabs listed for it. Exit status 0 when every screen was reached
+and the check found nothing; the frames stay in --out (default: a temporary folder, removed
+afterwards) for a person to look at.
 """
 import argparse
 import json
