@@ -325,6 +325,8 @@ def picture_texts(assets):
 def reached(prefix, wanted, pictures):
     """What of `wanted` the screen lacks: a picture shows a name, or the text drawn into it; a
     callable judges the tree itself."""
+    if not os.path.exists(prefix + ".json"):
+        return ["frame (the runner wrote none)"]
     with open(prefix + ".json") as f:
         tree = json.load(f)
     names = shown_names(tree)
@@ -415,8 +417,8 @@ def main():
             if missing:
                 print("FAIL  %s not reached: it shows no %s" % (name, ", ".join(missing)))
                 ok = False
-            else:
-                print("ok    %s reached" % name)
+                continue
+            print("ok    %s reached" % name)
             prefixes.append(prefix)
     check = subprocess.run([tool, "--assets", assets, "--exemptions", os.path.join(HERE, "exemptions.txt"),
                             "--quiet"] + prefixes)
