@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/FontRegistry.h"
 #include "engine/text/TextWrap.h"
+#include "engine/text/Utf8.h"
 
 namespace tern {
 
@@ -141,6 +142,12 @@ void LabelTTF::relayout() {
         lines_.push_back({line, Rect(alignedX(hAlignment_, box.width, w), top, w, lineHeight)});
     }
     setContentSize(box);
+}
+
+std::string LabelTTF::missingCharacters() const {
+    TTF_Font* font = FontRegistry::getInstance()->getFont(fontName_, fontSize_);
+    return utf8::charactersWithout(text_,
+                                   [font](char32_t id) { return font && TTF_GlyphIsProvided32(font, id); });
 }
 
 void LabelTTF::rasterize() {

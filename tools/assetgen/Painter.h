@@ -35,6 +35,9 @@ public:
     void caption(Image& img, const std::string& label, float x, float y, float w, float h, Rgba colour) const;
 
 private:
+    TextMark markText(const std::string& label, int size, const Image& plate, const Image& drawn,
+                      const Image& text, int left, int top) const;
+
     using Style = std::function<void(const Painter&, Image&, const PaintDesign&)>;
     std::map<std::string, Style> styles_;
     TextRenderer& text_;
