@@ -24,8 +24,12 @@ tern::Scene* runningSceneWithTag(int tag) {
 }  // namespace
 
 void StoreEventHandler::onCurrencyBalanceChanged(const std::string& itemId, int, int amountAdded) {
+    // Stored with the purchase: the fortune board reads it, and a launch puts it right from the purchase
+    // record if a kill comes first.
     if (itemId == kItemIdDiamond && amountAdded < 0) {
-        UserDataManager::sharedUserDataManager()->addWeeklyConsume(-amountAdded);
+        UserDataManager* profile = UserDataManager::sharedUserDataManager();
+        profile->addWeeklyConsume(-amountAdded);
+        profile->saveUserData();
     }
 }
 

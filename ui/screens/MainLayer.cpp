@@ -14,6 +14,7 @@
 #include "engine/sprites/Sprite.h"
 #include "game/GameScene.h"
 #include "net/NetDataMgr.h"
+#include "platform/InventoryService.h"
 #include "platform/PlatformBridge.h"
 #include "ui/screens/DailyRewardLayer.h"
 #include "ui/screens/EditNickLayer.h"
@@ -202,8 +203,12 @@ void MainLayer::updateSelfInfo() {
 void MainLayer::updateSelfData() {
     NetDataMgr* net = NetDataMgr::getInstance();
     UserDataManager& own = profile();
-    if (!net->getAccount().empty() && net->getAccount() != own.getAccount())
+    // The account the server gives is stored as it arrives: without it the next launch would ask the
+    // server for a new one, splitting the week's score, and no settlement would be asked for.
+    if (!net->getAccount().empty() && net->getAccount() != own.getAccount()) {
         own.setAccount(net->getAccount());
+        own.saveUserData();
+    }
     // The nickname is the player's: the server's copy fills only an empty profile, since a reply from
     // before the player's last change (or none at all, when the update failed) holds the old one.
     if (!net->getNick().empty() && own.getNick().empty()) own.setNick(net->getNick());
@@ -268,17 +273,21 @@ void MainLayer::playAnimGotRandom() {
     randomItemBadge->showItem(randomItemId);
 }
 
+// The week's consume is never below what the purchase record shows spent this week, so a purchase whose
+// profile save a kill cut short still counts on the fortune board.
 void MainLayer::resetWeeklyData() {
     LoginCalendar::resetWeeklyData(profile(), ZoTime::getCurYear(), ZoTime::getCurDayInYear());
+    if (profile().updateWeeklyConsume(InventoryService::getInstance()->spentThisWeek(kItemIdDiamond)))
+        profile().saveUserData();
 }
 
-// A start on the day of the last login shows nothing, unless that day's reward was never taken (the
-// game ended with the dialog open): it is offered again rather than lost.
+// The dates paid decide: a date later than the latest one paid offers its reward, also when the game
+// ended before an earlier dialog was taken; that date or an earlier one shows nothing.
 void MainLayer::popRewardDialgo() {
     const int year = ZoTime::getCurYear();
     const int dayOfYear = ZoTime::getCurDayInYear();
-    int day = LoginCalendar::recordLogin(profile(), year, dayOfYear);
-    if (day == 0 && !DailyRewardLayer::isTaken(year, dayOfYear)) day = profile().getRewardDay();
+    const int day = DailyRewardLayer::dueDay(profile(), year, dayOfYear);
+    LoginCalendar::recordLogin(profile(), year, dayOfYear, day);
     if (day == 0) return;
     DailyRewardLayer* dialog = DailyRewardLayer::create(this, &MainLayer::onRewardTaken, day);
     if (!dialog) return;

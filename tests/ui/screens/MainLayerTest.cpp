@@ -97,6 +97,34 @@ TEST_F(Hub, TheFirstLaunchGivesTheFirstDaysGoldOnce) {
     EXPECT_EQ(balance(kGold), 500);
 }
 
+// Moving the clock back and forth pays each date once: only a date later than the latest one paid
+// offers a reward, and the days follow the dates paid.
+TEST_F(Hub, MovingTheClockBackAndForthNeverPaysADayTwice) {
+    const int dates[] = {4, 5, 4, 5, 6, 4};  // January 2027, Monday to Wednesday of one week
+    std::vector<int> shown;
+    for (int date : dates) {
+        setNow(2027, 1, date, 10);
+        shown.push_back(launchAndTakeReward());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 0, 0, 3, 0}));
+    EXPECT_EQ(balance(kGold), 500 + 800);
+    EXPECT_EQ(balance("itemid_good_sprint"), 2);
+}
+
+// A player who took a reward before the day's ledger existed goes on from the day the profile holds.
+TEST_F(Hub, ARewardTakenBeforeTheUpdateGoesOnFromTheProfilesDay) {
+    setNow(2027, 1, 4, 10);
+    inventory().grantOnce(DailyRewardLayer::kClaimLedger, 2027 * 1000 + 4, kGold, 1500);
+    UserDataManager* user = UserDataManager::sharedUserDataManager();
+    user->setLastLoginYear(2027);
+    user->setLastLoginDay(4);
+    user->setRewardDay(5);
+    user->saveUserData();
+    EXPECT_EQ(launchAndTakeReward(), 0);
+    setNow(2027, 1, 5, 10);
+    EXPECT_EQ(launchAndTakeReward(), 6);
+}
+
 // The game may end while the day's reward is open: the reward is offered again that day, not lost.
 TEST_F(Hub, ARewardLeftOpenWhenTheGameEndedIsOfferedAgainThatDay) {
     setNow(2026, 12, 28, 9);
