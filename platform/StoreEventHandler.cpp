@@ -11,6 +11,7 @@
 #include "ui/run/HudLayer.h"
 #include "ui/screens/MainScene.h"
 #include "ui/screens/PurchaseLayer.h"
+#include "ui/screens/RandomItemDraw.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void StoreEventHandler::onItemPurchased(const std::string& itemId) {
 bool StoreEventHandler::buyItem(const std::string& itemId, const ScreenCharge& charge) {
     AnalyticsBridge::addCustomEvent("buy_good", itemId);
     try {
-        InventoryService::getInstance()->buy(itemId, charge);
+        InventoryService::getInstance()->buy(itemId, charge, RandomItemDraw::decidedBy(itemId));
         return true;
     } catch (const VirtualItemNotFoundException& e) {
         tern::log(tern::LogLevel::Warning, "store: %s", e.what());

@@ -38,8 +38,6 @@
 
 namespace {
 
-const char* const kRandomTool = "itemid_good_random_tool";
-const char* const kSeniorRandomTool = "itemid_good_random_tool_2";
 const char* const kHubMusic = "background.mp3";
 const char* const kHighlight = "gaoguang";
 constexpr float kDesignHeight = 480;
@@ -76,6 +74,7 @@ bool MainLayer::init(MainScene* scene) {
     SoundsMgr::getInstance()->setSoundFilePath("sounds");
     setTag(kMainLayerTag);
     resetWeeklyData();
+    RandomItemDraw::restoreInto(profile());
     randomItemId = profile().getRandomId();
 
     heroDisplay = HeroDisplay::create([this] { menuRoleSelCallback(); });
@@ -234,11 +233,11 @@ int MainLayer::generateRandomItemId(bool senior) {
     return RandomItemDraw::draw(senior);
 }
 
-// The draw is stored at once, so the next run has it whatever happens to the process before.
+// The draw was stored with the payment; the profile, which the run reads, takes it at once.
 void MainLayer::itemPurchased(const std::string& itemId) {
-    if (itemId == kRandomTool || itemId == kSeniorRandomTool) {
-        const bool senior = itemId == kSeniorRandomTool;
-        randomItemId = generateRandomItemId(senior);
+    if (RandomItemDraw::isBox(itemId)) {
+        const bool senior = itemId == RandomItemDraw::kDiamondBox;
+        randomItemId = RandomItemDraw::stored();
         profile().setRandomId(randomItemId);
         profile().saveUserData();
         popOpenBoxLayer(senior);
@@ -368,6 +367,7 @@ GameScene* MainLayer::startRun(bool isGuide) {
     tern::Director::getInstance()->pushScene(run);
     randomItemId = -1;
     randomItemBadge->hideItem();
+    RandomItemDraw::useUp();
     profile().setRandomId(-1);
     profile().saveUserData();
     return run;

@@ -18,6 +18,7 @@
 #include "ui/screens/PanelSlides.h"
 #include "ui/screens/PurchaseLayer.h"
 #include "ui/screens/RandomItemBadge.h"
+#include "ui/screens/RandomItemDraw.h"
 #include "ui/screens/RankPanel.h"
 #include "ui/screens/SettleWatch.h"
 #include "ui/screens/StorePanel.h"
@@ -289,6 +290,35 @@ TEST_F(Hub, OnlyTheLastRandomToolBeforeARunCountsAndTheRunUsesItUp) {
     tern::UserDefault::destroyInstance(false);
     user()->loadUserData();
     EXPECT_EQ(user()->getRandomId(), -1) << "forgotten in the stored profile too";
+}
+
+// A kill after a box's payment committed and before the profile was saved: the payment stored the draw,
+// so the next launch holds it for the next run; a run uses it up for good. A profile's own draw stays.
+TEST_F(Hub, ABoxPaidBeforeAKillHoldsItsDrawForTheNextRun) {
+    user()->setIsFirst(false);
+    user()->saveUserData();
+    inventory().giveItem(kDiamond, 100);
+    inventory().giveItem(kGold, 5000);
+    inventory().buy(RandomItemDraw::kDiamondBox, ScreenCharge(), RandomItemDraw::decidedBy(RandomItemDraw::kDiamondBox));
+    const int drawn = RandomItemDraw::stored();
+    EXPECT_GE(drawn, 100);
+    EXPECT_EQ(user()->getRandomId(), -1) << "killed before the profile was saved";
+    quitGame();
+    ASSERT_NE(startHub(), nullptr);
+    EXPECT_EQ(user()->getRandomId(), drawn);
+    EXPECT_EQ(layer()->getRandomItemId(), drawn);
+    layer()->startRun(false);
+    frames(1);
+    EXPECT_EQ(RandomItemDraw::stored(), -1);
+    quitGame();
+    ASSERT_NE(startHub(), nullptr);
+    EXPECT_EQ(user()->getRandomId(), -1) << "a draw used by a run is not given back";
+    user()->setRandomId(7);
+    user()->saveUserData();
+    inventory().buy(RandomItemDraw::kGoldBox, ScreenCharge(), RandomItemDraw::decidedBy(RandomItemDraw::kGoldBox));
+    quitGame();
+    ASSERT_NE(startHub(), nullptr);
+    EXPECT_EQ(user()->getRandomId(), 7) << "the profile's own draw is kept";
 }
 
 // The poll shows the settlement only once no dialog of the hub is open.
