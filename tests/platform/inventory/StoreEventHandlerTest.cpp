@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "InventoryTestSupport.h"
+#include "engine/storage/UserDefault.h"
 #include "data/UserDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -63,6 +64,9 @@ TEST_F(StoreEventHandlerTest, OnlyDiamondsSpentCountTowardsTheWeek) {
     EXPECT_EQ(weeklyConsume(), before + 27);
     inventory()->takeItem(kItemIdDiamond, 500);  // refused: nothing spent
     EXPECT_EQ(weeklyConsume(), before + 27);
+    tern::UserDefault::destroyInstance(false);
+    UserDataManager::sharedUserDataManager()->loadUserData();
+    EXPECT_EQ(weeklyConsume(), before + 27) << "stored with each purchase";
 }
 
 TEST_F(StoreEventHandlerTest, ReviveBoughtDuringARunIsConfirmedToTheHud) {
