@@ -180,4 +180,5 @@ void ScoreLayer::describe(tern::NodeDescription& description) const {
     description.extra["finished"] = finished;
     description.extra["score"] = static_cast<double>(figures.score);
     description.extra["gold"] = static_cast<double>(figures.gold);
+    description.extra["gold_stored"] = outcome.goldStored;
 }
