@@ -47,7 +47,7 @@ void RandomItemDraw::useUp() {
 
 void RandomItemDraw::restoreInto(UserDataManager& profile) {
     const int held = stored();
-    if (held < 0 || profile.getRandomId() != -1) return;
+    if (held < 0 || profile.getRandomId() == held) return;
     tern::log(tern::LogLevel::Warning, "random draw %d was paid but not in the profile; restored", held);
     profile.setRandomId(held);
     profile.saveUserData();

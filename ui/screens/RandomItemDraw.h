@@ -34,7 +34,7 @@ public:
     // A run takes the draw: the ledger forgets it (before the profile does, so a kill in between keeps
     // the draw for the next run rather than giving it back after it was used).
     static void useUp();
-    // A draw paid for whose profile save a kill cut short is given back to the profile. A profile that
-    // holds a draw of its own keeps it.
+    // A draw paid for whose profile save a kill cut short is given back to the profile, also over an
+    // earlier draw the profile still holds: the last box paid is the one the next run has.
     static void restoreInto(UserDataManager& profile);
 };

@@ -293,7 +293,7 @@ TEST_F(Hub, OnlyTheLastRandomToolBeforeARunCountsAndTheRunUsesItUp) {
 }
 
 // A kill after a box's payment committed and before the profile was saved: the payment stored the draw,
-// so the next launch holds it for the next run; a run uses it up for good. A profile's own draw stays.
+// so the next launch holds it for the next run; a run uses it up for good.
 TEST_F(Hub, ABoxPaidBeforeAKillHoldsItsDrawForTheNextRun) {
     user()->setIsFirst(false);
     user()->saveUserData();
@@ -313,12 +313,14 @@ TEST_F(Hub, ABoxPaidBeforeAKillHoldsItsDrawForTheNextRun) {
     quitGame();
     ASSERT_NE(startHub(), nullptr);
     EXPECT_EQ(user()->getRandomId(), -1) << "a draw used by a run is not given back";
-    user()->setRandomId(7);
+    user()->setRandomId(drawn);
     user()->saveUserData();
     inventory().buy(RandomItemDraw::kGoldBox, ScreenCharge(), RandomItemDraw::decidedBy(RandomItemDraw::kGoldBox));
+    const int second = RandomItemDraw::stored();
+    EXPECT_LT(second, 100) << "the gold box's normal draw";
     quitGame();
     ASSERT_NE(startHub(), nullptr);
-    EXPECT_EQ(user()->getRandomId(), 7) << "the profile's own draw is kept";
+    EXPECT_EQ(user()->getRandomId(), second) << "the last box paid replaces the draw the profile still held";
 }
 
 // The poll shows the settlement only once no dialog of the hub is open.
