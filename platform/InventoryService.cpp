@@ -209,7 +209,8 @@ bool InventoryService::grantOnce(const std::string& ledger, int stamp, const std
 
 InventoryService::Once InventoryService::applyOnce(const OnceChange& change) {
     if (!store_ || change.guard.empty()) {
-        log(LogLevel::Warning, "inventory: refusing a once-only change of ledger \"%s\"", change.guard.c_str());
+        log(LogLevel::Warning, "inventory: refusing a once-only change of ledger \"%s\"",
+            change.guard.c_str());
         return Once::Failed;
     }
     if (!store_->begin()) return Once::Failed;
@@ -227,7 +228,8 @@ InventoryService::Once InventoryService::applyOnce(const OnceChange& change) {
     for (size_t i = 0; ok && i < change.amounts.size(); ++i)
         ok = !change.amounts[i].itemId.empty() &&
              addInTransaction(change.amounts[i].itemId, change.amounts[i].amount, balances[i]);
-    for (const LedgerEntry& entry : change.ledgers) ok = ok && store_->writeBalance(entry.ledger, entry.value);
+    for (const LedgerEntry& entry : change.ledgers)
+        ok = ok && store_->writeBalance(entry.ledger, entry.value);
     if (!ok || !store_->commit()) {
         store_->rollback();
         return Once::Failed;

@@ -90,7 +90,8 @@ public:
     // an amount cannot be taken.
     Once applyOnce(const OnceChange& change);
     // The diamonds (or another currency) the purchase record shows paid in the current ranking week.
-    int spentThisWeek(const std::string& currency);    // The price in the item's paying currency; 0 for an item missing from the catalogue.
+    int spentThisWeek(const std::string& currency);  // The price in the item's paying currency; 0 for an item
+                                                     // missing from the catalogue.
     double getItemPrice(const std::string& itemId) const;
     // The paying currency's item id; empty for an unknown item.
     std::string getItemCurrency(const std::string& itemId) const;

@@ -63,8 +63,8 @@ struct InventoryStore::Sealed {
 InventoryStore::InventoryStore(sqlite3* db, std::string secret) : db_(db), secret_(std::move(secret)) {}
 
 InventoryStore::~InventoryStore() {
-    for (sqlite3_stmt* stmt : {selectMain_, selectCopy_, upsertMain_, upsertCopy_, insertPurchase_, spentInWeek_,
-                               begin_, beginRead_, commit_, rollback_}) {
+    for (sqlite3_stmt* stmt : {selectMain_, selectCopy_, upsertMain_, upsertCopy_, insertPurchase_,
+                               spentInWeek_, begin_, beginRead_, commit_, rollback_}) {
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db_);
@@ -137,7 +137,8 @@ bool InventoryStore::setUp() {
 
 bool InventoryStore::hasPurchaseWeek() {
     sqlite3_stmt* stmt = nullptr;
-    const bool has = sqlite3_prepare_v2(db_, "SELECT week FROM purchases LIMIT 0", -1, &stmt, nullptr) == SQLITE_OK;
+    const bool has =
+        sqlite3_prepare_v2(db_, "SELECT week FROM purchases LIMIT 0", -1, &stmt, nullptr) == SQLITE_OK;
     sqlite3_finalize(stmt);
     return has;
 }

@@ -77,7 +77,8 @@ TEST_F(GameStartUp, HeroZeroIsGrantedOnceWhateverHappensToTheSettingsFile) {
     const std::string settings = dir_.file("UserDefault.xml");
     launch();
     ASSERT_EQ(heroZeroBalance(), 1);
-    for (const std::string damage : {"", "<?xml version=\"1.0\"?><userDefaultRoot><entry key=", "\x01\x02garbage"}) {
+    for (const std::string damage :
+         {"", "<?xml version=\"1.0\"?><userDefaultRoot><entry key=", "\x01\x02garbage"}) {
         app_.reset();
         resetStores();
         std::ofstream(settings, std::ios::trunc) << damage;

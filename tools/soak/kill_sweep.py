@@ -11,20 +11,23 @@ call, then a plain relaunch. After it:
   - the weekly consume equals the diamonds the record shows spent in this ranking week;
   - a run's gold is paid at most once and no settlement record is left behind.
 
-  kill_sweep.py RUNNER [--cases shop,hero,daily,run] [--sample N]
+  kill_sweep.py RUNNER RANKING_SERVER [--cases shop,hero,daily,run,settle] [--sample N]
 
 --sample N runs N trials per case, spread over the kill points (the everyday test run); without it every
 kill point is tried. Prints the trials, the kills and the failures per case; exits non-zero on a failure.
 """
 import argparse
+import datetime
 import json
 import os
 import re
 import shutil
+import socket
 import sqlite3
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ET
 
 CALLS = ("write", "pwrite64", "fsync", "fdatasync", "rename", "unlink", "ftruncate")
@@ -32,7 +35,7 @@ GOLD, DIAMOND = "itemid_currency_goldcoin", "itemid_currency_diamond"
 DOUBLE_GOLD = "itemid_good_double_gold"
 BOXES = ("itemid_good_random_tool", "itemid_good_random_tool_2")
 CLOCK = "2027-01-05 10:00:00"  # a Tuesday
-DAY_STAMP = 2027 * 1000 + 5
+SETTLE_CLOCK = "2027-01-09 10:00:00"  # the Saturday after: the week of CLOCK is settled
 NOWHERE = ["--ranking-url", "http://127.0.0.1:9"]
 TAKE, START, GOLD_ADD, DISMISS = "410 54", "584 80", "571 450", "400 240"
 SHOP = 110  # the item shop has slid in after the first start tap at 30
@@ -65,24 +68,57 @@ CASES = {
     "daily": {"gives": {}, "script": (["10 touch " + TAKE], 30), "scene": "hub"},
     "run": {"gives": {DOUBLE_GOLD: 1}, "script": ([], 1401), "scene": "run",
             "extra": ["--seed", "1", "--start-x", "24000"]},
+    # The week played on CLOCK with a score on the board, settled on the Saturday after: the reward
+    # dialog, then the settlement's confirm button (which pays), tapped once the screen has come (before it,
+    # the same place opens the ranking rules, which would hold the settlement back).
+    "settle": {"gives": {}, "scene": "hub", "clock": SETTLE_CLOCK, "server": True,
+               "setup": ["--profile-set", "weeklyScore=5000", "--profile-set", "lastYear=2027",
+                         "--profile-set", "lastDay=5", "--frames", "3000"],
+               "script": (["10 touch " + TAKE] + ["%d touch 400 25" % f for f in range(2000, 4000, 20)], 4000)},
 }
 
 
+def day_stamp(clock):
+    year, month, day = (int(x) for x in clock.split()[0].split("-"))
+    return year * 1000 + datetime.date(year, month, day).timetuple().tm_yday
+
+
 class Session:
-    def __init__(self, runner, catalogue):
+    def __init__(self, runner, server, catalogue):
         self.runner = runner
+        self.server_path = server
         self.catalogue = catalogue
+        self.ranking = NOWHERE
+        self.clock = CLOCK
 
     def command(self, data, case, script, frames):
         c = CASES[case]
-        return [self.runner, "--headless", "--profile-set", "isFirst=false", "--clock", CLOCK, *NOWHERE,
+        return [self.runner, "--headless", "--profile-set", "isFirst=false", "--clock", self.clock, *self.ranking,
                 "--scene", c["scene"], *c.get("extra", []), "--data-dir", data, "--script", script,
                 "--frames", str(frames)]
 
     def relaunch(self, data):
-        subprocess.run([self.runner, "--headless", "--profile-set", "isFirst=false", "--clock", CLOCK, *NOWHERE,
+        subprocess.run([self.runner, "--headless", "--profile-set", "isFirst=false", "--clock", self.clock, *NOWHERE,
                         "--scene", "hub", "--data-dir", data, "--frames", "5"],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=True)
+
+    def start_server(self, folder, now):
+        """The project's ranking server on a free loopback port, its clock at `now`."""
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        server = subprocess.Popen([self.server_path, "--listen", "127.0.0.1:%d" % port, "--db",
+                                   os.path.join(folder, "rank.db"), "--now", now],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=0.1).close()
+                self.ranking = ["--ranking-url", "http://127.0.0.1:%d" % port]
+                return server
+            except OSError:
+                time.sleep(0.05)
+        server.kill()
+        raise SystemExit("kill_sweep: the ranking server did not start")
 
 
 def read_state(data):
@@ -99,7 +135,7 @@ def read_state(data):
     return balances, purchases, profile, pending
 
 
-def expected_balances(before, purchases, balances, catalogue, run_gold):
+def expected_balances(before, purchases, balances, catalogue, run_gold, settle_reward, stamp):
     """What the record and the ledgers explain: the balances before, each purchase's payment and goods,
     the day's reward by its ledger and each settled run's gold by its ledger."""
     want = {k: v for k, v in before.items() if not k.startswith("ledger_")}
@@ -109,8 +145,10 @@ def expected_balances(before, purchases, balances, catalogue, run_gold):
         add(currency, -price)
         gives = catalogue.get(item, {}).get("gives")
         add(gives["itemId"] if gives else item, gives["amount"] if gives else 1)
-    if balances.get("ledger_daily_reward") == DAY_STAMP and before.get("ledger_daily_reward") != DAY_STAMP:
-        add(GOLD, 500)  # a first launch's day 1
+    if balances.get("ledger_daily_reward") == stamp and before.get("ledger_daily_reward") != stamp:
+        add(GOLD, 500)  # the day's reward: day 1 in every case
+    if balances.get("ledger_settle_week", 0) != before.get("ledger_settle_week", 0):
+        add(DIAMOND, settle_reward)
     runs = [k for k in balances if k.startswith("ledger_run_") and k not in before]
     for _ in runs:
         add(GOLD, run_gold)
@@ -118,10 +156,10 @@ def expected_balances(before, purchases, balances, catalogue, run_gold):
     return {k: v for k, v in want.items() if v != 0}, len(runs)
 
 
-def check_trial(state, before, week, catalogue, run_gold):
+def check_trial(state, before, week, catalogue, grants):
     balances, purchases, profile, pending = state
     faults = []
-    want, runs = expected_balances(before, purchases, balances, catalogue, run_gold)
+    want, runs = expected_balances(before, purchases, balances, catalogue, *grants)
     have = {k: v for k, v in balances.items() if not k.startswith("ledger_") and v != 0}
     if have != want:
         faults.append("balances %s, the record explains %s" % (have, want))
@@ -141,6 +179,13 @@ def check_trial(state, before, week, catalogue, run_gold):
     return faults
 
 
+def traced_env():
+    """A sanitizer build's leak check stops the world through ptrace, which a traced process cannot."""
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    return env
+
+
 def kill_points(session, base, case, work):
     """The (call, K) pairs, K counted per thread and call as strace counts them, whose call changes a
     file of the data folder in a clean session."""
@@ -153,7 +198,7 @@ def kill_points(session, base, case, work):
     log = os.path.join(work, "strace.log")
     subprocess.run(["strace", "-f", "-qq", "-y", "-o", log, "-e", "trace=" + ",".join(CALLS),
                     *session.command(data, case, script_file, frames)],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, check=True)
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, check=True, env=traced_env())
     counts, points = {}, set()
     real = os.path.realpath(data)
     line_re = re.compile(r"^(\d+)\s+(\w+)\((.*)$")
@@ -174,9 +219,28 @@ def sweep(session, case, sample, work_root):
     work = tempfile.mkdtemp(prefix="sweep-%s-" % case, dir=work_root)
     base = os.path.join(work, "base")
     gifts = sum((["--give", "%s=%d" % kv] for kv in c["gives"].items()), [])
-    subprocess.run([session.runner, "--headless", "--profile-set", "isFirst=false", "--clock", CLOCK, *NOWHERE,
-                    "--scene", "hub", "--data-dir", base, "--frames", "5", *gifts],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=True)
+    server = session.start_server(work, CLOCK) if c.get("server") else None
+    try:
+        session.clock = CLOCK
+        subprocess.run([session.runner, "--headless", "--profile-set", "isFirst=false", "--clock", CLOCK,
+                        *session.ranking, "--scene", "hub", "--data-dir", base, "--frames", "5", *gifts,
+                        *c.get("setup", [])],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=True)
+        session.clock = c.get("clock", CLOCK)
+        if server:
+            server.terminate()
+            server.wait()
+            server = session.start_server(work, session.clock)
+        return sweep_from(session, case, sample, work, base)
+    finally:
+        if server:
+            server.terminate()
+            server.wait()
+        session.ranking = NOWHERE
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def sweep_from(session, case, sample, work, base):
     before = read_state(base)[0]
     points, script_file, frames = kill_points(session, base, case, work)
     # The run's gold, from the same session without a kill.
@@ -186,6 +250,10 @@ def sweep(session, case, sample, work_root):
                          timeout=300, check=True)
     run_gold = (json.loads(out.stdout.strip().splitlines()[-1]).get("result") or {}).get("gold") or 0
     session.relaunch(clean)
+    settle_reward = read_state(clean)[0].get(DIAMOND, 0) - before.get(DIAMOND, 0)
+    if CASES[case].get("server") and settle_reward <= 0:
+        return len(points), 0, 0, ["%s: the clean session was paid no settlement" % case]
+    grants = (run_gold, settle_reward, day_stamp(session.clock))
     # The ranking week the game gave this session's purchases (a case without purchases spends nothing).
     clean_rows = read_state(clean)[1]
     week = clean_rows[0][3] if clean_rows else None
@@ -199,21 +267,21 @@ def sweep(session, case, sample, work_root):
         result = subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + ",".join(CALLS),
                                  "-e", "inject=%s:signal=KILL:when=%d" % (call, k),
                                  *session.command(data, case, script_file, frames)],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, env=traced_env())
         trials += 1
         kills += result.returncode != 0
         session.relaunch(data)
-        faults = check_trial(read_state(data), before, week, session.catalogue, run_gold)
+        faults = check_trial(read_state(data), before, week, session.catalogue, grants)
         if faults:
             failures.append("%s %s#%d: %s" % (case, call, k, "; ".join(faults)))
         shutil.rmtree(data, ignore_errors=True)
-    shutil.rmtree(work, ignore_errors=True)
     return len(points), trials, kills, failures
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("runner")
+    parser.add_argument("server", help="the ranking server, for the weekly settlement")
     parser.add_argument("--cases", default=",".join(CASES))
     parser.add_argument("--sample", type=int, default=0)
     args = parser.parse_args()
@@ -222,7 +290,7 @@ def main():
     assets = os.path.join(os.path.dirname(os.path.abspath(args.runner)), "..", "assets", "config", "catalogue.json")
     with open(assets) as f:
         catalogue = {i["itemId"]: i for i in json.load(f)["items"]}
-    session = Session(args.runner, catalogue)
+    session = Session(args.runner, args.server, catalogue)
     root = tempfile.mkdtemp(prefix="kill-sweep-")
     total_failures = []
     try:

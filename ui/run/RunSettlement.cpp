@@ -94,12 +94,14 @@ bool RunSettlement::payOnce(const Record& record) {
     InventoryService* inventory = InventoryService::getInstance();
     OnceChange pay;
     pay.guard = kRunLedgerPrefix + record.id;
-    if (f.doubleGold && inventory->getItemBalance(kDoubleGoldGood) > 0) pay.amounts.push_back({kDoubleGoldGood, -1});
+    if (f.doubleGold && inventory->getItemBalance(kDoubleGoldGood) > 0)
+        pay.amounts.push_back({kDoubleGoldGood, -1});
     if (f.gold > 0) pay.amounts.push_back({kGoldItem, f.gold});
     if (pay.amounts.empty()) return true;
     const InventoryService::Once result = inventory->applyOnce(pay);
     if (result == InventoryService::Once::Failed)
-        tern::log(tern::LogLevel::Error, "settlement %s: the inventory could not take %d gold; kept for the next launch",
+        tern::log(tern::LogLevel::Error,
+                  "settlement %s: the inventory could not take %d gold; kept for the next launch",
                   record.id.c_str(), f.gold);
     return result != InventoryService::Once::Failed;
 }
@@ -121,8 +123,8 @@ bool RunSettlement::recoverRecords() {
         Record record;
         const std::string text = readFile(path.string());
         if (!decode(text, record) || path.stem().string() != record.id) {
-            tern::log(tern::LogLevel::Error, "settlement: unreadable record %s ('%s') set aside", path.c_str(),
-                      text.c_str());
+            tern::log(tern::LogLevel::Error, "settlement: unreadable record %s ('%s') set aside",
+                      path.c_str(), text.c_str());
             fs::rename(path, fs::path(path).replace_extension(".broken"), ec);
             continue;
         }
@@ -170,8 +172,8 @@ std::string RunSettlement::recordPath(const std::string& id) {
 
 std::string RunSettlement::encode(const Record& r) {
     char text[200];
-    std::snprintf(text, sizeof(text), "2 %s %d %d %d %d %d", r.id.c_str(), r.figures.distance, r.figures.score,
-                  r.figures.gold, r.figures.maxCombo, r.figures.doubleGold ? 1 : 0);
+    std::snprintf(text, sizeof(text), "2 %s %d %d %d %d %d", r.id.c_str(), r.figures.distance,
+                  r.figures.score, r.figures.gold, r.figures.maxCombo, r.figures.doubleGold ? 1 : 0);
     return text;
 }
 

@@ -124,7 +124,8 @@ void ScoreLayer::addUnstoredNote() {
     note->setColor(tern::Color3B(150, 20, 0));
     note->setPosition(400, 408);
     const tern::Size text = note->getContentSize();
-    DialogParts::addPanel(this, "draw_round_2.png", tern::Size(text.width + 28, 36), tern::Point(400, 408), 2);
+    DialogParts::addPanel(this, "draw_round_2.png", tern::Size(text.width + 28, 36), tern::Point(400, 408),
+                          2);
     addChild(note, 3);
 }
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "InventoryTestSupport.h"
-#include "engine/storage/UserDefault.h"
 #include "data/UserDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
 
 namespace {
 

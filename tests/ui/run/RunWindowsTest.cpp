@@ -430,8 +430,8 @@ TEST_F(RunWindows, ARecordLeftAfterItsGoldWasPaidPaysNothingMore) {
     EXPECT_TRUE(ScoreLayer::getCurScoreLayer()->getOutcome().goldStored);
     const int gold = inventory().getItemBalance(kGold);
     // Put back the record as the kill would have left it: its ledger is already stamped.
-    const std::string path =
-        tern::FileUtils::getInstance()->getWritablePath() + RunSettlement::kRecordFolder + "/0123456789abcdef.pending";
+    const std::string path = tern::FileUtils::getInstance()->getWritablePath() +
+                             RunSettlement::kRecordFolder + "/0123456789abcdef.pending";
     ASSERT_TRUE(tern::FileUtils::writeFileAtomically(path, "2 0123456789abcdef 100 1000 5 0 0"));
     inventory().grantOnce("ledger_run_0123456789abcdef", 1, "itemid_good_sprint", 1);
     EXPECT_TRUE(RunSettlement::recoverPending());

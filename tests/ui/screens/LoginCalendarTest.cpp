@@ -36,7 +36,8 @@ TEST(LoginCalendarRewardDay, FollowsTheDatesPaidAndNeverPaysADateTwice) {
         {"back to the clock after a date paid far ahead", 2027, 100, 4, 2027, 101, 5},
     };
     for (const RewardCase& c : cases)
-        EXPECT_EQ(LoginCalendar::rewardDayFor(c.paidYear, c.paidDay, c.paidRewardDay, c.year, c.day), c.expected)
+        EXPECT_EQ(LoginCalendar::rewardDayFor(c.paidYear, c.paidDay, c.paidRewardDay, c.year, c.day),
+                  c.expected)
             << c.name;
 }
 

@@ -299,7 +299,8 @@ TEST_F(Hub, ABoxPaidBeforeAKillHoldsItsDrawForTheNextRun) {
     user()->saveUserData();
     inventory().giveItem(kDiamond, 100);
     inventory().giveItem(kGold, 5000);
-    inventory().buy(RandomItemDraw::kDiamondBox, ScreenCharge(), RandomItemDraw::decidedBy(RandomItemDraw::kDiamondBox));
+    inventory().buy(RandomItemDraw::kDiamondBox, ScreenCharge(),
+                    RandomItemDraw::decidedBy(RandomItemDraw::kDiamondBox));
     const int drawn = RandomItemDraw::stored();
     EXPECT_GE(drawn, 100);
     EXPECT_EQ(user()->getRandomId(), -1) << "killed before the profile was saved";
@@ -315,7 +316,8 @@ TEST_F(Hub, ABoxPaidBeforeAKillHoldsItsDrawForTheNextRun) {
     EXPECT_EQ(user()->getRandomId(), -1) << "a draw used by a run is not given back";
     user()->setRandomId(drawn);
     user()->saveUserData();
-    inventory().buy(RandomItemDraw::kGoldBox, ScreenCharge(), RandomItemDraw::decidedBy(RandomItemDraw::kGoldBox));
+    inventory().buy(RandomItemDraw::kGoldBox, ScreenCharge(),
+                    RandomItemDraw::decidedBy(RandomItemDraw::kGoldBox));
     const int second = RandomItemDraw::stored();
     EXPECT_LT(second, 100) << "the gold box's normal draw";
     quitGame();
