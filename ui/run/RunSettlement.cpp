@@ -68,7 +68,7 @@ RunSettlement::Outcome RunSettlement::store(const Figures& figures) {
     record.figures = figures;
     const std::string path = recordPath(record.id);
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::filesystem::create_directories(recordFolder(), ec);
     if (!tern::FileUtils::writeFileAtomically(path, encode(record)))
         tern::log(tern::LogLevel::Error, "settlement %s: the record could not be written", record.id.c_str());
     Outcome outcome = raiseBests(figures);
@@ -114,11 +114,14 @@ bool RunSettlement::recoverPending() {
 
 bool RunSettlement::recoverRecords() {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(recordPath("x")).parent_path();
     std::error_code ec;
-    std::vector<fs::path> found;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    std::vector<fs::path> found, halfWritten;
+    for (fs::directory_iterator it(recordFolder(), ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() == kRecordSuffix) found.push_back(it->path());
+        if (it->path().extension() == ".tmp") halfWritten.push_back(it->path());
+    }
+    // A record a kill cut short before its rename was never the settlement's: nothing was paid for it.
+    for (const fs::path& path : halfWritten) fs::remove(path, ec);
     for (const fs::path& path : found) {
         Record record;
         const std::string text = readFile(path.string());
@@ -166,8 +169,12 @@ std::string RunSettlement::newId() {
     return text;
 }
 
+std::string RunSettlement::recordFolder() {
+    return tern::FileUtils::getInstance()->getWritablePath() + kRecordFolder;
+}
+
 std::string RunSettlement::recordPath(const std::string& id) {
-    return tern::FileUtils::getInstance()->getWritablePath() + kRecordFolder + "/" + id + kRecordSuffix;
+    return recordFolder() + "/" + id + kRecordSuffix;
 }
 
 std::string RunSettlement::encode(const Record& r) {

@@ -68,6 +68,7 @@ private:
         Figures figures;
     };
     static std::string newId();
+    static std::string recordFolder();
     static std::string recordPath(const std::string& id);
     static std::string encode(const Record& record);
     static bool decode(const std::string& text, Record& out);
