@@ -10,6 +10,8 @@
 4. With the inventory unusable at a run's end the result screen says the gold is not stored yet; the
    next launch with a working inventory pays it once, also with a --give of gold in between.
 5. A damaged settings file grants hero 0 no second time.
+6. The week that spans 31 December 2026 is settled on its Saturday and shown and paid once, also when the
+   server is asked again on its Friday, 1 January 2027, and dates the settlement otherwise.
 
 Usage: keep_session.py RUNNER RANKING_SERVER
 """
@@ -40,9 +42,10 @@ def free_port():
     return port
 
 
-def start_server(data):
+def start_server(data, now=None):
     port = free_port()
-    server = subprocess.Popen([SERVER, "--listen", "127.0.0.1:%d" % port, "--db", os.path.join(data, "rank.db")],
+    clock = ["--now", now] if now else []
+    server = subprocess.Popen([SERVER, "--listen", "127.0.0.1:%d" % port, "--db", os.path.join(data, "rank.db"), *clock],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(100):
         try:
@@ -140,9 +143,43 @@ def first_hero():
     check(balances(data).get("itemid_good_role_0") == 1, "damaged settings files grant hero 0 no second level")
 
 
+def settled_once():
+    data = scratch("keep-settle-")
+    played, saturday, friday = "2026-12-22 10:00:00", "2026-12-26 10:00:00", "2027-01-01 10:00:00"
+    server, port = start_server(data, played)
+    url = ("--ranking-url", "http://127.0.0.1:%d" % port)
+    try:
+        RUNNER.play(data, ["10 touch " + TAKE], 3000, "--scene", "hub", "--clock", played, *url, "--profile-set",
+                    "weeklyScore=5000", "--profile-set", "lastYear=2026", "--profile-set", "lastDay=356")
+    finally:
+        server.terminate()
+        server.wait()
+    shown = []
+    diamonds = []
+    for now in (saturday, friday):
+        server, port = start_server(data, now)
+        url = ("--ranking-url", "http://127.0.0.1:%d" % port)
+        # The confirm button; before the settlement shows, the same place would open the ranking rules.
+        lines = ["10 touch " + TAKE] + ["%d touch 400 25" % f for f in range(2000, 4000, 20)]
+        lines += ["%d dump %s/s%d.json" % (f, data, f) for f in range(100, 4000, 100)]
+        try:
+            RUNNER.play(data, lines, 4000, "--scene", "hub", "--clock", now, *url)
+        finally:
+            server.terminate()
+            server.wait()
+        shown.append(sum(1 for f in range(100, 4000, 100)
+                         if windows(dump("%s/s%d.json" % (data, f)), ("SettleRewardLayer",))))
+        diamonds.append(balances(data).get(DIAMOND, 0))
+    check(shown[0] > 0 and diamonds[0] > 0, "the settlement shows on Saturday and pays %d diamonds" % diamonds[0])
+    check(shown[1] == 0 and diamonds[1] == diamonds[0],
+          "on Friday 1 January the same week is neither shown nor paid again (shown in %d dumps, %d diamonds)"
+          % (shown[1], diamonds[1]))
+
+
 one_account()
 day_rewards()
 consume_and_box()
 unstored_gold()
 first_hero()
+settled_once()
 finish()
