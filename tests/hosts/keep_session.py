@@ -160,14 +160,14 @@ def settled_once():
         server, port = start_server(data, now)
         url = ("--ranking-url", "http://127.0.0.1:%d" % port)
         # The confirm button; before the settlement shows, the same place would open the ranking rules.
-        lines = ["10 touch " + TAKE] + ["%d touch 400 25" % f for f in range(2000, 4000, 20)]
-        lines += ["%d dump %s/s%d.json" % (f, data, f) for f in range(100, 4000, 100)]
+        lines = ["10 touch " + TAKE] + ["%d touch 400 25" % f for f in range(3000, 6000, 20)]
+        lines += ["%d dump %s/s%d.json" % (f, data, f) for f in range(100, 6000, 100)]
         try:
-            RUNNER.play(data, lines, 4000, "--scene", "hub", "--clock", now, *url)
+            RUNNER.play(data, lines, 6000, "--scene", "hub", "--clock", now, *url)
         finally:
             server.terminate()
             server.wait()
-        shown.append(sum(1 for f in range(100, 4000, 100)
+        shown.append(sum(1 for f in range(100, 6000, 100)
                          if windows(dump("%s/s%d.json" % (data, f)), ("SettleRewardLayer",))))
         diamonds.append(balances(data).get(DIAMOND, 0))
     check(shown[0] > 0 and diamonds[0] > 0, "the settlement shows on Saturday and pays %d diamonds" % diamonds[0])

@@ -74,7 +74,7 @@ CASES = {
     "settle": {"gives": {}, "scene": "hub", "clock": SETTLE_CLOCK, "server": True,
                "setup": ["--profile-set", "weeklyScore=5000", "--profile-set", "lastYear=2027",
                          "--profile-set", "lastDay=5", "--frames", "3000"],
-               "script": (["10 touch " + TAKE] + ["%d touch 400 25" % f for f in range(2000, 4000, 20)], 4000)},
+               "script": (["10 touch " + TAKE] + ["%d touch 400 25" % f for f in range(3000, 6000, 20)], 6000)},
 }
 
 
@@ -244,15 +244,19 @@ def sweep_from(session, case, sample, work, base):
     before = read_state(base)[0]
     points, script_file, frames = kill_points(session, base, case, work)
     # The run's gold, from the same session without a kill.
-    clean = os.path.join(work, "clean")
-    shutil.copytree(base, clean)
-    out = subprocess.run(session.command(clean, case, script_file, frames), capture_output=True, text=True,
-                         timeout=300, check=True)
-    run_gold = (json.loads(out.stdout.strip().splitlines()[-1]).get("result") or {}).get("gold") or 0
-    session.relaunch(clean)
-    settle_reward = read_state(clean)[0].get(DIAMOND, 0) - before.get(DIAMOND, 0)
-    if CASES[case].get("server") and settle_reward <= 0:
-        return len(points), 0, 0, ["%s: the clean session was paid no settlement" % case]
+    # The server's reply takes wall-clock time: a clean session that missed the settlement is tried again.
+    for attempt in range(3):
+        clean = os.path.join(work, "clean%d" % attempt)
+        shutil.copytree(base, clean)
+        out = subprocess.run(session.command(clean, case, script_file, frames), capture_output=True, text=True,
+                             timeout=300, check=True)
+        run_gold = (json.loads(out.stdout.strip().splitlines()[-1]).get("result") or {}).get("gold") or 0
+        session.relaunch(clean)
+        settle_reward = read_state(clean)[0].get(DIAMOND, 0) - before.get(DIAMOND, 0)
+        if not CASES[case].get("server") or settle_reward > 0:
+            break
+    else:
+        return len(points), 0, 0, ["%s: no clean session was paid the settlement" % case]
     grants = (run_gold, settle_reward, day_stamp(session.clock))
     # The ranking week the game gave this session's purchases (a case without purchases spends nothing).
     clean_rows = read_state(clean)[1]
