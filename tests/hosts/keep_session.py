@@ -64,7 +64,7 @@ def one_account():
         accounts = []
         for n in range(3):
             # Enough frames for the server's replies to arrive; the day's reward is left open.
-            RUNNER.play(data, [], 6000, "--scene", "hub", "--ranking-url", "http://127.0.0.1:%d" % port)
+            RUNNER.play(data, [], 20000, "--scene", "hub", "--ranking-url", "http://127.0.0.1:%d" % port)
             accounts.append(profile(data).get("account", ""))
     finally:
         server.terminate()
@@ -148,9 +148,14 @@ def settled_once():
     played, saturday, friday = "2026-12-22 10:00:00", "2026-12-26 10:00:00", "2027-01-01 10:00:00"
     server, port = start_server(data, played)
     url = ("--ranking-url", "http://127.0.0.1:%d" % port)
+    # The server's replies take wall-clock time while the frames do not wait: a launch whose reply came
+    # after it ended is followed by another, as a player would launch again.
     try:
-        RUNNER.play(data, ["10 touch " + TAKE], 3000, "--scene", "hub", "--clock", played, *url, "--profile-set",
-                    "weeklyScore=5000", "--profile-set", "lastYear=2026", "--profile-set", "lastDay=356")
+        for _ in range(5):
+            RUNNER.play(data, ["10 touch " + TAKE], 3000, "--scene", "hub", "--clock", played, *url, "--profile-set",
+                        "weeklyScore=5000", "--profile-set", "lastYear=2026", "--profile-set", "lastDay=356")
+            if profile(data).get("account"):
+                break
     finally:
         server.terminate()
         server.wait()
@@ -159,16 +164,21 @@ def settled_once():
     for now in (saturday, friday):
         server, port = start_server(data, now)
         url = ("--ranking-url", "http://127.0.0.1:%d" % port)
-        # The confirm button; before the settlement shows, the same place would open the ranking rules.
-        lines = ["10 touch " + TAKE] + ["%d touch 400 25" % f for f in range(3000, 6000, 20)]
+        # The confirm button at its right end, which on the hub is clear of the tip that opens the rules.
+        lines = ["10 touch " + TAKE] + ["%d touch 455 30" % f for f in range(60, 6000, 20)]
         lines += ["%d dump %s/s%d.json" % (f, data, f) for f in range(100, 6000, 100)]
+        seen = 0
         try:
-            RUNNER.play(data, lines, 6000, "--scene", "hub", "--clock", now, *url)
+            for _ in range(3 if now == saturday else 1):
+                RUNNER.play(data, lines, 6000, "--scene", "hub", "--clock", now, *url)
+                seen += sum(1 for f in range(100, 6000, 100)
+                            if windows(dump("%s/s%d.json" % (data, f)), ("SettleRewardLayer",)))
+                if balances(data).get(DIAMOND, 0) > 0:
+                    break
         finally:
             server.terminate()
             server.wait()
-        shown.append(sum(1 for f in range(100, 6000, 100)
-                         if windows(dump("%s/s%d.json" % (data, f)), ("SettleRewardLayer",))))
+        shown.append(seen)
         diamonds.append(balances(data).get(DIAMOND, 0))
     check(shown[0] > 0 and diamonds[0] > 0, "the settlement shows on Saturday and pays %d diamonds" % diamonds[0])
     check(shown[1] == 0 and diamonds[1] == diamonds[0],

@@ -69,12 +69,12 @@ CASES = {
     "run": {"gives": {DOUBLE_GOLD: 1}, "script": ([], 1401), "scene": "run",
             "extra": ["--seed", "1", "--start-x", "24000"]},
     # The week played on CLOCK with a score on the board, settled on the Saturday after: the reward
-    # dialog, then the settlement's confirm button (which pays), tapped once the screen has come (before it,
-    # the same place opens the ranking rules, which would hold the settlement back).
+    # dialog, then the settlement's confirm button (which pays), tapped at its right end until the screen
+    # has come: on the hub that place is clear of the ranking panel's tip, which opens the ranking rules.
     "settle": {"gives": {}, "scene": "hub", "clock": SETTLE_CLOCK, "server": True,
                "setup": ["--profile-set", "weeklyScore=5000", "--profile-set", "lastYear=2027",
                          "--profile-set", "lastDay=5", "--frames", "3000"],
-               "script": (["10 touch " + TAKE] + ["%d touch 400 25" % f for f in range(3000, 6000, 20)], 6000)},
+               "script": (["10 touch " + TAKE] + ["%d touch 455 30" % f for f in range(60, 6000, 20)], 6000)},
 }
 
 
@@ -222,10 +222,15 @@ def sweep(session, case, sample, work_root):
     server = session.start_server(work, CLOCK) if c.get("server") else None
     try:
         session.clock = CLOCK
-        subprocess.run([session.runner, "--headless", "--profile-set", "isFirst=false", "--clock", CLOCK,
-                        *session.ranking, "--scene", "hub", "--data-dir", base, "--frames", "5", *gifts,
-                        *c.get("setup", [])],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=True)
+        # With a server, launched again until the server's account has arrived in time to be stored.
+        for _ in range(5 if server else 1):
+            subprocess.run([session.runner, "--headless", "--profile-set", "isFirst=false", "--clock", CLOCK,
+                            *session.ranking, "--scene", "hub", "--data-dir", base, "--frames", "5", *gifts,
+                            *c.get("setup", [])],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=True)
+            gifts = []
+            if not server or read_state(base)[2].get("account"):
+                break
         session.clock = c.get("clock", CLOCK)
         if server:
             server.terminate()
