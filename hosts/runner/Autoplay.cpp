@@ -52,8 +52,6 @@ constexpr int kSettleFrames = 60;
 constexpr int kLatestFirstPress = 60;
 constexpr int kPressGap = 2;
 constexpr int kMinSecondDelay = 4;
-// How far a person's aim may move a plan to the middle of its safe frames.
-constexpr int kCentreReach = 20;
 constexpr int kMaxSecondDelay = 44;
 constexpr int kCoarseGap = 4;
 constexpr int kLatestCoarseFirst = 32;
@@ -429,6 +427,10 @@ void Autoplay::plan(const Frame& now, float runStep) {
         }
         return bestOutcome.safe;
     };
+    if (!bestOutcome.safe && person_.isEnabled() && planAsPerson(now, runStep, best, bestOutcome)) {
+        commit(best, std::move(bestOutcome));
+        return;
+    }
     bool found = bestOutcome.safe || tryPressPairs(now, runStep, kPressGap, kPressGap, consider);
     Plan one;
     Plan two;
@@ -456,28 +458,54 @@ void Autoplay::plan(const Frame& now, float runStep) {
     }
     if (bestOutcome.safe) aimAtTargets(now, runStep, best, bestOutcome);
     if (bestOutcome.safe) aimAtPickups(now, runStep, best, bestOutcome);
-    if (bestOutcome.safe && person_.isEnabled()) centre(now, runStep, best, bestOutcome);
     commit(best, std::move(bestOutcome));
 }
 
-// The plan moved as a whole, a frame at a time, both ways while it stays safe; the middle is taken.
-void Autoplay::centre(const Frame& now, float runStep, Plan& best, Outcome& bestOutcome) const {
-    if (best.jumps.empty()) return;
-    auto safeBy = [&](int by, Outcome& out) {
-        Plan moved = best;
-        for (int& press : moved.jumps) press += by;
-        if (moved.jumps.front() < earliestPress_ || moved.jumps.back() >= kHorizon) return false;
-        simulate(now, moved, runStep, out);
-        return out.safe;
+namespace {
+
+// The middle of the longest stretch of consecutive frames for which `safe` holds; -1 when none does.
+template <typename Safe>
+int middleOfLongestRun(int from, int to, Safe safe) {
+    int bestStart = -1, bestLength = 0, start = -1;
+    for (int f = from; f <= to + 1; ++f) {
+        bool ok = f <= to && safe(f);
+        if (ok && start < 0) start = f;
+        if (ok || start < 0) continue;
+        if (f - start > bestLength) {
+            bestLength = f - start;
+            bestStart = start;
+        }
+        start = -1;
+    }
+    return bestStart < 0 ? -1 : bestStart + (bestLength - 1) / 2;
+}
+
+}  // namespace
+
+// A person aims each press at the middle of the frames at which it works: the first press at the
+// middle of the longest stretch of first presses that some plan of one or two presses makes safe, the
+// second at the middle of the stretch of second presses that keep it safe.
+bool Autoplay::planAsPerson(const Frame& now, float runStep, Plan& best, Outcome& bestOutcome) const {
+    Outcome one;
+    Outcome two;
+    Plan plan;
+    auto secondFor = [&](int a) {
+        plan.jumps.assign({a});
+        simulate(now, plan, runStep, one);
+        if (one.safe) return -2;
+        return middleOfLongestRun(a + minSecondDelay(), a + kMaxSecondDelay, [&](int b) {
+            plan.jumps.assign({a, b});
+            simulate(now, plan, runStep, two, &one);
+            return two.safe;
+        });
     };
-    Outcome probe;
-    int lo = 0, hi = 0;
-    while (lo > -kCentreReach && safeBy(lo - 1, probe)) --lo;
-    while (hi < kCentreReach && safeBy(hi + 1, probe)) ++hi;
-    int by = (lo + hi) / 2;
-    if (by == 0 || !safeBy(by, probe)) return;
-    for (int& press : best.jumps) press += by;
-    bestOutcome = std::move(probe);
+    int a = middleOfLongestRun(earliestPress_, kLatestFirstPress, [&](int f) { return secondFor(f) != -1; });
+    if (a < 0) return false;
+    int b = secondFor(a);
+    best.jumps.assign({a});
+    if (b >= 0) best.jumps.push_back(b);
+    bestOutcome = simulate(now, best, runStep);
+    return bestOutcome.safe;
 }
 
 Autoplay::Target Autoplay::targetOf(const EnemyBase& enemy) {

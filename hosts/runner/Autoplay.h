@@ -105,8 +105,8 @@ private:
     // The person's way of pressing the plan's jumps; and the nearest thing ahead a press would answer.
     void pressAsPerson(const GameLayer* game, const Player* hero);
     float threatAhead(const Player* hero) const;
-    // A person aims the plan's presses at the middle of the frames at which it stays safe.
-    void centre(const heromodel::Frame& now, float runStep, Plan& best, Outcome& bestOutcome) const;
+    // The plan a person aims at; false when no plan of one or two presses is safe.
+    bool planAsPerson(const heromodel::Frame& now, float runStep, Plan& best, Outcome& bestOutcome) const;
     int minSecondDelay() const;
     void followOrigin(const GameLayer* game);
     void refreshTerrain(GameLayer* game);
