@@ -427,7 +427,8 @@ void Autoplay::plan(const Frame& now, float runStep) {
         }
         return bestOutcome.safe;
     };
-    if (!bestOutcome.safe && person_.isEnabled() && planAsPerson(now, runStep, best, bestOutcome)) {
+    // A person jumps only when the run asks for it, and then at the middle of the frames that work.
+    if (person_.isEnabled() && (bestOutcome.safe || planAsPerson(now, runStep, best, bestOutcome))) {
         commit(best, std::move(bestOutcome));
         return;
     }
