@@ -84,8 +84,9 @@ void ChunkDesigner::layGround() {
         segments_.push_back({0, kChunkWidth, kSeamTop, 1});
         return;
     }
-    // Some boss arenas are one unbroken floor across the whole chunk.
-    if (boss && chance(0.35f)) {
+    // Some boss arenas are one unbroken floor across the whole chunk; the first boss is always met on one,
+    // so that a new player learns the fight before the fight over gaps.
+    if (boss && (cycle == 0 || chance(0.35f))) {
         segments_.push_back({0, kChunkWidth, kSeamTop, kindForSegment()});
         return;
     }
@@ -224,8 +225,10 @@ void ChunkDesigner::addArenaSupply() {
         }
     }
     item(segments_.front().x1 - 120, segments_.front().top + 80, pickupmodel::kManaStone);
-    if (cyclePlace(chunk_.index) == kFirstArenaPlace)
-        item(segments_.back().x0 + 240, segments_.back().top + 80, 4);
+    // A heart in the first arena chunk of every cycle, and in each of the first cycle's, where a new
+    // player meets the boss for the first time.
+    if (cyclePlace(chunk_.index) == kFirstArenaPlace || cycle == 0)
+        item(segments_.back().x0 + 240, segments_.back().top + 80, pickupmodel::kHeart);
 }
 
 bool ChunkDesigner::freeSpot(const Segment& s, float width, float& x, float margin, float from) {
