@@ -4,7 +4,8 @@
 
 namespace personmodel {
 
-Jitter::Jitter(uint32_t seed, int reach) : state_(seed * 2654435761u + 0x6d2b79f5u), reach_(std::max(0, reach)) {
+Jitter::Jitter(uint32_t seed, int reach)
+    : state_(seed * 2654435761u + 0x6d2b79f5u), reach_(std::max(0, reach)) {
     if (state_ == 0) state_ = 1;
 }
 

@@ -182,9 +182,9 @@ private:
     long firstLossFrame_ = -1;
     long runFrame_ = 0;  // frames of the run on stage
     PersonPresses person_;
-    size_t planPress_ = 0;  // the next press of the plan to hand to the person
+    size_t planPress_ = 0;   // the next press of the plan to hand to the person
     int earliestPress_ = 0;  // the first frame of a plan a press may come at (a person's press gap)
-    long runChunks_ = 0;  // chunks passed in the run on stage
+    long runChunks_ = 0;     // chunks passed in the run on stage
     long deathsSeen_ = 0;
     HubAutoplay hub_;
     // The tutorial's lessons, and the tutorial run's HUD whose buttons the presses touch (null in a

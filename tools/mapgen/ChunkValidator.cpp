@@ -296,7 +296,8 @@ bool forEachAimedCrossing(const Chunk& chunk, float runStep, Visit visit) {
     heromodel::Rects hazards = hazardsOf(chunk);
     for (const heromodel::Rects& rects : grounds) {
         for (const std::vector<Foe>& foes : ChunkValidator::foeSetsOf(chunk)) {
-            std::optional<Crossing> crossing = ChunkValidator::crossingWithFoes(rects, foes, runStep, hazards);
+            std::optional<Crossing> crossing =
+                ChunkValidator::crossingWithFoes(rects, foes, runStep, hazards);
             if (!crossing) return false;
             std::vector<int> aimed = ChunkValidator::centred(rects, foes, runStep, hazards, crossing->jumps);
             if (!visit(rects, foes, hazards, aimed)) return true;
@@ -309,21 +310,23 @@ bool forEachAimedCrossing(const Chunk& chunk, float runStep, Visit visit) {
 
 bool ChunkValidator::personSurvives(const Chunk& chunk, float runStep, int reach) {
     bool all = true;
-    bool crossed = forEachAimedCrossing(chunk, runStep, [&](const auto& rects, const auto& foes, const auto& hazards,
-                                                            const std::vector<int>& aimed) {
-        all = survives(rects, foes, runStep, hazards, aimed, reach);
-        return all;
-    });
+    bool crossed = forEachAimedCrossing(
+        chunk, runStep,
+        [&](const auto& rects, const auto& foes, const auto& hazards, const std::vector<int>& aimed) {
+            all = survives(rects, foes, runStep, hazards, aimed, reach);
+            return all;
+        });
     return crossed && all;
 }
 
 int ChunkValidator::personReach(const Chunk& chunk, float runStep, int cap) {
     int least = cap;
-    bool crossed = forEachAimedCrossing(chunk, runStep, [&](const auto& rects, const auto& foes, const auto& hazards,
-                                                            const std::vector<int>& aimed) {
-        least = jitterReach(rects, foes, runStep, hazards, aimed, least);
-        return least > 0;
-    });
+    bool crossed = forEachAimedCrossing(
+        chunk, runStep,
+        [&](const auto& rects, const auto& foes, const auto& hazards, const std::vector<int>& aimed) {
+            least = jitterReach(rects, foes, runStep, hazards, aimed, least);
+            return least > 0;
+        });
     return crossed ? least : 0;
 }
 

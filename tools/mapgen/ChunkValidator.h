@@ -74,13 +74,14 @@ public:
                       const heromodel::Rects& hazards, const std::vector<int>& jumps);
     // The presses moved, one after the other with those after it, to the middle of the frames at which
     // the crossing still plays: where a person would aim.
-    static std::vector<int> centred(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
-                                    const heromodel::Rects& hazards, std::vector<int> jumps);
+    static std::vector<int> centred(const heromodel::Rects& rects, const std::vector<Foe>& foes,
+                                    float runStep, const heromodel::Rects& hazards, std::vector<int> jumps);
     // The widest reach N (up to `cap`) such that the crossing still plays with every press of the
     // plan N frames early or late or anything between (the person model's patterns of offsets).
     static constexpr int kMaxReach = 6;
     static int jitterReach(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
-                           const heromodel::Rects& hazards, const std::vector<int>& jumps, int cap = kMaxReach);
+                           const heromodel::Rects& hazards, const std::vector<int>& jumps,
+                           int cap = kMaxReach);
     // Whether the crossing plays with every pattern of offsets of the person model at this reach.
     static bool survives(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
                          const heromodel::Rects& hazards, const std::vector<int>& jumps, int reach);

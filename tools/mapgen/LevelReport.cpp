@@ -86,7 +86,8 @@ std::vector<int> checkedLevels(const Chunk& chunk) {
 bool survivesPerson(const Chunk& chunk) {
     if (chunk.set != 1) return true;
     for (int level : checkedLevels(chunk)) {
-        if (!ChunkValidator::personSurvives(chunk, stepFor(chunk, level), requiredReach(chunk, level))) return false;
+        if (!ChunkValidator::personSurvives(chunk, stepFor(chunk, level), requiredReach(chunk, level)))
+            return false;
     }
     return true;
 }
@@ -97,14 +98,16 @@ std::vector<ChunkReach> reachOfChunks(const std::vector<Chunk>& chunks) {
         if (c.set == 1) out.push_back({&c, levelsMetAt(c), {}});
     parallelFor(out.size(), [&](size_t n) {
         ChunkReach& r = out[n];
-        for (int level : r.levels) r.reach.push_back(ChunkValidator::personReach(*r.chunk, stepFor(*r.chunk, level)));
+        for (int level : r.levels)
+            r.reach.push_back(ChunkValidator::personReach(*r.chunk, stepFor(*r.chunk, level)));
     });
     return out;
 }
 
 std::string reachReport(const std::vector<ChunkReach>& reaches) {
     std::string out = "jitter each chunk survives (frames early or late, every press), by speed level 0-10";
-    out += " (the reward map runs at one speed; " + std::to_string(ChunkValidator::kMaxReach) + " means that or more):\n";
+    out += " (the reward map runs at one speed; " + std::to_string(ChunkValidator::kMaxReach) +
+           " means that or more):\n";
     for (const ChunkReach& r : reaches) {
         out += "  " + r.chunk->fileName() + ":";
         for (size_t i = 0; i < r.levels.size(); ++i) out += " " + std::to_string(r.reach[i]);
@@ -152,9 +155,9 @@ std::string floorReport(const std::vector<Chunk>& chunks) {
     for (int cycle = 1; cycle <= kCycles; ++cycle) {
         CycleFigures f = figuresOfCycle(chunks, cycle);
         const CycleFloor& floor = kFloors[cycle - 1];
-        out += "  cycle " + std::to_string(cycle) + ": gaps " + fixed(f.gaps) + " / " + fixed(floor.gaps) + " / " +
-               fixed(floor.formerGaps) + ", enemies " + fixed(f.enemies) + " / " + fixed(floor.enemies) + " / " +
-               fixed(floor.formerEnemies) + "\n";
+        out += "  cycle " + std::to_string(cycle) + ": gaps " + fixed(f.gaps) + " / " + fixed(floor.gaps) +
+               " / " + fixed(floor.formerGaps) + ", enemies " + fixed(f.enemies) + " / " +
+               fixed(floor.enemies) + " / " + fixed(floor.formerEnemies) + "\n";
     }
     return out;
 }
@@ -164,9 +167,12 @@ void checkFloors(const std::vector<Chunk>& chunks, std::vector<std::string>& pro
         CycleFigures f = figuresOfCycle(chunks, cycle);
         const CycleFloor& floor = kFloors[cycle - 1];
         std::string name = "cycle " + std::to_string(cycle) + ": ";
-        if (f.gaps < floor.gaps) problems.push_back(name + fixed(f.gaps) + " gaps per chunk, below its floor " + fixed(floor.gaps));
+        if (f.gaps < floor.gaps)
+            problems.push_back(name + fixed(f.gaps) + " gaps per chunk, below its floor " +
+                               fixed(floor.gaps));
         if (f.enemies < floor.enemies)
-            problems.push_back(name + fixed(f.enemies) + " enemies per chunk, below its floor " + fixed(floor.enemies));
+            problems.push_back(name + fixed(f.enemies) + " enemies per chunk, below its floor " +
+                               fixed(floor.enemies));
     }
 }
 
