@@ -207,21 +207,43 @@ std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects&
     return std::nullopt;
 }
 
+namespace {
+
+// A crossing played with fixed presses, frame by frame: where the hero is, how the fight stands, the
+// frame it has come to and the next press.
+struct Play {
+    Frame hero = ChunkValidator::crossingStart();
+    Fight fight;
+    int frame = 0;
+    size_t next = 0;
+};
+enum class PlayEnd { Going, Lost, Crossed };
+
+// Plays on up to frame `until` (not included).
+PlayEnd playOn(Play& p, const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
+               const heromodel::Rects& hazards, const std::vector<int>& jumps, int until) {
+    uint32_t everyFoe = foes.size() >= 32 ? ~0u : (1u << foes.size()) - 1;
+    for (; p.frame < until; ++p.frame) {
+        fightStep(p.hero, foes, p.fight);
+        for (; p.next < jumps.size() && jumps[p.next] <= p.frame; ++p.next) heromodel::jump(p.hero, kTuning);
+        heromodel::step(p.hero, rects, kTuning, runStep);
+        if (p.hero.lost || foeLeftStanding(p.hero, foes, p.fight) || touchesAny(p.hero, hazards))
+            return PlayEnd::Lost;
+        if (onSeamAtGoal(p.hero)) return p.fight.beaten == everyFoe ? PlayEnd::Crossed : PlayEnd::Lost;
+    }
+    return PlayEnd::Going;
+}
+
+int crossingFrames(float runStep) {
+    return static_cast<int>(kChunkWidth / runStep * 2.5f);
+}
+
+}  // namespace
+
 bool ChunkValidator::plays(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
                            const heromodel::Rects& hazards, const std::vector<int>& jumps) {
-    Frame h = crossingStart();
-    Fight fight;
-    uint32_t everyFoe = foes.size() >= 32 ? ~0u : (1u << foes.size()) - 1;
-    int maxFrames = static_cast<int>(kChunkWidth / runStep * 2.5f);
-    size_t next = 0;
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        fightStep(h, foes, fight);
-        for (; next < jumps.size() && jumps[next] <= frame; ++next) heromodel::jump(h, kTuning);
-        heromodel::step(h, rects, kTuning, runStep);
-        if (h.lost || foeLeftStanding(h, foes, fight) || touchesAny(h, hazards)) return false;
-        if (onSeamAtGoal(h)) return fight.beaten == everyFoe;
-    }
-    return false;
+    Play p;
+    return playOn(p, rects, foes, runStep, hazards, jumps, crossingFrames(runStep)) == PlayEnd::Crossed;
 }
 
 namespace {
@@ -266,17 +288,36 @@ std::vector<int> ChunkValidator::centred(const heromodel::Rects& rects, const st
     return jumps;
 }
 
+// A crossing that survives a reach survives every smaller one (all its combinations are among the
+// larger reach's), so the widest reach is searched by halves.
 int ChunkValidator::jitterReach(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
                                 const heromodel::Rects& hazards, const std::vector<int>& jumps, int cap) {
-    for (int reach = 1; reach <= cap; ++reach)
-        if (!survives(rects, foes, runStep, hazards, jumps, reach)) return reach - 1;
-    return cap;
+    int lo = 0, hi = cap;
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (survives(rects, foes, runStep, hazards, jumps, mid)) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return lo;
 }
 
+// Every pattern plays alike up to the earliest press any of them makes: that stretch is played once.
 bool ChunkValidator::survives(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
                               const heromodel::Rects& hazards, const std::vector<int>& jumps, int reach) {
-    for (const std::vector<int>& offsets : personmodel::offsetPatterns(static_cast<int>(jumps.size()), reach))
-        if (!plays(rects, foes, runStep, hazards, pressedAt(jumps, offsets))) return false;
+    int frames = crossingFrames(runStep);
+    Play shared;
+    int split = jumps.empty() ? frames : std::max(0, jumps.front() - reach);
+    PlayEnd end = playOn(shared, rects, foes, runStep, hazards, {}, split);
+    if (end != PlayEnd::Going) return end == PlayEnd::Crossed;
+    for (const std::vector<int>& offsets :
+         personmodel::offsetPatterns(static_cast<int>(jumps.size()), reach)) {
+        Play p = shared;
+        if (playOn(p, rects, foes, runStep, hazards, pressedAt(jumps, offsets), frames) != PlayEnd::Crossed)
+            return false;
+    }
     return true;
 }
 
