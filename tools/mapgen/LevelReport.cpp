@@ -65,6 +65,8 @@ std::vector<int> checkedLevels(const Chunk& chunk);
 
 int requiredReach(const Chunk& chunk, int level) {
     bool firstCycle = chunk.set == 1 && chunk.index <= kBossCycle;
+    // The reward map runs at its own speed on every pass.
+    if (chunk.role == ChunkRole::Reward) return firstCycle ? kFirstCycleReach : kLaterReach;
     std::vector<int> first = firstPassLevels(chunk);
     if (firstCycle && std::find(first.begin(), first.end(), level) != first.end()) return kFirstCycleReach;
     return kLaterReach;

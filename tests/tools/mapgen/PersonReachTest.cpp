@@ -71,6 +71,8 @@ TEST(PersonReachTest, TheFirstCycleNeedsFourFramesOnItsFirstPassAndEveryChunkTwo
     EXPECT_EQ(requiredReach(later, firstPassLevels(later).front()), 2);
     EXPECT_EQ(levelsMetAt(later).size(), static_cast<size_t>(heromodel::kMaxSpeedLevel + 1));
     EXPECT_EQ(levelsMetAt(reward), std::vector<int>{0}) << "the reward map runs at one speed";
+    EXPECT_EQ(requiredReach(reward, 0), 4) << "the first cycle's reward map is the first cycle's";
+    EXPECT_EQ(requiredReach(chunkWithGap(140, 64), 0), 2);
 }
 
 TEST(PersonReachTest, TheRunOpensOnAChunkWithNothingThatHurts) {
