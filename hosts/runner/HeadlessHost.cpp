@@ -31,6 +31,7 @@ public:
         : options_(options), scenes_(scenes) {
         if (options.startX) runStart_.emplace(*options.startX);
         autoplay_.setBuysRevive(options.autoplayBuysRevive);
+        autoplay_.playAsPerson(options.personJitter, static_cast<uint32_t>(options.seed.value_or(0)));
     }
 
     int run() {

@@ -147,7 +147,8 @@ protected:
 
     // A day's play watched every kWatchStep frames: when the settlement screen showed, and the diamonds
     // the hub's balance showed as it opened and once it had closed.
-    static constexpr int kWatchFrames = 4000;
+    // Long enough for three runs, each of which opens on a first chunk that holds nothing that hurts.
+    static constexpr int kWatchFrames = 5000;
     static constexpr int kWatchStep = 20;
     struct Watched {
         std::vector<int> settlement;
