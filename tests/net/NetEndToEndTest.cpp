@@ -5,6 +5,7 @@
 #include "data/UserDataManager.h"
 #include "engine/network/HttpClient.h"
 #include "net/NetDataMgr.h"
+#include "platform/InventoryService.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/ScriptedHttpServer.h"
 #include "tests/server/LoopbackProcess.h"
@@ -25,11 +26,15 @@ protected:
         GameUtils::setServicerTimeout(10);
         user_->setAccount("");
         user_->setNick("runner");
+        // The player holds hero 1 at level 3, as the server only ranks heroes at one of their levels.
+        ASSERT_TRUE(InventoryService::getInstance()->initializeAt("net-test", dir_.file("inventory.db")));
+        InventoryService::getInstance()->giveItem("itemid_good_role_1", 3);
         user_->setRoleId(1);
         user_->setWeeklyScore(0);
         user_->setWeeklyConsume(0);
     }
     void TearDown() override {
+        InventoryService::destroyInstance();
         tern::HttpClient::destroyInstance();
         NetDataMgr::destroyInstance();
         GameUtils::setServicerTimeout(10);
