@@ -26,17 +26,23 @@ void sendReply(httplib::Response& response, const ServiceReply& reply) {
 // When the request being served on this thread was handed over whole.
 thread_local std::chrono::steady_clock::time_point requestStart;
 
-// The wall-clock time in UTC with microseconds, as the request lines show it.
+// The wall-clock time in UTC with microseconds, as the request lines show it. The date and time of
+// day are formatted once a second per thread; only the microseconds are written for every request.
 std::string utcNow() {
+    thread_local std::time_t formattedSecond = -1;
+    thread_local char dateAndTime[24] = {};
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    if (seconds != formattedSecond) {
+        std::tm utc{};
+        gmtime_r(&seconds, &utc);
+        std::strftime(dateAndTime, sizeof dateAndTime, "%Y-%m-%dT%H:%M:%S", &utc);
+        formattedSecond = seconds;
+    }
     const long micros = static_cast<long>(
         std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
     char text[40];
-    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + n, sizeof text - n, ".%06ldZ", micros);
+    std::snprintf(text, sizeof text, "%s.%06ldZ", dateAndTime, micros);
     return text;
 }
 
