@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -206,9 +208,13 @@ TEST_F(RankingRefusalsTest, MetricsAreValidPrometheusTextAndCountWhatHappened) {
           "ranking_requests_total{route=\"updaterole\",status=\"400\"} 1",
           "ranking_requests_total{route=\"other\",status=\"404\"} 1",
           "ranking_refusals_total{reason=\"unknown_hero\"} 1", "ranking_request_duration_seconds_count 3",
-          "ranking_accounts 1", "ranking_accounts_issued_total 1", "ranking_open_connections 1"})
+          "ranking_accounts 1", "ranking_accounts_issued_total 1"})
         EXPECT_NE(metrics.body.find(std::string(line) + "\n"), std::string::npos) << line << "\n"
                                                                                   << metrics.body;
+    // This request's connection at least; the closing of those before it may still be on its way.
+    const size_t open = metrics.body.find("\nranking_open_connections ");
+    ASSERT_NE(open, std::string::npos) << metrics.body;
+    EXPECT_GE(std::atoi(metrics.body.c_str() + open + 26), 1) << metrics.body;
     const std::string promtool = testsupport::findProgram("promtool");
     if (promtool.empty()) GTEST_SKIP() << "promtool is not installed (Debian package prometheus)";
     const std::string file = dir_.file("metrics.txt");
