@@ -82,8 +82,11 @@ double topSpeed() {
     return fastest;
 }
 
-double maxScore(double seconds) {
-    const double points = topSpeed() * std::max(seconds, 0.0);
+namespace {
+
+// The score a second of play can settle at most: every term grows with the distance run.
+double scorePerSecond() {
+    const double points = topSpeed();
     const double distance = points / settlementmodel::kPointsPerMetre * settlementmodel::kScorePerMetre;
     const double kills = points / narrowestEnemy() * bestEnemyKill();
     const double bosses =
@@ -93,8 +96,17 @@ double maxScore(double seconds) {
     return base * (1 + bestScoreBonus() / 100.0);
 }
 
+}  // namespace
+
+// The tables are constant, so the rates are worked out once; the server asks for every report.
+double maxScore(double seconds) {
+    static const double perSecond = scorePerSecond();
+    return perSecond * std::max(seconds, 0.0);
+}
+
 double maxDiamondsSpent(double seconds) {
-    return std::max(seconds, 0.0) * heromodel::kFramesPerSecond * dearestDiamondPrice();
+    static const double perSecond = static_cast<double>(heromodel::kFramesPerSecond) * dearestDiamondPrice();
+    return perSecond * std::max(seconds, 0.0);
 }
 
 }  // namespace rankbounds
