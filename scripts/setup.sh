@@ -4,7 +4,8 @@
 # so every tool is named here: clang and its runtime for the fuzz targets and the sanitizers, clang-tidy
 # and clang-format for the checks, xmllint and Tiled's command-line tools for the map checks, xdotool
 # ImageMagick and libX11 (the plan player reads screen pixels through it) for the desktop tests, strace
-# for the kill sweep of the stored data.
+# for the kill sweep of the stored data, and prometheus for its promtool, which checks the ranking
+# server's /metrics (its own service is not used).
 # Only packages that are missing are installed; nothing happens when all are present.
 set -eu
 
@@ -15,7 +16,7 @@ libtinyxml2-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite
 openjdk-17-jdk-headless
 sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue
 xvfb xauth libx11-6 python3
-libcpp-httplib-dev libhiredis-dev redis-server wrk
+libcpp-httplib-dev libhiredis-dev redis-server wrk prometheus
 clang libclang-rt-14-dev clang-tidy clang-format
 libxml2-utils tiled xdotool imagemagick strace"
 

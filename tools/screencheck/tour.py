@@ -57,7 +57,7 @@ class RankingServer:
         self.port = free_port()
         self.url = "http://127.0.0.1:%d" % self.port
         command = [os.path.join(build, "server", "ranking-server"), "--listen", "127.0.0.1:%d" % self.port,
-                   "--db", os.path.join(folder, "ranking.db")] + (["--now", now] if now else [])
+                   "--db", os.path.join(folder, "ranking.db"), "--accounts-per-hour", "0"] + (["--now", now] if now else [])
         self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.wait_ready()
         # The fortune board's first rows are other players than the score board's, so that both show

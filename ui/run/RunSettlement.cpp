@@ -12,21 +12,10 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "game/model/SettlementModel.h"
 #include "platform/InventoryService.h"
 
 namespace {
-
-constexpr double kPointsPerMetre = 60;
-constexpr int kPointsPerDistanceMetre = 10;
-constexpr int kBasePerGold = 200;
-
-// Score and gold bonuses of the random bonus drawn for the run, in percent.
-int randomScoreBonus(int randomId) {
-    return randomId == 7 ? 20 : randomId == 109 ? 50 : 0;
-}
-int randomGoldBonus(int randomId) {
-    return randomId == 9 ? 200 : randomId == 111 ? 300 : 0;
-}
 
 constexpr const char* kRunLedgerPrefix = "ledger_run_";
 constexpr const char* kRecordSuffix = ".pending";
@@ -49,16 +38,16 @@ std::string readFile(const std::string& path) {
 RunSettlement::Figures RunSettlement::figuresOf(const Run& run, bool hasDoubleGoldGood) {
     Figures f;
     f.maxCombo = run.maxCombo;
-    f.distance = static_cast<int>(run.heroX / kPointsPerMetre);
-    int base = f.distance * kPointsPerDistanceMetre + run.totalScore;
-    int goldBonus = ParamManager::getRoleGoldAdd(run.heroId, run.heroLevel) + randomGoldBonus(run.randomId);
-    int scoreBonus =
-        ParamManager::getRoleScoreAdd(run.heroId, run.heroLevel) + randomScoreBonus(run.randomId);
-    f.gold = base / kBasePerGold;
-    f.gold += goldBonus * f.gold / 100;
+    f.distance = settlementmodel::distanceOf(run.heroX);
+    int base = settlementmodel::baseOf(f.distance, run.totalScore);
+    int goldBonus = ParamManager::getRoleGoldAdd(run.heroId, run.heroLevel) +
+                    settlementmodel::randomGoldBonus(run.randomId);
+    int scoreBonus = ParamManager::getRoleScoreAdd(run.heroId, run.heroLevel) +
+                     settlementmodel::randomScoreBonus(run.randomId);
+    f.gold = settlementmodel::withBonus(base / settlementmodel::kBasePerGold, goldBonus);
     f.doubleGold = !run.isGuide && hasDoubleGoldGood;
     if (f.doubleGold) f.gold *= 2;
-    f.score = base + scoreBonus * base / 100;
+    f.score = settlementmodel::withBonus(base, scoreBonus);
     return f;
 }
 

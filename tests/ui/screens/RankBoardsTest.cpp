@@ -11,6 +11,12 @@ namespace {
 
 class RankBoardsTest : public HubRankingTestEnv {
 protected:
+    // The player holds their hero, as every launch makes sure of, so the server ranks its level.
+    void SetUp() override {
+        HubRankingTestEnv::SetUp();
+        inventory().giveItem("itemid_good_role_" + std::to_string(user()->getRoleId()), 1);
+    }
+
     // The rows the list shows, from the first place down, as "nick value".
     std::vector<std::string> listed() {
         tern::TableView* table = panel()->getTable();
