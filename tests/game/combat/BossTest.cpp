@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Director.h"
 #include "game/actors/Boss.h"
 #include "game/actors/HeroDamage.h"
 #include "tests/game/combat/CombatTestEnv.h"
@@ -110,7 +112,15 @@ TEST_F(BossFight, TheBossKeepsItsLeadAndEscapesAfterItsDistance) {
     }
     EXPECT_FALSE(game_->getEnemyArr()->containsObject(boss));
     EXPECT_EQ(game_->getBossesEscaped(), 1);
-    for (int i = 0; i < 40; ++i) boss->update(1.0f / 60);
+    tern::ActionManager& actions = tern::Director::getInstance()->getActionManager();
+    for (int i = 0; i < 29; ++i) {
+        actions.update(1.0f / 60);
+        boss->update(1.0f / 60);
+    }
+    EXPECT_NE(boss->getParent(), nullptr) << "still dropping";
+    actions.update(1.0f / 60);
+    boss->update(1.0f / 60);
+    EXPECT_NEAR(boss->getPositionY(), -50, 0.01);
     EXPECT_EQ(boss->getParent(), nullptr) << "it dropped out of sight and left";
 }
 

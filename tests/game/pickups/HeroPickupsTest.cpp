@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
 #include "game/ItemBase.h"
 #include "game/ItemFactory.h"
@@ -179,14 +181,18 @@ TEST_F(HeroPickups, TheSprintLiftsTheHeroToSprintHeightWithoutHoldingItBack) {
     EXPECT_TRUE(hero_->getSpecialEffect(Player::Magnet).active);
     EXPECT_TRUE(hero_->getSpecialEffect(Player::SprintAttack).active);
     EXPECT_FLOAT_EQ(remaining(Player::Invincible), 4.5f);
+    // Each frame the engine steps the lift and the hero flies on by its own step (here the test's).
+    hero_->resumeSchedulerAndActions();
+    tern::ActionManager& actions = tern::Director::getInstance()->getActionManager();
     for (int frame = 0; frame < 30; ++frame) {
+        actions.update(1.0f / 60);
         float x = hero_->getPositionX() + 12;
         hero_->setPositionX(x);
-        hero_->updateSpecialEffects(1.0f / 60);
+        actions.update(0);
         EXPECT_EQ(hero_->getPositionX(), x);
     }
     EXPECT_NEAR(hero_->getPositionY(), 350, 0.01);
-    hero_->updateSpecialEffects(1.0f / 60);
+    actions.update(1.0f / 60);
     EXPECT_NEAR(hero_->getPositionY(), 350, 0.01) << "the lift is over";
 }
 
