@@ -175,9 +175,10 @@ TEST_F(HeroPickups, TheSprintSoundStartsOnceAndStopsWhenTheSprintEnds) {
 // never leaves the hero behind the scrolling world.
 TEST_F(HeroPickups, TheSprintLiftsTheHeroToSprintHeightWithoutHoldingItBack) {
     startPickups();
+    hero_->setJumpNum(2);
     hero_->doReleaseItemSkill(32, 3);
     EXPECT_EQ(hero_->getRunState(), Player::Run);
-    EXPECT_EQ(hero_->getJumpNum(), 0);
+    EXPECT_EQ(hero_->getJumpNum(), 0) << "the sprint ends the double jump under way";
     EXPECT_TRUE(hero_->getSpecialEffect(Player::Magnet).active);
     EXPECT_TRUE(hero_->getSpecialEffect(Player::SprintAttack).active);
     EXPECT_FLOAT_EQ(remaining(Player::Invincible), 4.5f);
@@ -295,6 +296,37 @@ TEST_F(HeroPickups, TheTutorialsMarkersStartTheirLessonsOneAtATime) {
     hero_->checkCollWithGuideItems();
     EXPECT_FALSE(second->isVisible());
     EXPECT_EQ(game_->getGuideIndex(), 1);
+}
+
+// An item whose centre is on the screen's left edge stays; left of it, it goes back into its pool,
+// winged or not.
+TEST_F(HeroPickups, ItemsLeftOfTheScreensEdgeGoBackIntoTheirPool) {
+    startPickups();
+    const struct {
+        const char* what;
+        int type;
+        float layerX, itemX;
+        bool stays;
+    } cases[] = {
+        {"coin on the edge", 11, 0, 0, true},
+        {"coin just left of it", 11, 0, -0.5f, false},
+        {"coin left of a scrolled layer's edge", 11, -1000, 999.5f, false},
+        {"coin on screen of a scrolled layer", 11, -1000, 1400, true},
+        {"winged badge just left of the edge", 1021, -1000, 999, false},
+        {"winged badge on screen", 1021, -1000, 1001, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_->removeAllItems();
+        game_->setPositionX(c.layerX);
+        bool flying = c.type > ItemBase::kFlyTypeBase;
+        ItemBase* item = ItemFactory::getInstance()->createItem(c.type, tern::Point(c.itemX, 200));
+        ASSERT_NE(item, nullptr);
+        size_t pooled = ItemFactory::getInstance()->getFreeCount(flying);
+        game_->removeUselessItems();
+        EXPECT_EQ(listed(item), c.stays);
+        EXPECT_EQ(ItemFactory::getInstance()->getFreeCount(flying), pooled + (c.stays ? 0 : 1));
+    }
 }
 
 }  // namespace
