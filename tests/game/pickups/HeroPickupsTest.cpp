@@ -77,7 +77,7 @@ TEST_F(HeroPickups, APooledItemComesBackUncollectedWholeAndUpright) {
     hero_->checkCollWithItems();
     ASSERT_TRUE(darts->getIsEat());
     darts->getItemSprite()->update(0.25f);
-    game_->removeAllItems();
+    ItemFactory::getInstance()->removeItemFromGame(darts);
     ItemBase* again = placeItem(33, 600, 200);
     ASSERT_EQ(again, darts) << "the pool hands out the item it took back last";
     EXPECT_FALSE(again->getIsEat());
@@ -327,6 +327,28 @@ TEST_F(HeroPickups, ItemsLeftOfTheScreensEdgeGoBackIntoTheirPool) {
         EXPECT_EQ(listed(item), c.stays);
         EXPECT_EQ(ItemFactory::getInstance()->getFreeCount(flying), pooled + (c.stays ? 0 : 1));
     }
+}
+
+// A collected coin flies on to the HUD through a change of scenery and arrives there; one taken back
+// into the pool on its way counts as lost.
+TEST_F(HeroPickups, ACollectedItemFinishesItsFlightThroughAChangeOfScenery) {
+    startPickups();
+    ItemFactory* factory = ItemFactory::getInstance();
+    ItemBase* coin = placeItem(11, 0);
+    hero_->checkCollWithItems();
+    ASSERT_TRUE(coin->getIsEat());
+    game_->removeAllItems();
+    EXPECT_TRUE(listed(coin)) << "still on its way";
+    for (int frame = 0; frame < 200 && listed(coin); ++frame) hero_->checkCollWithItems();
+    EXPECT_FALSE(listed(coin));
+    EXPECT_EQ(factory->getFlightsReached(), 1);
+    EXPECT_EQ(factory->getFlightsLost(), 0);
+    ItemBase* other = placeItem(11, 0);
+    hero_->checkCollWithItems();
+    ASSERT_TRUE(other->getIsEat());
+    factory->removeItemFromGame(other);
+    EXPECT_EQ(factory->getFlightsReached(), 1);
+    EXPECT_EQ(factory->getFlightsLost(), 1);
 }
 
 }  // namespace
