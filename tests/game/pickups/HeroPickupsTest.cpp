@@ -351,4 +351,34 @@ TEST_F(HeroPickups, ACollectedItemFinishesItsFlightThroughAChangeOfScenery) {
     EXPECT_EQ(factory->getFlightsLost(), 1);
 }
 
+// A collected dart pack flies to the HUD's dart count at four of the hero's steps a frame; coins and
+// badges fly to the skill gauge at three.
+TEST_F(HeroPickups, CollectedItemsFlyToTheirPlaceOnTheHudAtTheirOwnSpeed) {
+    startPickups();
+    game_->setPositionX(-500);
+    const tern::Point gauge = scene_->getHudLayer()->getSkillNode()->getPosition();
+    const struct {
+        int type;
+        tern::Point screenTarget;
+        float steps;
+    } cases[] = {
+        {6, tern::Point(645, 445), 4},
+        {11, gauge, 3},
+        {24, gauge, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ItemBase* item = placeItem(c.type, 0);
+        hero_->checkCollWithItems();
+        ASSERT_TRUE(item->getIsEat());
+        tern::Point from = item->getPosition();
+        hero_->checkCollWithItems();
+        tern::Point to = game_->convertToNodeSpace(c.screenTarget) - from;
+        tern::Point expected = from + to * (c.steps * hero_->getXSpeed() / to.length());
+        EXPECT_NEAR(item->getPositionX(), expected.x, 1e-2);
+        EXPECT_NEAR(item->getPositionY(), expected.y, 1e-2);
+        ItemFactory::getInstance()->removeItemFromGame(item);
+    }
+}
+
 }  // namespace
