@@ -12,6 +12,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/text/LabelBMFont.h"
 #include "game/ItemBase.h"
 #include "game/ItemFactory.h"
 #include "game/model/PickupModel.h"
@@ -254,11 +255,19 @@ TEST_F(HeroPickups, TheShieldHeroStartsShieldedAndItsSkillReturnsAfterTheCooldow
     ASSERT_EQ(hero_->getRoleId(), 1);
     EXPECT_TRUE(hero_->getIsProtect());
     EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillSpent);
+    hero_->doResetRoleSkill();
+    EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillSpent)
+        << "a revive gives the shield hero nothing back";
     hud->showRoleSkillCD(3);
     EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillCooling);
+    ASSERT_NE(hud->getRoleSkillCDLabel(), nullptr);
+    EXPECT_TRUE(hud->getRoleSkillCDLabel()->isVisible());
     tern::testing::runFrames(61);
     EXPECT_EQ(hud->getRoleSkillCD(), 2);
-    tern::testing::runFrames(60 * 2 + 5);
+    EXPECT_EQ(hud->getRoleSkillCDLabel()->getString(), "2") << "the icon counts the seconds down";
+    tern::testing::runFrames(60);
+    EXPECT_EQ(hud->getRoleSkillCDLabel()->getString(), "1");
+    tern::testing::runFrames(60 + 5);
     EXPECT_EQ(hud->getRoleSkillCD(), 0);
     EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillSpent) << "ready, and at once spent on a new shield";
     EXPECT_TRUE(hero_->getIsProtect());
