@@ -66,6 +66,8 @@ public:
     enum RoleSkillState { kSkillCooling = 0, kSkillSpent = 1, kSkillReady = 2 };
     int getRoleSkillState() const { return roleSkillState; }
     int getRoleSkillCD() const { return roleSkillCD; }
+    // The seconds left shown on the role-skill icon while it cools down; null before the first cooldown.
+    const tern::LabelBMFont* getRoleSkillCDLabel() const { return roleSkillCDLabel; }
     // -1 marks the skill spent; otherwise it cools down for that many seconds, counting them down on
     // the icon, and when ready the hero uses it again.
     void showRoleSkillCD(int seconds);

@@ -107,6 +107,16 @@ TEST_F(RunWindows, TheSprintOfferLastsThreeSecondsAndSpendsAGoodWhenTaken) {
     tern::testing::runFrames(12);
     EXPECT_FALSE(hud_->isSprintOffered()) << "gone after 3 s";
     EXPECT_EQ(inventory().getItemBalance(HudSprintOffer::kSprintGood), 2);
+    restart();
+    inventory().giveItem(HudSprintOffer::kSprintGood, 2);
+    startOverBase();
+    ASSERT_TRUE(hud_->isSprintOffered());
+    tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
+    touches.touchesBegan(1, tern::Point(400, 250));
+    touches.touchesEnded(1, tern::Point(400, 250));
+    EXPECT_FALSE(hud_->isSprintOffered()) << "taken";
+    EXPECT_EQ(inventory().getItemBalance(HudSprintOffer::kSprintGood), 1) << "one good spent";
+    EXPECT_TRUE(Player::getInstance()->getSpecialEffect(Player::Sprint).active);
 }
 
 // The jump half is the jump button, the rest attacks; x = 400 always attacks.
