@@ -366,6 +366,9 @@ void block(const Painter&, Image& img, const PaintDesign& s) {
     img.strokeLine({w - 10, 10}, {10, h - 10}, 4, s.colour.scaled(0.6f));
 }
 
+// Nothing at all: a picture that only gives its bone a box (the boss's hit box), never seen.
+void clear(const Painter&, Image&, const PaintDesign&) {}
+
 }  // namespace
 
 Painter::Painter(TextRenderer& text) : text_(text) {
@@ -377,7 +380,7 @@ Painter::Painter(TextRenderer& text) : text_(text) {
                {"spike", spike},    {"arrow", arrow},       {"check", check},       {"cup", cup},
                {"medal", medal},    {"chest", chest},       {"wing", wing},         {"cloud", cloud},
                {"hills", hills},    {"sky", sky},           {"story", story},       {"ground", ground},
-               {"slab", slab},      {"block", block},       {"blade", blade}};
+               {"slab", slab},      {"block", block},       {"blade", blade},       {"clear", clear}};
 }
 
 std::vector<std::string> Painter::styleNames() const {
