@@ -59,6 +59,11 @@ void textStyle(const Painter& p, Image& img, const PaintDesign& s) {
     p.caption(img, s.caption, 0, 0, W(img), H(img), s.colour);
 }
 
+// A caption in the picture's left part only: the screen puts a number over the middle of it.
+void textLeft(const Painter& p, Image& img, const PaintDesign& s) {
+    p.caption(img, s.caption, 0, 0, W(img) * 0.4f, H(img), s.colour);
+}
+
 void icon(const Painter& p, Image& img, const PaintDesign& s) {
     float r = std::min(W(img), H(img)) / 2;
     img.fillEllipse(W(img) / 2, H(img) / 2, r, r, s.colour.scaled(0.5f));
@@ -372,15 +377,16 @@ void clear(const Painter&, Image&, const PaintDesign&) {}
 }  // namespace
 
 Painter::Painter(TextRenderer& text) : text_(text) {
-    styles_ = {{"panel", panel},    {"button", button},     {"round", roundButton}, {"text", textStyle},
-               {"icon", icon},      {"coin", coin},         {"gem", gem},           {"heart", heart},
-               {"star", starStyle}, {"shuriken", shuriken}, {"bar", bar},           {"flat", flat},
-               {"frame", frame},    {"line", line},         {"figure", figure},     {"head", head},
-               {"shadow", shadow},  {"glow", glow},         {"rays", rays},         {"bolt", bolt},
-               {"spike", spike},    {"arrow", arrow},       {"check", check},       {"cup", cup},
-               {"medal", medal},    {"chest", chest},       {"wing", wing},         {"cloud", cloud},
-               {"hills", hills},    {"sky", sky},           {"story", story},       {"ground", ground},
-               {"slab", slab},      {"block", block},       {"blade", blade},       {"clear", clear}};
+    styles_ = {{"panel", panel},       {"button", button},  {"round", roundButton}, {"text", textStyle},
+               {"textleft", textLeft}, {"icon", icon},      {"coin", coin},         {"gem", gem},
+               {"heart", heart},       {"star", starStyle}, {"shuriken", shuriken}, {"bar", bar},
+               {"flat", flat},         {"frame", frame},    {"line", line},         {"figure", figure},
+               {"head", head},         {"shadow", shadow},  {"glow", glow},         {"rays", rays},
+               {"bolt", bolt},         {"spike", spike},    {"arrow", arrow},       {"check", check},
+               {"cup", cup},           {"medal", medal},    {"chest", chest},       {"wing", wing},
+               {"cloud", cloud},       {"hills", hills},    {"sky", sky},           {"story", story},
+               {"ground", ground},     {"slab", slab},      {"block", block},       {"blade", blade},
+               {"clear", clear}};
 }
 
 std::vector<std::string> Painter::styleNames() const {
