@@ -288,9 +288,12 @@ void wing(const Painter&, Image& img, const PaintDesign& s) {
 void cloud(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     int puffs = std::max(3, int(w / 60));
+    // Puffs that cross an edge come back at the other one, so copies side by side join without a seam.
     for (int i = 0; i < puffs; ++i) {
         float cx = w * (i + 0.5f) / puffs, r = h * (0.28f + 0.12f * ((i * 7) % 3) / 2.0f);
-        img.fillEllipse(cx, h * 0.6f, r * 1.3f, r, s.colour);
+        for (float shift : {-w, 0.0f, w})
+            if (cx + shift + r * 1.3f > 0 && cx + shift - r * 1.3f < w)
+                img.fillEllipse(cx + shift, h * 0.6f, r * 1.3f, r, s.colour);
     }
 }
 
@@ -321,8 +324,10 @@ void sky(const Painter& p, Image& img, const PaintDesign& s) {
 
 void story(const Painter& p, Image& img, const PaintDesign& s) {
     img.verticalGradient(0, 0, img.width(), img.height(), s.colour.scaled(0.6f), s.colour.scaled(1.3f));
-    box(img, W(img) * 0.08f, H(img) * 0.7f, W(img) * 0.84f, H(img) * 0.22f, 16, Rgba{250, 240, 215, 255}, 3);
-    p.caption(img, s.caption, W(img) * 0.12f, H(img) * 0.73f, W(img) * 0.76f, H(img) * 0.16f, kInk);
+    // The caption's plate is at the top: the start scene's tip blinks at the bottom of the screen, over
+    // the lower panels' bottoms.
+    box(img, W(img) * 0.08f, H(img) * 0.08f, W(img) * 0.84f, H(img) * 0.22f, 16, Rgba{250, 240, 215, 255}, 3);
+    p.caption(img, s.caption, W(img) * 0.12f, H(img) * 0.11f, W(img) * 0.76f, H(img) * 0.16f, kInk);
 }
 
 // Terrain pieces: the caption is the piece (1 left end, 2 middle, 3 right end). The pattern of a middle
