@@ -174,6 +174,17 @@ void LabelTTF::relayout() {
     setContentSize(box);
 }
 
+std::string LabelTTF::missingCharacters() const {
+    // A character counts as drawn when the label's face or one of the glyph fallbacks has it.
+    FontRegistry* fonts = FontRegistry::getInstance();
+    TTF_Font* font = fonts->getFont(fontName_, fontSize_);
+    const float size = fontSize_;
+    return utf8::charactersWithout(text_, [font, fonts, size](char32_t id) {
+        TTF_Font* drawing = fonts->fontForGlyph(font, id, size);
+        return drawing && TTF_GlyphIsProvided32(drawing, id);
+    });
+}
+
 void LabelTTF::rasterize() {
     pixelsDirty_ = false;
     const Size& box = getContentSize();

@@ -30,6 +30,7 @@ struct Builder {
     std::string picture(ArmatureDef& a, const std::string& frame, int w, int h, const std::string& style,
                         Rgba colour, const std::string& caption) {
         a.pictures.push_back(NamedImage{frame, ctx.painter.paint(PaintDesign{w, h, style, colour, caption})});
+        ctx.recordTexts(frame, a.pictures.back().image);
         return frame;
     }
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/text/Utf8.h"
+#include "tools/screencheck/Contrast.h"
+
 namespace assetgen {
 
 namespace {
@@ -465,7 +468,9 @@ bool Painter::parseSize(const std::string& text, int& width, int& height) {
 
 int Painter::textLine(Image& img, const std::string& text, int x, int y, int pointSize, Rgba colour) const {
     Image t = text_.render(text, pointSize, colour);
+    Image plate = img;
     img.draw(t, x, y);
+    img.addText(markText(text, pointSize, plate, img, t, x, y));
     return t.width();
 }
 
@@ -474,8 +479,43 @@ void Painter::caption(Image& img, const std::string& label, float x, float y, fl
     if (label.empty() || w < 4 || h < 4) return;
     Rgba outline = colour.r + colour.g + colour.b > 384 ? kInk : kWhite;
     int border = h >= 24 ? 2 : 1;
-    Image t = text_.fit(label, int(w), int(h), colour, border, outline);
-    img.draw(t, int(x + (w - t.width()) / 2), int(y + (h - t.height()) / 2));
+    int size = 0;
+    Image t = text_.fit(label, int(w), int(h), colour, border, outline, &size);
+    int left = int(x + (w - t.width()) / 2), top = int(y + (h - t.height()) / 2);
+    Image plate = img;
+    img.draw(t, left, top);
+    img.addText(markText(label, size, plate, img, t, left, top));
+}
+
+// The caption's ink box, whether it lies on the picture's own opaque pixels, and then its contrast
+// against them, measured as a screen check measures a label against the screen.
+TextMark Painter::markText(const std::string& label, int size, const Image& plate, const Image& drawn,
+                           const Image& text, int left, int top) const {
+    TextMark mark;
+    mark.text = label;
+    mark.pointSize = size;
+    mark.missing = tern::utf8::charactersWithout(label, [&](char32_t c) {
+        GlyphMetrics m;
+        return c <= 0xffff && text_.glyph(static_cast<uint16_t>(c), size, m);
+    });
+    int x0 = drawn.width(), y0 = drawn.height(), x1 = -1, y1 = -1, ink = 0, onPlate = 0;
+    screencheck::ContrastMeter meter;
+    for (int ty = 0; ty < text.height(); ++ty)
+        for (int tx = 0; tx < text.width(); ++tx) {
+            int px = left + tx, py = top + ty;
+            if (text.at(tx, ty).a == 0 || px < 0 || py < 0 || px >= drawn.width() || py >= drawn.height())
+                continue;
+            x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+            Rgba before = plate.at(px, py), after = drawn.at(px, py);
+            meter.add({after.r, after.g, after.b}, {before.r, before.g, before.b});
+            if (text.at(tx, ty).a < 128) continue;
+            ++ink;
+            if (before.a >= 200) ++onPlate;
+        }
+    if (x1 >= x0) mark.x = x0, mark.y = y0, mark.width = x1 - x0 + 1, mark.height = y1 - y0 + 1;
+    mark.onPlate = ink > 0 && onPlate * 10 >= ink * 9;
+    if (mark.onPlate) mark.contrast = meter.ratio();
+    return mark;
 }
 
 }  // namespace assetgen

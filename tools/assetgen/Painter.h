@@ -37,6 +37,9 @@ public:
     int textLine(Image& img, const std::string& text, int x, int y, int pointSize, Rgba colour) const;
 
 private:
+    TextMark markText(const std::string& label, int size, const Image& plate, const Image& drawn,
+                      const Image& text, int left, int top) const;
+
     using Style = std::function<void(const Painter&, Image&, const PaintDesign&)>;
     std::map<std::string, Style> styles_;
     TextRenderer& text_;

@@ -59,6 +59,12 @@ TEST_F(LabelTTFTest, SingleAndMultiLineSizes) {
     EXPECT_GT(sizeOf("h\xC3\xA9llo \xE6\x97\xA5").width, 0);
 }
 
+TEST_F(LabelTTFTest, MissingCharactersAreThoseItsFontLacks) {
+    // The fallback font has Latin, Greek and Cyrillic letters, no Chinese ones.
+    EXPECT_EQ(LabelTTF::create("Rookie \u0391\u0436", "", 20)->missingCharacters(), "");
+    EXPECT_EQ(LabelTTF::create("\u738B\u5C0F\u738B\nok", "", 20)->missingCharacters(), "\u738B\u5C0F");
+}
+
 TEST_F(LabelTTFTest, BoxWrapsAtItsWidthAndTakesItsSize) {
     float pair = sizeOf("aaa bbb").width;
     float lineHeight = sizeOf("aaa").height;
