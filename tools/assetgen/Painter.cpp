@@ -326,7 +326,8 @@ void sky(const Painter& p, Image& img, const PaintDesign& s) {
 }
 
 void story(const Painter& p, Image& img, const PaintDesign& s) {
-    img.verticalGradient(0, 0, img.width(), img.height(), s.colour.scaled(0.6f), s.colour.scaled(1.3f));
+    // Dark enough at the bottom for the start scene's white tip and version over the lower panels.
+    img.verticalGradient(0, 0, img.width(), img.height(), s.colour.scaled(0.45f), s.colour.scaled(0.7f));
     // The caption's plate is at the top: the start scene's tip blinks at the bottom of the screen, over
     // the lower panels' bottoms.
     box(img, W(img) * 0.08f, H(img) * 0.08f, W(img) * 0.84f, H(img) * 0.22f, 16, Rgba{250, 240, 215, 255}, 3);
