@@ -17,10 +17,10 @@ public:
     static constexpr const char* kSystemFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     // Faces asked, in this order, for a character a label's own font has no glyph for (names in many
     // scripts: Cyrillic, Greek, Hebrew, Arabic, Thai, Devanagari, Bengali, Chinese, Japanese, Korean, ...).
-    static constexpr const char* kGlyphFallbacks[] = {kSystemFallback,
-                                                      "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
-                                                      "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
-                                                      "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
+    static constexpr const char* kGlyphFallbacks[] = {
+        kSystemFallback, "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
+        "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
 
     static FontRegistry* getInstance();
     ~FontRegistry();
