@@ -60,9 +60,10 @@ TEST_F(LabelTTFTest, SingleAndMultiLineSizes) {
 }
 
 TEST_F(LabelTTFTest, MissingCharactersAreThoseItsFontLacks) {
-    // The fallback font has Latin, Greek and Cyrillic letters, no Chinese ones.
-    EXPECT_EQ(LabelTTF::create("Rookie \u0391\u0436", "", 20)->missingCharacters(), "");
-    EXPECT_EQ(LabelTTF::create("\u738B\u5C0F\u738B\nok", "", 20)->missingCharacters(), "\u738B\u5C0F");
+    // Latin, Greek, Cyrillic and (from the glyph fallbacks) Chinese letters are drawn; characters of the
+    // private use area no face has are missing, each named once.
+    EXPECT_EQ(LabelTTF::create("Rookie \u0391\u0436 \u738B\u5C0F", "", 20)->missingCharacters(), "");
+    EXPECT_EQ(LabelTTF::create("\uE000\uE001\uE000\nok", "", 20)->missingCharacters(), "\uE000\uE001");
 }
 
 TEST_F(LabelTTFTest, BoxWrapsAtItsWidthAndTakesItsSize) {
