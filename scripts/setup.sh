@@ -14,7 +14,7 @@ libgtest-dev libgmock-dev googletest libbenchmark-dev
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
 libtinyxml2-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
 openjdk-17-jdk-headless
-sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue
+sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue fonts-freefont-ttf fonts-droid-fallback
 xvfb xauth libx11-6 python3
 libcpp-httplib-dev libhiredis-dev redis-server wrk prometheus
 clang libclang-rt-14-dev clang-tidy clang-format

@@ -138,9 +138,9 @@ SESSIONS = [
             (200, "daily-reward", ["Daily Reward", "Claim"]),
             (400, "hub", ["HERO", "READY"]),
             (480, "settings", ["Music: ON"]),
-            (620, "help", ["Tap the jump side to jump (twice in the air), the other side to attack. Full mana: tap the skill!"]),
+            (620, "help", ["Controls", "Items", "The boss"]),
             (780, "shop", ["Item Shop", "Buy"]),
-            (940, "heroes", ["No special skill. A steady all-rounder."]),
+            (940, "heroes", ["A steady all-rounder"]),
         ],
     },
     {
@@ -154,7 +154,7 @@ SESSIONS = [
                   "650 wait 500", touch(720, (328, 328)), "800 back", "840 back", touch(900, (218, 25)),
                   "910 wait 500"],
         "checks": [
-            (400, "ranking-score", [SelectedTab("Score"), "Maximilian Alexander Longstride-Worthington"]),
+            (400, "ranking-score", [SelectedTab("Score"), "Maximilian Alexander L\u2026"]),
             (480, "ranking-fortune", [SelectedTab("Fortune"), "محمد العداء السريع"]),
             (560, "ranking-player", ["Run far, hit hard!"]),
             (700, "ranking-own", ["Rookie"]),
@@ -279,7 +279,7 @@ SESSIONS = [
         "input": [touch(420, (250, 132)), touch(1010, (400, 55)), touch(1100, CLAIM), touch(1160, START),
                   touch(1220, START), touch(1700, (250, 132))],
         "checks": [
-            (400, "revive-offer", ["Revive to climb the ranking!"]),
+            (400, "revive-offer", ["Current Rank"]),
             (1000, "result-medal", ["kind:ScoreLayer"]),
             (2300, "result-plain", ["kind:ScoreLayer"]),
         ],

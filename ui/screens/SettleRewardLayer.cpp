@@ -5,6 +5,7 @@
 
 #include "data/GameUtils.h"
 #include "data/ParamManager.h"
+#include "data/ResMgr.h"
 #include "data/UserDataManager.h"
 #include "data/ZoTime.h"
 #include "engine/actions/IntervalActions.h"
@@ -12,6 +13,7 @@
 #include "engine/input/Menu.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/LabelBMFont.h"
+#include "engine/text/LabelTTF.h"
 #include "engine/widgets/TableView.h"
 #include "net/NetDataMgr.h"
 #include "platform/InventoryService.h"
@@ -106,7 +108,23 @@ void SettleRewardLayer::addList() {
     list->setAnchorPoint(tern::Point(0, 0));
     list->setPosition(fromScreen(236, 47));
     listPanel->addChild(list, 2);
+    noRankingNotice =
+        tern::LabelTTF::create(ResMgr::getInstance()->getString("settle_no_ranking"), "Marker Felt", 20,
+                               tern::Size(300, 0), tern::TextHAlignment::Center, tern::TextVAlignment::Top);
+    noRankingNotice->setColor(tern::Color3B(93, 46, 10));
+    noRankingNotice->setPosition(fromScreen(400, 300));
+    listPanel->addChild(noRankingNotice, 3);
     list->reloadData();
+    showNoRankingNotice();
+}
+
+// A week nobody played (a new server) settles nobody: the list says so instead of standing empty.
+void SettleRewardLayer::showNoRankingNotice() {
+    NetDataMgr* net = NetDataMgr::getInstance();
+    bool anybody = false;
+    for (const RankBoard* rows : {net->getSettleScoreTop(), net->getSettleFortuneTop()})
+        anybody = anybody || (rows && RankTableDataSrc::isPlayer((*rows)[0]));
+    if (noRankingNotice) noRankingNotice->setVisible(!anybody);
 }
 
 tern::Size SettleRewardLayer::cellSizeForTable(tern::TableView*) {
@@ -121,10 +139,10 @@ const RankBoard* SettleRewardLayer::shownBoard() const {
 tern::TableViewCell* SettleRewardLayer::tableCellAtIndex(tern::TableView* table, size_t idx) {
     tern::TableViewCell* cell = table->dequeueCell();
     if (!cell) cell = tern::TableViewCell::create();
-    // Without the settled lists the rows keep what they show.
+    // A board without a settled list shows empty places, never the other board's rows.
     const RankBoard* rows = shownBoard();
-    if (!rows || idx >= rows->size()) return cell;
-    RankTableDataSrc::fillRow(cell, idx, (*rows)[idx]);
+    static const _RankBaseData kEmpty;
+    RankTableDataSrc::fillRow(cell, idx, rows && idx < rows->size() ? (*rows)[idx] : kEmpty);
     // The final lists show no levels.
     if (tern::Node* level = cell->getChildByTag(RankTableDataSrc::kLevelTag)) level->setVisible(false);
     return cell;

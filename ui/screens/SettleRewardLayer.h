@@ -11,6 +11,7 @@
 #include "ui/widgets/CurrentInstance.h"
 
 namespace tern {
+class LabelTTF;
 class Menu;
 class TableView;
 }  // namespace tern
@@ -65,6 +66,8 @@ public:
     int getStep() const { return step; }
     tern::Node* getListPanel() const { return listPanel; }
     tern::TableView* getList() const { return list; }
+    // "There was no ranking last week", shown over the list when neither board settled anybody.
+    tern::LabelTTF* getNoRankingNotice() const { return noRankingNotice; }
     tern::Node* getScoreCard() const { return scoreCard; }
     tern::Node* getFortuneCard() const { return fortuneCard; }
     // What the step shows: the list panel or a card.
@@ -76,6 +79,7 @@ public:
     void describe(tern::NodeDescription& description) const override;
 
 private:
+    void showNoRankingNotice();
     void buildListPanel();
     void addTabs(tern::Menu* menu);
     void addList();
@@ -90,6 +94,7 @@ private:
     int step = kListStep;
     tern::Node* listPanel = nullptr;
     tern::TableView* list = nullptr;
+    tern::LabelTTF* noRankingNotice = nullptr;
     tern::Node* scoreCard = nullptr;
     tern::Node* fortuneCard = nullptr;
     ZoButton* tabs[2] = {nullptr, nullptr};

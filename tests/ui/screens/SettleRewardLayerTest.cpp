@@ -189,4 +189,27 @@ TEST_F(SettleRewardLayerTest, TheListsShowTheServersOrderAndTheTabsSwitchBoards)
     EXPECT_EQ(nickAt(0), "s1");
 }
 
+// A new server settles a week nobody played: both lists are empty, and the screen says there was no
+// ranking instead of showing an empty "Top 30"; a week with players on either board hides that notice.
+TEST_F(SettleRewardLayerTest, AWeekNobodyPlayedSaysThereWasNoRanking) {
+    settle(0, 0, "[]");
+    SettleRewardLayer* layer = open();
+    ASSERT_NE(layer->getNoRankingNotice(), nullptr);
+    EXPECT_TRUE(layer->getNoRankingNotice()->isVisible());
+    EXPECT_NE(layer->getNoRankingNotice()->getString(), "");
+    tern::TableViewCell* first = layer->getList()->cellAtIndex(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->getChildByTag(RankTableDataSrc::kHeadTag)->isVisible()) << "nobody's head";
+    EXPECT_FALSE(first->getChildByTag(RankTableDataSrc::kValueTag)->isVisible()) << "nobody's value";
+    layer->menuConsumeCallback();
+    EXPECT_TRUE(layer->getNoRankingNotice()->isVisible());
+    layer->removeFromParent();
+
+    settle(0, 0, "[{\"node\":1001,\"index\":1,\"nick\":\"one\",\"value\":50,\"roleid\":1}]");
+    SettleRewardLayer* played = open();
+    EXPECT_FALSE(played->getNoRankingNotice()->isVisible()) << "the score board has a player";
+    played->menuConsumeCallback();
+    EXPECT_FALSE(played->getNoRankingNotice()->isVisible()) << "an empty fortune board is just empty";
+}
+
 }  // namespace
