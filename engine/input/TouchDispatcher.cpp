@@ -76,8 +76,16 @@ size_t TouchDispatcher::handlerCount() const {
         std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
+namespace {
+// Between a scene change's request and the frame that makes it, the screen on stage is leaving: it
+// takes no new touch, and a touch it holds ends as cancelled, so none of its buttons fires.
+bool sceneIsLeaving() {
+    return Director::hasInstance() && Director::getInstance()->isChangingScene();
+}
+}  // namespace
+
 void TouchDispatcher::touchesBegan(int id, Point location) {
-    if (!enabled_ || fingersDown_.count(id)) return;
+    if (!enabled_ || fingersDown_.count(id) || sceneIsLeaving()) return;
     // Every finger counts, whether or not a handler claimed it.
     if (singleTouch_ && !fingersDown_.empty()) return;
     fingersDown_.insert(id);
@@ -111,7 +119,7 @@ void TouchDispatcher::touchesMoved(int id, Point location) {
     finish(id, location, Phase::Moved);
 }
 void TouchDispatcher::touchesEnded(int id, Point location) {
-    finish(id, location, Phase::Ended);
+    finish(id, location, sceneIsLeaving() ? Phase::Cancelled : Phase::Ended);
 }
 void TouchDispatcher::touchesCancelled(int id, Point location) {
     finish(id, location, Phase::Cancelled);

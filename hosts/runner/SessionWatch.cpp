@@ -84,8 +84,8 @@ void SessionWatch::report(nlohmann::json& line) const {
     line["runs_settled"] = runsSettled_;
     line["result"] = result_.is_object() ? result_ : nlohmann::json(nullptr);
     nlohmann::json session = totals_;
-    bool running = line.contains("run") && !line["run"].value("ended", true);
-    if (running) addRun(session, line);
+    // The run on stage (its result screen included) joins the totals once it leaves the stage.
+    if (current_ && line.contains("run")) addRun(session, line);
     // The run watch writes the session's bosses and reward maps; these join them.
     for (auto it = session.begin(); it != session.end(); ++it) line["session"][it.key()] = *it;
 }
