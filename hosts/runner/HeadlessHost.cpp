@@ -1,11 +1,13 @@
 #include "hosts/runner/HeadlessHost.h"
 
 #include <chrono>
+#include <fstream>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 
 #include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +16,7 @@
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostApplication.h"
 #include "hosts/runner/InputScript.h"
+#include "hosts/runner/Monkey.h"
 #include "hosts/runner/RunFigures.h"
 #include "hosts/runner/RunScenes.h"
 #include "hosts/runner/RunStart.h"
@@ -28,6 +31,7 @@ public:
     HeadlessRun(const HostOptions& options, const SceneRegistry& scenes)
         : options_(options), scenes_(scenes) {
         if (options.startX) runStart_.emplace(*options.startX);
+        if (options.monkey) monkey_.emplace(*options.monkey);
         autoplay_.setBuysRevive(options.autoplayBuysRevive);
     }
 
@@ -42,6 +46,7 @@ public:
             return fail();
         }
         long frames = runFrames();
+        if (monkey_ && !monkey_->fault().empty()) return monkeyFault();
         if (!error_.empty()) return fail();
         return finish(frames);
     }
@@ -52,6 +57,7 @@ private:
         long limit = options_.frames;
         if (limit < 0) limit = script_.lastFrame() + 1 > 0 ? script_.lastFrame() + 1 : 600;
         if (options_.autoplay) autoplay_.enable(figures_.report());
+        if (monkey_) monkey_->enable(figures_.report());
         auto start = std::chrono::steady_clock::now();
         long frame = 0;
         // The runner runs every frame asked for; once the game has ended (its last scene was left), the
@@ -59,6 +65,7 @@ private:
         for (; frame < limit; ++frame) {
             if (director->hasEnded()) {
                 figures_.afterIdleFrame();
+                if (monkey_ && !monkey_->afterFrame(frame)) break;
                 continue;
             }
             std::vector<ScriptEvent> events = script_.eventsAt(frame);
@@ -67,9 +74,11 @@ private:
             director->setRenderer(shoot ? offscreen() : &nullRenderer_);
             if (runStart_) runStart_->beforeFrame();
             if (options_.autoplay) autoplay_.beforeFrame();
+            if (monkey_) monkey_->beforeFrame(frame);
             director->mainLoop(kStep);
             if (options_.autoplay) autoplay_.afterFrame();
             figures_.afterFrame();
+            if (monkey_ && !monkey_->afterFrame(frame)) break;
             for (const ScriptEvent& e : events) applyOutput(e);
             if (!error_.empty()) break;
         }
@@ -110,6 +119,16 @@ private:
         return 0;
     }
 
+    // The broken rule, and the whole session as a script that replays it.
+    int monkeyFault() {
+        const std::string replay =
+            tern::FileUtils::getInstance()->getWritablePath() + "/monkey-" + std::to_string(*options_.monkey) + ".script";
+        std::ofstream(replay) << monkey_->script();
+        std::fprintf(stderr, "%sreplay: every event is in %s (--script, with --seed %ld and the monkey's --give)\n",
+                     monkey_->fault().c_str(), replay.c_str(), options_.seed.value_or(*options_.monkey));
+        return 3;
+    }
+
     int fail() {
         std::fprintf(stderr, "runner: %s\n", error_.c_str());
         return 2;
@@ -120,6 +139,7 @@ private:
     RunFigures figures_;
     Autoplay autoplay_;
     std::optional<RunStart> runStart_;
+    std::optional<Monkey> monkey_;
     InputScript script_;
     std::unique_ptr<tern::Application> app_;
     std::unique_ptr<tern::SdlRenderer> offscreen_;

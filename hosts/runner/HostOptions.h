@@ -9,6 +9,10 @@
 #include "hosts/runner/DevelopmentOptions.h"
 
 struct HostOptions {
+    // What the monkey is given before launch, so that it can buy what the screens offer.
+    static inline const std::vector<DevelopmentOptions::Gift> kMonkeyGifts = {
+        {"itemid_currency_goldcoin", 100000}, {"itemid_currency_diamond", 2000}};
+
     bool headless = false;
     long frames = -1;              // stop after this many frames; -1 runs until the game ends
     std::optional<long> seed;      // seeds the game's random generator instead of the clock
@@ -25,6 +29,7 @@ struct HostOptions {
     std::string rankingUrl;                                     // ranking server instead of the pack's
     std::optional<std::time_t> clock;                           // local start time, advancing with frames
     bool autoplayBuysRevive = false;                            // the autoplay's answer to a revive offer
+    std::optional<long> monkey;                                 // the monkey's seed
     int width = 800;                                            // window or frame size in pixels
     int height = 480;
 

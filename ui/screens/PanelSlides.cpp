@@ -35,6 +35,10 @@ void PanelSlides::playRankAnim(int mode) {
     slide(rank_, show ? kRest : kRankHidden, show);
 }
 
+bool PanelSlides::isSliding(const tern::Node* group) {
+    return group && group->getActionByTag(kSlideTag);
+}
+
 void PanelSlides::snapTo(int content) {
     const bool store = content == kStore;
     for (tern::Node* group : {store_, side_, rank_})

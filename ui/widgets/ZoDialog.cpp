@@ -54,10 +54,14 @@ void ZoDialog::unselectCurrent() {
     if (selectedItem_) selectedItem_->unselected();
 }
 
+// One finger at a time presses a button: a second finger on the dialog presses nothing, and only
+// the finger that pressed a button releases (and so activates) it.
 bool ZoDialog::onTouchBegan(Touch* touch) {
+    if (pressingTouch_ >= 0) return true;
     int outZ = -1;
     MenuItem* item = itemForTouch(outZ, touch);
     if (item) {
+        pressingTouch_ = touch->getID();
         select(item);
         return true;
     }
@@ -72,6 +76,7 @@ bool ZoDialog::onTouchBegan(Touch* touch) {
 }
 
 void ZoDialog::onTouchMoved(Touch* touch) {
+    if (touch->getID() != pressingTouch_) return;
     int outZ = -1;
     MenuItem* item = itemForTouch(outZ, touch);
     if (item == selectedItem_.get()) return;
@@ -79,7 +84,9 @@ void ZoDialog::onTouchMoved(Touch* touch) {
     select(item);
 }
 
-void ZoDialog::onTouchEnded(Touch*) {
+void ZoDialog::onTouchEnded(Touch* touch) {
+    if (touch->getID() != pressingTouch_) return;
+    pressingTouch_ = -1;
     if (!selectedItem_) return;
     RefPtr<ZoDialog> keep(this);  // the item's handler may close the dialog
     RefPtr<MenuItem> item = selectedItem_;
@@ -87,13 +94,16 @@ void ZoDialog::onTouchEnded(Touch*) {
     item->activate();
 }
 
-void ZoDialog::onTouchCancelled(Touch*) {
+void ZoDialog::onTouchCancelled(Touch* touch) {
+    if (touch->getID() != pressingTouch_) return;
+    pressingTouch_ = -1;
     unselectCurrent();
 }
 
 void ZoDialog::onExit() {
     unselectCurrent();
     selectedItem_ = nullptr;
+    pressingTouch_ = -1;
     Layer::onExit();
 }
 

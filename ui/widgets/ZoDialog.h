@@ -61,6 +61,7 @@ private:
     void unselectCurrent();
 
     tern::RefPtr<tern::MenuItem> selectedItem_;
+    int pressingTouch_ = -1;  // the finger holding a button down, -1 for none
     ZoCallback outsideHandler_;
     bool closeOnOutside_ = true;
     bool enabled_ = true;
