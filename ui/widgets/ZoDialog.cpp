@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 
 using namespace tern;
 
@@ -91,13 +92,23 @@ void ZoDialog::onTouchEnded(Touch* touch) {
     RefPtr<ZoDialog> keep(this);  // the item's handler may close the dialog
     RefPtr<MenuItem> item = selectedItem_;
     item->unselected();
-    item->activate();
+    // Only a release on the item still under the finger activates it: a window that grows in (or a
+    // button that moves) under a resting finger buys nothing the finger no longer touches.
+    int outZ = -1;
+    if (itemForTouch(outZ, touch) == item.get()) item->activate();
 }
 
 void ZoDialog::onTouchCancelled(Touch* touch) {
     if (touch->getID() != pressingTouch_) return;
     pressingTouch_ = -1;
     unselectCurrent();
+}
+
+// A window takes every touch while it is on screen, so fingers already resting on what it covers lose
+// their touch: a card pressed before the window opened is not bought by lifting the finger after.
+void ZoDialog::onEnter() {
+    Layer::onEnter();
+    Director::getInstance()->getTouchDispatcher().cancelOtherTouches();
 }
 
 void ZoDialog::onExit() {

@@ -30,6 +30,7 @@ public:
 
     // Children always leave with cleanup, whatever the caller asks.
     void removeChild(tern::Node* child, bool cleanup = true) override;
+    void onEnter() override;
     void onExit() override;
     bool onTouchBegan(tern::Touch* touch) override;
     void onTouchMoved(tern::Touch* touch) override;
