@@ -77,9 +77,11 @@ bool InputScript::parse(const std::string& text, std::string& error) {
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        std::istringstream words(line);
+        // '#' starts a comment, at the start of a line or after an event.
+        const std::string text = line.substr(0, line.find('#'));
+        std::istringstream words(text);
         std::string first;
-        if (!(words >> first) || first[0] == '#') continue;
+        if (!(words >> first)) continue;
         auto fail = [&](const std::string& why) {
             error = "script line " + std::to_string(number) + ": " + why + ": '" + line + "'";
             events_.clear();

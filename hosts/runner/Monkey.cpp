@@ -9,10 +9,12 @@
 #include "game/actors/HeroDamage.h"
 #include "game/actors/Player.h"
 #include "hosts/runner/FrameInput.h"
+#include "hosts/runner/GuideAutoplay.h"
 #include "hosts/runner/HostReport.h"
 #include "hosts/runner/HubAutoplay.h"
 #include "hosts/runner/MonkeyView.h"
 #include "platform/InventoryService.h"
+#include "ui/run/HudLayer.h"
 #include "ui/run/PauseLayer.h"
 #include "ui/run/ScoreLayer.h"
 #include "ui/screens/DailyRewardLayer.h"
@@ -81,7 +83,8 @@ void Monkey::enable(HostReport& figures) {
                           {"screens", screens_.size()},
                           {"purchases", purchases_},
                           {"runs", runs_},
-                          {"seed", seed_}};
+                          {"seed", seed_},
+                          {"screen_names", screens_}};
     });
 }
 
@@ -94,6 +97,9 @@ void Monkey::beforeFrame(long frame) {
     if (run != run_.get()) {
         run_ = run;
         if (run) ++runs_;
+        // Some runs a player lets go: no touch until a window opens (the hero soon falls), so that runs
+        // reach their revive offer and result screen, not only the pause menu.
+        handsOff_ = run && std::uniform_int_distribution<int>(0, 1)(random_) == 0;
     }
     if (!fault_.empty() || tern::Director::getInstance()->hasEnded()) return;
     if (!leaving_ && frame >= nextWayOut_) {
@@ -126,6 +132,7 @@ bool Monkey::afterFrame(long frame) {
 void Monkey::play(long frame) {
     std::uniform_real_distribution<double> chance(0, 1);
     if (chance(random_) >= kEventChance) return;
+    if (handsOff_ && runOnStage() && !MonkeyView::windowOpen()) return;
     const double kind = chance(random_);
     ScriptEvent e;
     e.frame = frame;
@@ -166,7 +173,8 @@ void Monkey::play(long frame) {
                 e.y = finger == 0 ? a.y : b.y;
                 send(e);
             }
-    } else if (kind < 0.84) {
+    } else if (kind < 0.84 && (!runOnStage() || chance(random_) < 0.25)) {
+        // A player in a run presses back now and then, less often than between runs.
         e.kind = Kind::Back;
         send(e);
     } else if (kind < 0.87) {
@@ -181,10 +189,13 @@ void Monkey::play(long frame) {
     }
 }
 
-// Half the touches land on a button the screen shows, the rest anywhere (a little off screen too).
+// Half the touches land on a button the screen shows, the rest anywhere (a little off screen too). In
+// a run the whole screen is touchable (its halves jump and attack), so there a touch goes to a button
+// one time in ten and the hero is played, as a player plays it, until it dies or the run is left.
 tern::Point Monkey::touchPoint() {
     std::uniform_real_distribution<double> chance(0, 1);
-    if (chance(random_) < 0.5) {
+    const bool playingRun = runOnStage() && !MonkeyView::windowOpen();
+    if (chance(random_) < (playingRun ? 0.1 : 0.5)) {
         const std::vector<tern::Point> buttons = MonkeyView::visibleButtons();
         if (!buttons.empty())
             return buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(random_)];
@@ -288,6 +299,13 @@ void Monkey::wayOut(long frame) {
     } else if (dynamic_cast<GameScene*>(scene) && PauseLayer::getCurPauseLayer()) {
         tap = true;
         at = kPauseLeave;
+    } else if (auto* run = dynamic_cast<GameScene*>(scene); run && run->getHudLayer() &&
+                                                           !MonkeyView::windowOpen() &&
+                                                           run->getGameLayer()->getIsPause()) {
+        // A tutorial lesson holds the world until its button is pressed; a death plays out before its
+        // window opens: the button, or a wait.
+        if (!GuideAutoplay::promptedAt(*run->getHudLayer(), at)) return;
+        tap = true;
     } else if (MainScene::runningHub()) {
         // The day's reward, the week's settlement and the opened box take no back key: their button.
         if (DailyRewardLayer::getCurDailyRewardLayer()) {

@@ -90,6 +90,7 @@ private:
     // The hero's state before the frame.
     tern::RefPtr<GameScene> run_;
     bool heroDead_ = false;
+    bool handsOff_ = false;  // this run is let go until a window opens
     long hurts_ = 0;
 
     std::map<std::string, int> balances_;
