@@ -55,7 +55,7 @@ const char* HostOptions::usage() {
            "  --headless          run without a window or audio device, at a fixed 1/60 s step\n"
            "  --frames N          stop after N frames and print a JSON line of figures\n"
            "  --seed N            seed the game's random generator with N\n"
-           "  --script FILE       timed input: 'FRAME touch|down|move|up X Y [FINGER]', 'FRAME back',\n"
+           "  --script FILE       timed input: 'FRAME touch|down|move|up X Y [finger N]', 'FRAME back',\n"
            "                      'FRAME menu', 'FRAME text HEX', 'FRAME return',\n"
            "                      'FRAME dump FILE', 'FRAME screenshot FILE' (design points)\n"
            "  --dump FILE         write the running scene's node tree as JSON at the end\n"

@@ -63,7 +63,7 @@ std::string InputScript::format(const ScriptEvent& event) {
     line << event.frame << ' ' << verb;
     if (needsPoint(event.kind)) {
         line << ' ' << event.x << ' ' << event.y;
-        if (event.finger != 0) line << ' ' << event.finger;
+        if (event.finger != 0) line << " finger " << event.finger;
     }
     if (needsFile(event.kind)) line << ' ' << event.file;
     if (event.kind == ScriptEvent::Kind::Text) line << ' ' << toHex(event.text);
@@ -95,11 +95,13 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         std::string verb;
         if (!(words >> verb) || !kVerbs.count(verb)) return fail("unknown or missing event");
         event.kind = kVerbs.at(verb);
-        if (needsPoint(event.kind)) {
-            if (!(words >> event.x >> event.y)) return fail("needs X and Y");
-            if (words >> event.finger && (event.finger < 0 || event.finger > 9))
-                return fail("the finger must be 0 to 9");
-            words.clear();
+        if (needsPoint(event.kind) && !(words >> event.x >> event.y)) return fail("needs X and Y");
+        // "finger N" after the point: a second finger touches with 1.
+        if (needsPoint(event.kind) && words >> std::ws && words.peek() == 'f') {
+            std::string word;
+            words >> word;
+            if (word != "finger" || !(words >> event.finger) || event.finger < 0 || event.finger > 9)
+                return fail("needs 'finger N' with N from 0 to 9");
         }
         std::string hex;
         if (event.kind == ScriptEvent::Kind::Text && (!(words >> hex) || !fromHex(hex, event.text)))

@@ -55,14 +55,14 @@ void ZoDialog::unselectCurrent() {
     if (selectedItem_) selectedItem_->unselected();
 }
 
-// One finger at a time presses a button: a second finger on the dialog presses nothing, and only
-// the finger that pressed a button releases (and so activates) it.
+// One finger at a time works the dialog: while it is down a second finger presses nothing, and only
+// the first releases (and so activates) the button it rests on.
 bool ZoDialog::onTouchBegan(Touch* touch) {
     if (pressingTouch_ >= 0) return true;
+    pressingTouch_ = touch->getID();
     int outZ = -1;
     MenuItem* item = itemForTouch(outZ, touch);
     if (item) {
-        pressingTouch_ = touch->getID();
         select(item);
         return true;
     }

@@ -163,6 +163,42 @@ TEST_F(Hub, TheFirstStartTapShowsTheShopAndTheSecondStartsTheRun) {
     EXPECT_EQ(layer()->getStorePanel()->getPosition(), PanelSlides::kRest) << "the hub comes back as it was";
 }
 
+// A switch made while the last one still slides replaces it: each group ends where the last switch
+// sends it, so one panel rests on screen, whatever the order and however quick the taps.
+TEST_F(Hub, TwoPanelSwitchesWithinOneSlideLeaveOnePanelOnScreen) {
+    ASSERT_EQ(launchAndTakeReward(), 1);
+    struct Case {
+        const char* what;
+        bool fromStore;
+        int content;
+    };
+    for (const Case& c : {Case{"start then back", false, PanelSlides::kRanking},
+                          Case{"back then start", true, PanelSlides::kStore}}) {
+        SCOPED_TRACE(c.what);
+        if (c.fromStore) {
+            layer()->menuStartCallback();
+            frames(kSlideFrames);
+            layer()->keyBackClicked();
+            frames(5);
+            layer()->menuStartCallback();
+        } else {
+            layer()->menuStartCallback();
+            frames(5);
+            layer()->keyBackClicked();
+        }
+        frames(2 * kSlideFrames);
+        const bool store = c.content == PanelSlides::kStore;
+        EXPECT_EQ(layer()->getCurContent(), c.content);
+        EXPECT_EQ(layer()->getStorePanel()->getPosition(), store ? PanelSlides::kRest : PanelSlides::kStoreHidden);
+        EXPECT_EQ(layer()->getSideNode()->getPosition(), store ? PanelSlides::kRest : PanelSlides::kSideHidden);
+        EXPECT_EQ(layer()->getRankPanel()->getPosition(), store ? PanelSlides::kRankHidden : PanelSlides::kRest);
+        if (store) {
+            layer()->keyBackClicked();
+            frames(2 * kSlideFrames);
+        }
+    }
+}
+
 TEST_F(Hub, ANewProfilesFirstRunIsTheTutorial) {
     ASSERT_EQ(launchAndTakeReward(), 1);
     layer()->menuStartCallback();
