@@ -32,6 +32,7 @@ public:
         : options_(options), scenes_(scenes) {
         if (options.startX) runStart_.emplace(*options.startX);
         if (options.monkey) monkey_.emplace(*options.monkey);
+        if (monkey_ && !options.script.empty()) monkey_->setReplaying();
         autoplay_.setBuysRevive(options.autoplayBuysRevive);
     }
 
@@ -69,7 +70,13 @@ private:
                 continue;
             }
             std::vector<ScriptEvent> events = script_.eventsAt(frame);
-            for (const ScriptEvent& e : events) FrameInput::apply(e);
+            for (const ScriptEvent& e : events) {
+                if (monkey_) {
+                    monkey_->replay(e);
+                } else {
+                    FrameInput::apply(e);
+                }
+            }
             bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());
             director->setRenderer(shoot ? offscreen() : &nullRenderer_);
             if (runStart_) runStart_->beforeFrame();

@@ -101,7 +101,7 @@ void Monkey::beforeFrame(long frame) {
         // reach their revive offer and result screen, not only the pause menu.
         handsOff_ = run && std::uniform_int_distribution<int>(0, 1)(random_) == 0;
     }
-    if (!fault_.empty() || tern::Director::getInstance()->hasEnded()) return;
+    if (replaying_ || !fault_.empty() || tern::Director::getInstance()->hasEnded()) return;
     if (!leaving_ && frame >= nextWayOut_) {
         leaving_ = true;
         wayOutInputs_ = 0;
@@ -248,6 +248,10 @@ void Monkey::send(ScriptEvent e) {
     all_ += line + "\n";
     last_.push_back(line);
     if (last_.size() > kLastEvents) last_.pop_front();
+}
+
+void Monkey::replay(const ScriptEvent& event) {
+    if (event.kind != Kind::Dump && event.kind != Kind::Screenshot) send(event);
 }
 
 std::string Monkey::script() const {

@@ -34,6 +34,10 @@ public:
     ~Monkey() override;
 
     void enable(HostReport& figures);
+    // Replaying a recorded session (--script): the monkey sends nothing of its own, only checks, and
+    // each script event reaches the game through replay().
+    void setReplaying() { replaying_ = true; }
+    void replay(const ScriptEvent& event);
     // Before each frame: its input. After it: the checks; false once a rule is broken.
     void beforeFrame(long frame);
     bool afterFrame(long frame);
@@ -83,6 +87,7 @@ private:
     // Trips to the hub.
     long nextWayOut_ = 0;
     bool leaving_ = false;
+    bool replaying_ = false;
     int wayOutInputs_ = 0;
     long wayOutWait_ = 0;
     long wayOutFrames_ = 0;

@@ -89,7 +89,7 @@ TEST_F(RunEnd, ADeathWithoutReviveEndsTheRunOverTheHubAndTheLineKeepsIt) {
 struct LeaveCase {
     const char* name;
     bool fromPause;  // the pause menu's leave, else the result screen's continue
-    bool backKey;    // the back key with one tap, else two taps
+    bool backKey;    // the back key and a tap, else two taps
 };
 
 class RunLeave : public RunEnd, public ::testing::WithParamInterface<LeaveCase> {
@@ -119,12 +119,13 @@ TEST_P(RunLeave, TwoRequestsInOneFrameLeaveOnlyTheRun) {
                   0);
     }
     play(30, [] { return false; });
+    // On the result screen the back key continues as its button does, so it comes first; on the pause
+    // menu it resumes, so it follows the tap on leave.
+    auto back = [] { tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back); };
+    if (c.backKey && !c.fromPause) back();
     tapAt(button, 1);
-    if (c.backKey) {
-        tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back);
-    } else {
-        tapAt(button, 2);
-    }
+    if (!c.backKey) tapAt(button, 2);
+    if (c.backKey && c.fromPause) back();
     play(5, [] { return false; });
     EXPECT_FALSE(tern::Director::getInstance()->hasEnded());
     EXPECT_EQ(line()["scene_stack"], nlohmann::json({2}));
