@@ -1,8 +1,8 @@
 #include "hosts/runner/HeadlessHost.h"
 
 #include <chrono>
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -128,10 +128,11 @@ private:
 
     // The broken rule, and the whole session as a script that replays it.
     int monkeyFault() {
-        const std::string replay =
-            tern::FileUtils::getInstance()->getWritablePath() + "/monkey-" + std::to_string(*options_.monkey) + ".script";
+        const std::string replay = tern::FileUtils::getInstance()->getWritablePath() + "/monkey-" +
+                                   std::to_string(*options_.monkey) + ".script";
         std::ofstream(replay) << monkey_->script();
-        std::fprintf(stderr, "%sreplay: every event is in %s (--script, with --seed %ld and the monkey's --give)\n",
+        std::fprintf(stderr,
+                     "%sreplay: every event is in %s (--script, with --seed %ld and the monkey's --give)\n",
                      monkey_->fault().c_str(), replay.c_str(), options_.seed.value_or(*options_.monkey));
         return 3;
     }

@@ -79,12 +79,9 @@ void Monkey::enable(HostReport& figures) {
     for (const char* currency : kCurrencies) balances_[currency] = inventory->getItemBalance(currency);
     nextWayOut_ = std::uniform_int_distribution<long>(kMaxPlayFrames / 4, kMaxPlayFrames)(random_);
     figures.addContributor([this](nlohmann::json& line) {
-        line["monkey"] = {{"events", events_},
-                          {"screens", screens_.size()},
-                          {"purchases", purchases_},
-                          {"runs", runs_},
-                          {"seed", seed_},
-                          {"screen_names", screens_}};
+        line["monkey"] = {{"events", events_},       {"screens", screens_.size()},
+                          {"purchases", purchases_}, {"runs", runs_},
+                          {"seed", seed_},           {"screen_names", screens_}};
     });
 }
 
@@ -97,9 +94,11 @@ void Monkey::beforeFrame(long frame) {
     if (run != run_.get()) {
         run_ = run;
         if (run) ++runs_;
-        // Some runs a player lets go: no touch until a window opens (the hero soon falls), so that runs
-        // reach their revive offer and result screen, not only the pause menu.
-        handsOff_ = run && std::uniform_int_distribution<int>(0, 1)(random_) == 0;
+        // Two runs in three a player lets go: no touch until a window opens (the hero soon falls), so that
+        // runs reach their revive offer and result screen, not only the pause menu.
+        handsOff_ = run && std::uniform_int_distribution<int>(0, 2)(random_) != 0;
+        // Such a run is given the longest stretch of play the trips to the hub allow.
+        if (handsOff_ && !leaving_) nextWayOut_ = lastWayOut_ + kMaxPlayFrames;
     }
     if (replaying_ || !fault_.empty() || tern::Director::getInstance()->hasEnded()) return;
     if (!leaving_ && frame >= nextWayOut_) {
@@ -123,7 +122,7 @@ bool Monkey::afterFrame(long frame) {
     checkHubPanels(frame);
     checkHurts(frame);
     checkBalances(frame);
-    if (frame % 30 == 0) note(frame);
+    if (frame % 5 == 0) note(frame);
     return fault_.empty();
 }
 
@@ -211,7 +210,8 @@ std::string Monkey::randomText() {
     if (shape == 0) return std::string(300, 'W');  // far over any field's length
     const int length = 1 + pick(random_);
     for (int i = 0; i < length; ++i) {
-        static const unsigned kRanges[][2] = {{0x20, 0x7E}, {0xA0, 0x7FF}, {0x4E00, 0x9FFF}, {0x1F300, 0x1F6FF}};
+        static const unsigned kRanges[][2] = {
+            {0x20, 0x7E}, {0xA0, 0x7FF}, {0x4E00, 0x9FFF}, {0x1F300, 0x1F6FF}};
         const auto& range = kRanges[std::uniform_int_distribution<int>(0, 3)(random_)];
         appendUtf8(text, std::uniform_int_distribution<unsigned>(range[0], range[1])(random_));
     }
@@ -231,7 +231,8 @@ void Monkey::releaseFingers(long frame) {
 }
 
 void Monkey::send(ScriptEvent e) {
-    const bool touch = e.kind == Kind::Touch || e.kind == Kind::Down || e.kind == Kind::Move || e.kind == Kind::Up;
+    const bool touch =
+        e.kind == Kind::Touch || e.kind == Kind::Down || e.kind == Kind::Move || e.kind == Kind::Up;
     const tern::Point at(e.x, e.y);
     // What the touch lands on, read from the tree before the game hears it.
     onButton_ = touch && MonkeyView::buttonOnTopAt(at) != nullptr;
@@ -274,7 +275,9 @@ void Monkey::wayOut(long frame) {
     }
     if (atHubAtRest()) {
         leaving_ = false;
-        nextWayOut_ = frame + std::uniform_int_distribution<long>(kMaxPlayFrames / 4, kMaxPlayFrames)(random_);
+        lastWayOut_ = frame;
+        nextWayOut_ =
+            frame + std::uniform_int_distribution<long>(kMaxPlayFrames / 4, kMaxPlayFrames)(random_);
         return;
     }
     if (wayOutFrames_ > kWayOutLongest) {
@@ -297,15 +300,15 @@ void Monkey::wayOut(long frame) {
     tern::Scene* scene = tern::Director::getInstance()->getRunningScene();
     bool tap = false;
     tern::Point at;
-    if (scene && !scene->getChildren().empty() && dynamic_cast<StartLogoScene*>(scene->getChildren().front())) {
+    if (scene && !scene->getChildren().empty() &&
+        dynamic_cast<StartLogoScene*>(scene->getChildren().front())) {
         tap = true;
         at = kMiddle;
     } else if (dynamic_cast<GameScene*>(scene) && PauseLayer::getCurPauseLayer()) {
         tap = true;
         at = kPauseLeave;
-    } else if (auto* run = dynamic_cast<GameScene*>(scene); run && run->getHudLayer() &&
-                                                           !MonkeyView::windowOpen() &&
-                                                           run->getGameLayer()->getIsPause()) {
+    } else if (auto* run = dynamic_cast<GameScene*>(scene);
+               run && run->getHudLayer() && !MonkeyView::windowOpen() && run->getGameLayer()->getIsPause()) {
         // A tutorial lesson holds the world until its button is pressed; a death plays out before its
         // window opens: the button, or a wait.
         if (!GuideAutoplay::promptedAt(*run->getHudLayer(), at)) return;
@@ -412,7 +415,9 @@ void Monkey::onItemPurchased(const std::string& itemId) {
     const bool byButton = input_ == Input::Touch ? onButton_ : input_ == Input::None && pressedJustNow();
     if (!byButton) {
         pending_ = "purchase of " + itemId + " without a touch on a visible button on top (" +
-                   (input_ == Input::None ? "no input" : input_ == Input::Key ? "a key" : "a touch on no button") +
+                   (input_ == Input::None  ? "no input"
+                    : input_ == Input::Key ? "a key"
+                                           : "a touch on no button") +
                    ")";
     } else if (!paid_ && InventoryService::getInstance()->getItemPrice(itemId) > 0) {
         pending_ = "purchase of " + itemId + " without its price paid in the same change";

@@ -82,10 +82,11 @@ private:
     bool onButton_ = false;
     bool paid_ = false;
     long buttonFrame_ = -1;  // the last frame a touch landed on a visible button
-    std::string pending_;  // a rule broken inside an inventory event, reported after the frame
+    std::string pending_;    // a rule broken inside an inventory event, reported after the frame
 
     // Trips to the hub.
     long nextWayOut_ = 0;
+    long lastWayOut_ = 0;  // the frame the last trip reached the hub
     bool leaving_ = false;
     bool replaying_ = false;
     int wayOutInputs_ = 0;

@@ -96,7 +96,8 @@ void lastDrawnAt(const tern::Node* node, tern::Point at, tern::Rect clip, const 
     const auto& children = node->getChildren();
     const tern::Rect inner = clipOf(node, clip);
     size_t i = 0;
-    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) lastDrawnAt(children[i], at, inner, last);
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+        lastDrawnAt(children[i], at, inner, last);
     const bool covers = drawsSomething(node) || dynamic_cast<const tern::TableViewCell*>(node);
     if (covers && clip.containsPoint(at) && worldBox(node).containsPoint(at)) last = node;
     for (; i < children.size(); ++i) lastDrawnAt(children[i], at, inner, last);

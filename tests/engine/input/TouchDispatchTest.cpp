@@ -200,7 +200,8 @@ TEST_F(TouchDispatchTest, ALeavingSceneTakesNoNewTouchOrKeyAndItsHeldTouchesEndC
     tap(2);
     Director::getInstance()->getKeyDispatcher().dispatch(KeyDispatcher::Key::Back);
     touches().touchesEnded(1, Point(5, 5));
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"screen.began", "screen.began", "screen.ended", "screen.cancelled"}));
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"screen.began", "screen.began", "screen.ended", "screen.cancelled"}));
     runFrames(1);
     EXPECT_FALSE(Director::getInstance()->isChangingScene());
 }

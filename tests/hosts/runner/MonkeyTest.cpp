@@ -75,11 +75,7 @@ TEST_F(MonkeyRules, TheSceneStackMayNotEmpty) {
 
 TEST_F(MonkeyRules, TheHubShowsOnePanelAtRest) {
     startAtHub();
-    EXPECT_GE(play(3,
-                   [this] {
-                       hub()->getStorePanel()->setPosition(PanelSlides::kRest);
-                   }),
-              0);
+    EXPECT_GE(play(3, [this] { hub()->getStorePanel()->setPosition(PanelSlides::kRest); }), 0);
     expectFault("panels at rest, not one");
 }
 

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/KeyDispatcher.h"
 #include "engine/input/MenuItem.h"
+#include "engine/input/TouchDispatcher.h"
 #include "hosts/runner/RunScenes.h"
 #include "hosts/runner/SceneRegistry.h"
 #include "tests/game/combat/CombatTestEnv.h"
-#include "engine/input/KeyDispatcher.h"
-#include "engine/input/TouchDispatcher.h"
 #include "ui/run/PauseLayer.h"
 #include "ui/run/ScoreLayer.h"
 #include "ui/screens/MainLayer.h"
@@ -114,14 +114,17 @@ TEST_P(RunLeave, TwoRequestsInOneFrameLeaveOnlyTheRun) {
     } else {
         ASSERT_GT(play(3000,
                        [] {
-                           return ScoreLayer::getCurScoreLayer() && ScoreLayer::getCurScoreLayer()->isFinished();
+                           return ScoreLayer::getCurScoreLayer() &&
+                                  ScoreLayer::getCurScoreLayer()->isFinished();
                        }),
                   0);
     }
     play(30, [] { return false; });
     // On the result screen the back key continues as its button does, so it comes first; on the pause
     // menu it resumes, so it follows the tap on leave.
-    auto back = [] { tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back); };
+    auto back = [] {
+        tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back);
+    };
     if (c.backKey && !c.fromPause) back();
     tapAt(button, 1);
     if (!c.backKey) tapAt(button, 2);

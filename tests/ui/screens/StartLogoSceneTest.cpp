@@ -2,10 +2,10 @@
 // nothing, a tap during the story enters the hub at once, and an untouched story ends in the hub.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include "engine/armature/Armature.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelTTF.h"
-#include <filesystem>
 
 #include "engine/files/FileUtils.h"
 #include "tests/support/LogCapture.h"
@@ -94,7 +94,8 @@ protected:
         const fs::path copy = dir_.path() + "assets";
         fs::create_directories(copy / "armature");
         for (const auto& entry : fs::directory_iterator(pack))
-            if (entry.path().filename() != "armature") fs::create_symlink(entry.path(), copy / entry.path().filename());
+            if (entry.path().filename() != "armature")
+                fs::create_symlink(entry.path(), copy / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(pack / "armature"))
             if (entry.path().filename().string().rfind("logo-Animation", 0) != 0)
                 fs::create_symlink(entry.path(), copy / "armature" / entry.path().filename());
