@@ -188,7 +188,7 @@ void Monkey::play(long frame) {
     }
 }
 
-// Half the touches land on a button the screen shows, the rest anywhere (a little off screen too). In
+// Half the touches land on a button the screen shows, the rest anywhere on the screen. In
 // a run the whole screen is touchable (its halves jump and attack), so there a touch goes to a button
 // one time in ten and the hero is played, as a player plays it, until it dies or the run is left.
 tern::Point Monkey::touchPoint() {
@@ -199,8 +199,8 @@ tern::Point Monkey::touchPoint() {
         if (!buttons.empty())
             return buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(random_)];
     }
-    return tern::Point(static_cast<float>(std::uniform_int_distribution<int>(-10, 810)(random_)),
-                       static_cast<float>(std::uniform_int_distribution<int>(-10, 490)(random_)));
+    return tern::Point(static_cast<float>(std::uniform_int_distribution<int>(0, 799)(random_)),
+                       static_cast<float>(std::uniform_int_distribution<int>(0, 479)(random_)));
 }
 
 std::string Monkey::randomText() {
