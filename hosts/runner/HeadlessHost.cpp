@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -128,12 +129,14 @@ private:
 
     // The broken rule, and the whole session as a script that replays it.
     int monkeyFault() {
-        const std::string replay = tern::FileUtils::getInstance()->getWritablePath() + "/monkey-" +
-                                   std::to_string(*options_.monkey) + ".script";
+        const std::string replay = (std::filesystem::path(tern::FileUtils::getInstance()->getWritablePath()) /
+                                    ("monkey-" + std::to_string(*options_.monkey) + ".script"))
+                                       .string();
         std::ofstream(replay) << monkey_->script();
-        std::fprintf(stderr,
-                     "%sreplay: every event is in %s (--script, with --seed %ld and the monkey's --give)\n",
-                     monkey_->fault().c_str(), replay.c_str(), options_.seed.value_or(*options_.monkey));
+        std::fprintf(
+            stderr,
+            "%sreplay: every event is in %s (runner --headless --monkey %ld --script FILE --frames N)\n",
+            monkey_->fault().c_str(), replay.c_str(), *options_.monkey);
         return 3;
     }
 

@@ -148,7 +148,8 @@ void Monkey::play(long frame) {
         if (fingers_.size() == 2) releaseFingers(frame);
         return fingers_.count(0) ? 1 : 0;
     };
-    if (kind < 0.42) {
+    // A tap is the commonest event and also what the text's share becomes when no field takes text.
+    if (kind < 0.42) {  // NOLINT(bugprone-branch-clone)
         touchAt(Kind::Touch, freeFinger());
     } else if (kind < 0.52) {
         touchAt(Kind::Down, freeFinger());
@@ -230,7 +231,7 @@ void Monkey::releaseFingers(long frame) {
     }
 }
 
-void Monkey::send(ScriptEvent e) {
+void Monkey::send(const ScriptEvent& e) {
     const bool touch =
         e.kind == Kind::Touch || e.kind == Kind::Down || e.kind == Kind::Move || e.kind == Kind::Up;
     const tern::Point at(e.x, e.y);

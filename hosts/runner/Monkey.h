@@ -56,7 +56,7 @@ private:
     void wayOut(long frame);
     bool atHubAtRest() const;
     // Sends the event and records it, with what a touch's point lands on.
-    void send(ScriptEvent event);
+    void send(const ScriptEvent& event);
     tern::Point touchPoint();
     std::string randomText();
     void releaseFingers(long frame);
