@@ -96,7 +96,7 @@ void Monkey::beforeFrame(long frame) {
         if (run) ++runs_;
         // Two runs in three a player lets go: no touch until a window opens (the hero soon falls), so that
         // runs reach their revive offer and result screen, not only the pause menu.
-        handsOff_ = run && std::uniform_int_distribution<int>(0, 2)(random_) != 0;
+        handsOff_ = run && std::uniform_int_distribution<int>(0, 3)(random_) != 0;
         // Such a run is given the longest stretch of play the trips to the hub allow.
         if (handsOff_ && !leaving_) nextWayOut_ = lastWayOut_ + kMaxPlayFrames;
     }
