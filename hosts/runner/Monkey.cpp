@@ -94,7 +94,7 @@ void Monkey::beforeFrame(long frame) {
     if (run != run_.get()) {
         run_ = run;
         if (run) ++runs_;
-        // Two runs in three a player lets go: no touch until a window opens (the hero soon falls), so that
+        // Three runs in four a player lets go: no touch until a window opens (the hero soon falls), so that
         // runs reach their revive offer and result screen, not only the pause menu.
         handsOff_ = run && std::uniform_int_distribution<int>(0, 3)(random_) != 0;
         // Such a run is given the longest stretch of play the trips to the hub allow.
