@@ -37,8 +37,9 @@ def main():
             check(out.returncode == 0, f"{script} replays with every rule held ({out.returncode}) "
                                        f"{out.stderr[-600:]}")
 
+    # On this seed the hero falls before frame 900, so the result screen shows at frame 1000.
     with tempfile.TemporaryDirectory() as tmp:
-        line = runner.play(tmp, ["600 touch 400 55", "600 touch 400 55"], 700, "--scene", "run", "--seed", "1",
+        line = runner.play(tmp, ["1000 touch 400 55", "1000 touch 400 55"], 1100, "--scene", "run", "--seed", "1",
                            "--start-x", "24000")
         check(line["scene_stack"] == [2], f"two taps on continue leave the run only ({line['scene_stack']})")
 
