@@ -203,7 +203,7 @@ std::string lostKeys(const std::string& text, const std::vector<std::pair<size_t
         bool inKept = false;
         for (const auto& [begin, end] : kept) inKept = inKept || (at >= begin && at < end);
         const size_t from = at + attribute.size();
-        const size_t to = text.find_first_of("\"<>\n", from);
+        const size_t to = text.find_first_of(std::string_view("\"<>\n\0", 5), from);
         if (inKept || to == std::string::npos || text[to] != '"') continue;
         if (!lost.empty()) lost += ", ";
         // Damage may have left any byte in a key: the log shows printable ASCII only.
@@ -244,10 +244,14 @@ void UserDefault::load() {
         return;
     }
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    const tinyxml2::XMLElement* root = nullptr;
-    if (doc.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS) root = doc.RootElement();
-    if (!root || std::string(root->Name()) != kRootElement) {
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
         salvage(text);
+        return;
+    }
+    // A whole XML file of another kind is not a settings file: nothing of it is taken.
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (!root || std::string(root->Name()) != kRootElement) {
+        moveAside(path_);
         return;
     }
     for (const tinyxml2::XMLElement* entry = root->FirstChildElement(kEntryElement); entry;
