@@ -119,7 +119,11 @@ std::unique_ptr<InventoryStore> InventoryStore::openReadOnly(const std::string& 
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         std::unique_ptr<InventoryStore> store(new InventoryStore(db, secret));
         store->writable_ = false;
-        if (rc == SQLITE_OK && store->setUpReadOnly()) {
+        // A read that needs to write (the journal's index) fails here, quietly: the next way is tried.
+        const bool reads =
+            rc == SQLITE_OK && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                                            nullptr) == SQLITE_OK;
+        if (reads && store->setUpReadOnly()) {
             log(LogLevel::Error, "inventory: %s is open for reading only; purchases will not be stored",
                 path.c_str());
             return store;
@@ -140,9 +144,14 @@ bool InventoryStore::quickCheck() {
     } else {
         verdict = sqlite3_errmsg(db_);
     }
+    const int code = sqlite3_extended_errcode(db_) & 0xff;
     sqlite3_finalize(stmt);
     if (verdict == "ok") return true;
-    log(LogLevel::Error, "inventory: the check of the inventory's file failed: %s", verdict.c_str());
+    if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM) {
+        log(LogLevel::Error, "inventory: the inventory's file cannot be written: %s", verdict.c_str());
+    } else {
+        log(LogLevel::Error, "inventory: the check of the inventory's file failed: %s", verdict.c_str());
+    }
     return false;
 }
 

@@ -34,6 +34,7 @@
 #include "ui/screens/StorePanel.h"
 #include "ui/screens/StoreTableDataSrc.h"
 #include "ui/screens/UpgradeLayer.h"
+#include "ui/screens/StoreNotice.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -103,6 +104,7 @@ bool MainLayer::init(MainScene* scene) {
     randomItemBadge = RandomItemBadge::create();
     addChild(randomItemBadge, 2);
 
+    if (StoreNotice* notice = StoreNotice::createIfNeeded()) addChild(notice, 3);
     updateRankTableView();
     playRankAnim(PanelSlides::kShow);
     updateRoleAnim();
