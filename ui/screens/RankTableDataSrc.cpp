@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/sprites/Sprite.h"
+#include "data/ShownValue.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/widgets/TableView.h"
@@ -96,9 +97,10 @@ void RankTableDataSrc::fillRow(tern::TableViewCell* cell, size_t row, const _Ran
     if (row < kCupRows) cup->setDisplayFrameWithName(numbered("cup_%d.png", place));
     child<tern::LabelBMFont>(cell, kPlaceTag)->setString(std::to_string(place));
     child<tern::LabelTTF>(cell, kNickTag)->setString(record.nick);
-    child<tern::LabelBMFont>(cell, kValueTag)->setString(std::to_string(record.value));
-    child<tern::Sprite>(cell, kHeadTag)->setDisplayFrameWithName(numbered("role_head_%d.png", record.roleid));
-    child<tern::LabelTTF>(cell, kLevelTag)->setString(numbered("LV.%d", record.level));
+    child<tern::LabelBMFont>(cell, kValueTag)->setString(std::to_string(ShownValue::amount(record.value)));
+    const int hero = ShownValue::hero(record.roleid);
+    child<tern::Sprite>(cell, kHeadTag)->setDisplayFrameWithName(numbered("role_head_%d.png", hero));
+    child<tern::LabelTTF>(cell, kLevelTag)->setString(numbered("LV.%d", ShownValue::level(hero, record.level)));
 }
 
 void RankTableDataSrc::tableCellTouched(tern::TableView*, tern::TableViewCell* cell) {
