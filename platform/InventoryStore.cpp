@@ -120,9 +120,8 @@ std::unique_ptr<InventoryStore> InventoryStore::openReadOnly(const std::string& 
         std::unique_ptr<InventoryStore> store(new InventoryStore(db, secret));
         store->writable_ = false;
         // A read that needs to write (the journal's index) fails here, quietly: the next way is tried.
-        const bool reads =
-            rc == SQLITE_OK && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                                            nullptr) == SQLITE_OK;
+        const bool reads = rc == SQLITE_OK && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr,
+                                                           nullptr, nullptr) == SQLITE_OK;
         if (reads && store->setUpReadOnly()) {
             log(LogLevel::Error, "inventory: %s is open for reading only; purchases will not be stored",
                 path.c_str());

@@ -42,7 +42,8 @@ struct HttpWorker::Transfer {
     }
 
     size_t limit() const {
-        return job.maxReplyBytes > 0 && job.maxReplyBytes < kMaxReplyBytes ? job.maxReplyBytes : kMaxReplyBytes;
+        return job.maxReplyBytes > 0 && job.maxReplyBytes < kMaxReplyBytes ? job.maxReplyBytes
+                                                                           : kMaxReplyBytes;
     }
 
     static size_t write(char* data, size_t size, size_t count, void* self) {

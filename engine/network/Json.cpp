@@ -56,7 +56,8 @@ Json Json::parse(const std::string& text) {
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's own message quotes the bytes it read; only the size and the position are logged,
         // never the reply itself.
-        log(LogLevel::Warning, "JSON reply does not parse (%zu bytes): error at byte %zu", text.size(), e.byte);
+        log(LogLevel::Warning, "JSON reply does not parse (%zu bytes): error at byte %zu", text.size(),
+            e.byte);
         return Json();
     } catch (const std::exception&) {
         log(LogLevel::Warning, "JSON reply does not parse (%zu bytes)", text.size());

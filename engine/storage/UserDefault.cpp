@@ -10,9 +10,9 @@
 #include <fstream>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
-#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "data/ParamManager.h"
-#include "data/UserDataManager.h"
 #include "data/ShownValue.h"
+#include "data/UserDataManager.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/input/Menu.h"
 #include "engine/sprites/Animation.h"

@@ -31,10 +31,10 @@
 #include "ui/screens/SettingScene.h"
 #include "ui/screens/SettleRewardLayer.h"
 #include "ui/screens/SkillUpgradeLayer.h"
+#include "ui/screens/StoreNotice.h"
 #include "ui/screens/StorePanel.h"
 #include "ui/screens/StoreTableDataSrc.h"
 #include "ui/screens/UpgradeLayer.h"
-#include "ui/screens/StoreNotice.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {

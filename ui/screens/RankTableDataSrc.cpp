@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/sprites/Sprite.h"
 #include "data/ShownValue.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/widgets/TableView.h"
@@ -100,7 +100,8 @@ void RankTableDataSrc::fillRow(tern::TableViewCell* cell, size_t row, const _Ran
     child<tern::LabelBMFont>(cell, kValueTag)->setString(std::to_string(ShownValue::amount(record.value)));
     const int hero = ShownValue::hero(record.roleid);
     child<tern::Sprite>(cell, kHeadTag)->setDisplayFrameWithName(numbered("role_head_%d.png", hero));
-    child<tern::LabelTTF>(cell, kLevelTag)->setString(numbered("LV.%d", ShownValue::level(hero, record.level)));
+    child<tern::LabelTTF>(cell, kLevelTag)
+        ->setString(numbered("LV.%d", ShownValue::level(hero, record.level)));
 }
 
 void RankTableDataSrc::tableCellTouched(tern::TableView*, tern::TableViewCell* cell) {

@@ -4,8 +4,8 @@
 
 #include "data/ParamManager.h"
 #include "data/ResMgr.h"
-#include "data/UserDataManager.h"
 #include "data/ShownValue.h"
+#include "data/UserDataManager.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/input/Menu.h"
 #include "engine/sprites/Sprite.h"
@@ -149,11 +149,11 @@ void UserInfoLayer::addDistance(float x) {
 
 void UserInfoLayer::addHero(float x, float figureX, int hero, int level) {
     DialogParts::addPicture(this, "text_golde_add.png", tern::Point(x, 187), 2, kLeftMiddle);
-    addText(this, ShownValue::percent(ParamManager::getRoleGoldAdd(hero, level)), 18, tern::Point(x + 100, 187),
-            kValueColor, kLeftMiddle);
+    addText(this, ShownValue::percent(ParamManager::getRoleGoldAdd(hero, level)), 18,
+            tern::Point(x + 100, 187), kValueColor, kLeftMiddle);
     DialogParts::addPicture(this, "text_score_add.png", tern::Point(x, 217), 2, kLeftMiddle);
-    addText(this, ShownValue::percent(ParamManager::getRoleScoreAdd(hero, level)), 18, tern::Point(x + 100, 217),
-            kValueColor, kLeftMiddle);
+    addText(this, ShownValue::percent(ParamManager::getRoleScoreAdd(hero, level)), 18,
+            tern::Point(x + 100, 217), kValueColor, kLeftMiddle);
     DialogParts::addPicture(this, "text_lv.png", tern::Point(x, 247), 2, kLeftMiddle);
     addText(this, std::to_string(level), 18, tern::Point(x + 35, 247), kValueColor, kLeftMiddle);
     addText(this, ParamManager::getRoleName(hero), 18, tern::Point(x + 100, 247), kValueColor, kLeftMiddle);

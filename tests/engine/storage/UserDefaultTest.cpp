@@ -221,11 +221,18 @@ TEST_F(UserDefaultTest, ADamagedFileKeepsTheEntriesThatReadWhole) {
     };
     const std::vector<Case> cases = {
         {"cut inside an entry", file.substr(0, at("4321") + 2), {"music"}, {"best"}},
-        {"a closing tag flipped", flip(at("</entry>\n    <entry key=\"nick\"") + 1), {"music", "nick", "empty", "jump"},
+        {"a closing tag flipped",
+         flip(at("</entry>\n    <entry key=\"nick\"") + 1),
+         {"music", "nick", "empty", "jump"},
          {"best"}},
-        {"the root's tag flipped", flip(at("<userDefault>") + 2), {"music", "best", "nick", "empty", "jump"}, {}},
-        {"a zeroed block", zero(at(">false"), at("<entry key=\"best\"") - at(">false") + 6),
-         {"nick", "empty", "jump"}, {"music", "best"}},
+        {"the root's tag flipped",
+         flip(at("<userDefault>") + 2),
+         {"music", "best", "nick", "empty", "jump"},
+         {}},
+        {"a zeroed block",
+         zero(at(">false"), at("<entry key=\"best\"") - at(">false") + 6),
+         {"nick", "empty", "jump"},
+         {"music", "best"}},
         {"a self-closing tag flipped", flip(at("\"/>") + 1), {"music", "best", "nick", "jump"}, {"empty"}},
     };
     for (const Case& c : cases) {
@@ -237,11 +244,13 @@ TEST_F(UserDefaultTest, ADamagedFileKeepsTheEntriesThatReadWhole) {
             const bool kept = std::find(c.kept.begin(), c.kept.end(), key) != c.kept.end();
             EXPECT_EQ(store->hasKey(key.c_str()), kept) << key;
         }
-        for (const std::string& key : c.lost) EXPECT_NE(log.text().find("\"" + key + "\""), std::string::npos) << log.text();
+        for (const std::string& key : c.lost)
+            EXPECT_NE(log.text().find("\"" + key + "\""), std::string::npos) << log.text();
         if (store->hasKey("best")) EXPECT_EQ(store->getIntegerForKey("best"), 4321);
         if (store->hasKey("nick")) EXPECT_EQ(store->getStringForKey("nick"), "\xff");
         bool copyKept = false;
-        for (const std::string& copy : brokenCopies(dir_.path())) copyKept = copyKept || readFile(copy) == c.damaged;
+        for (const std::string& copy : brokenCopies(dir_.path()))
+            copyKept = copyKept || readFile(copy) == c.damaged;
         EXPECT_TRUE(copyKept);
         const bool jump = store->hasKey("jump");
         ASSERT_TRUE(store->flush());

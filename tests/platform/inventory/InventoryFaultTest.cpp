@@ -156,8 +156,8 @@ TEST_F(InventoryFaultTest, AReadOnlyFolderShowsTheRealBalancesAndStoresNothing) 
         testsupport::LogCapture log(tern::LogLevel::Error);
         InventoryService* service = InventoryService::getInstance();
         int code = service->initialize(storeSecret()) ? 0 : 2;
-        if (code == 0 && (service->getItemBalance(kItemIdGold) != 5500 ||
-                          service->getItemBalance(kItemIdDiamond) != 100))
+        if (code == 0 &&
+            (service->getItemBalance(kItemIdGold) != 5500 || service->getItemBalance(kItemIdDiamond) != 100))
             code = 3;
         if (code == 0 && service->canStore()) code = 4;
         try {

@@ -8,8 +8,8 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
-#include "engine/widgets/TableViewCell.h"
 #include "engine/widgets/TableView.h"
+#include "engine/widgets/TableViewCell.h"
 #include "tests/ui/screens/HubRankingTestEnv.h"
 #include "ui/screens/RankTableDataSrc.h"
 
@@ -99,8 +99,9 @@ TEST_F(RankBoardsTest, ValuesOutsideTheGamesRangesAreClampedOrNotShown) {
         RankTableDataSrc::fillRow(cell, 0, record);
         EXPECT_EQ(static_cast<tern::LabelTTF*>(cell->getChildByTag(RankTableDataSrc::kLevelTag))->getString(),
                   c.levelShown);
-        EXPECT_EQ(static_cast<tern::LabelBMFont*>(cell->getChildByTag(RankTableDataSrc::kValueTag))->getString(),
-                  c.valueShown);
+        EXPECT_EQ(
+            static_cast<tern::LabelBMFont*>(cell->getChildByTag(RankTableDataSrc::kValueTag))->getString(),
+            c.valueShown);
     }
 
     const struct {
