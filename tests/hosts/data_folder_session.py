@@ -118,6 +118,13 @@ def read_only_folder(runner, work):
     before = {name: open(os.path.join(data, name), "rb").read() for name in os.listdir(data)}
     os.chmod(data, 0o555)
     user = 65534 if os.geteuid() == 0 else None
+    if user is not None:
+        probe = subprocess.run(["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups",
+                                runner.path, "--help"], capture_output=True)
+        if probe.returncode != 0:
+            os.chmod(data, 0o755)
+            print("skip  a read-only folder: another user cannot run the runner in this build tree")
+            return
     shown, log = hub_shows(runner, data, work, "readonly", user)
     os.chmod(data, 0o755)
     rs.check(NOTICE in shown and "5500" in shown and "100" in shown,

@@ -12,6 +12,7 @@
 
 #include "InventoryTestSupport.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "tests/support/KillTrials.h"
 #include "tests/support/LogCapture.h"
 
@@ -153,6 +154,9 @@ TEST_F(InventoryFaultTest, AReadOnlyFolderShowsTheRealBalancesAndStoresNothing) 
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(9);
+        const std::string catalogue =
+            tern::FileUtils::getInstance()->getAssetRoot() + "/config/catalogue.json";
+        if (access(catalogue.c_str(), R_OK) != 0) _exit(10);  // the build tree is closed to other users
         testsupport::LogCapture log(tern::LogLevel::Error);
         InventoryService* service = InventoryService::getInstance();
         int code = service->initialize(storeSecret()) ? 0 : 2;
@@ -175,6 +179,7 @@ TEST_F(InventoryFaultTest, AReadOnlyFolderShowsTheRealBalancesAndStoresNothing) 
     waitpid(child, &status, 0);
     fs::permissions(folder, readOnly | fs::perms::owner_write);
     ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "another user cannot read the asset pack here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2 closed, 3 balances, 4 storable, 5/6 purchase, 7 log, 8 gift";
     ASSERT_TRUE(reopen());
     EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 5500);
