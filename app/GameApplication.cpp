@@ -6,6 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/files/FileUtils.h"
+#include "platform/DataFolderLock.h"
 #include "platform/InventoryService.h"
 #include "platform/StoreConfig.h"
 #include "platform/StoreEventHandler.h"
@@ -48,6 +50,13 @@ void GameApplication::setFirstSceneOverride(SceneFactory factory) {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    // One game at a time on a data folder (a host may have taken the lock earlier, before its own
+    // set-up; taking it again changes nothing).
+    const std::string dataDir = tern::FileUtils::getInstance()->getWritablePath();
+    if (DataFolderLock::acquire(dataDir) == DataFolderLock::State::Busy) {
+        tern::log(tern::LogLevel::Error, "the data folder %s is in use by another game", dataDir.c_str());
+        return false;
+    }
     startInventory();
     InventoryService::getInstance()->getEventDispatcher().addEventHandler(eventHandler.get());
     configureDirector();

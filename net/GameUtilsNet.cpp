@@ -1,6 +1,8 @@
 // GameUtils' transport to the ranking server, over the engine's HTTP client.
 #include "data/GameUtils.h"
 
+#include "net/NetDataMgr.h"
+
 namespace {
 
 float s_servicerTimeout = 10.0f;
@@ -22,6 +24,8 @@ tern::HttpRequest* GameUtils::newServicerRequest(tern::HttpRequest::Type type, c
     request->setRequestType(type);
     request->setTag(tag);
     request->setTimeout(s_servicerTimeout);
+    // The ranking client keeps no larger reply, so the transport reads no more of one.
+    request->setMaxReplyBytes(NetDataMgr::kMaxReplyBytes);
     if (type == tern::HttpRequest::Type::Post) {
         request->setRequestData(body);
         request->setHeaders({"Content-Type: application/json"});

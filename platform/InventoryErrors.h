@@ -1,5 +1,5 @@
 #pragma once
-// The two ways a purchase can fail. They are the only exceptions of the game: the purchase callers catch
+// The three ways a purchase can fail. They are the only exceptions of the game: the purchase callers catch
 // them and carry on.
 
 #include <stdexcept>
@@ -19,6 +19,17 @@ private:
 class InsufficientFundsException : public std::runtime_error {
 public:
     explicit InsufficientFundsException(const std::string& itemId);
+    const std::string& getItemId() const { return itemId_; }
+
+private:
+    std::string itemId_;
+};
+
+// Thrown by InventoryService::buy when the inventory cannot store the purchase (closed, read-only,
+// damaged, or a failed write); what() names the failure. Nothing changes then.
+class StoreFailureException : public std::runtime_error {
+public:
+    StoreFailureException(const std::string& itemId, const std::string& failure);
     const std::string& getItemId() const { return itemId_; }
 
 private:

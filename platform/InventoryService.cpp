@@ -70,6 +70,9 @@ VirtualItemNotFoundException::VirtualItemNotFoundException(const std::string& it
 InsufficientFundsException::InsufficientFundsException(const std::string& itemId)
     : std::runtime_error("not enough funds to buy " + itemId), itemId_(itemId) {}
 
+StoreFailureException::StoreFailureException(const std::string& itemId, const std::string& failure)
+    : std::runtime_error("cannot store a purchase of " + itemId + ": " + failure), itemId_(itemId) {}
+
 InventoryService* InventoryService::getInstance() {
     if (!s_instance) s_instance.reset(new InventoryService());
     return s_instance.get();
@@ -99,6 +102,10 @@ bool InventoryService::initializeAt(const std::string& secret, const std::string
 
 bool InventoryService::isInitialized() const {
     return store_ != nullptr;
+}
+
+bool InventoryService::canStore() const {
+    return store_ && store_->isWritable();
 }
 
 void InventoryService::loadCatalogue() {
@@ -270,8 +277,9 @@ void InventoryService::buy(const std::string& itemId, const ScreenCharge& charge
             charge.currency.c_str(), itemId.c_str());
         throw InsufficientFundsException(itemId);
     }
-    // A closed inventory holds nothing, so it cannot pay either.
-    if (!store_ || !store_->begin()) throw InsufficientFundsException(itemId);
+    if (!store_) throw StoreFailureException(itemId, "the inventory is closed");
+    if (!store_->isWritable()) throw StoreFailureException(itemId, "the inventory can only be read");
+    if (!store_->begin()) throw StoreFailureException(itemId, "the inventory's transaction did not start");
     std::vector<ScreenCharge> payments = paymentsFor(*item, charge);
     std::vector<int> paid(payments.size());
     const int week = ZoTime::getCurRankingWeek();
@@ -283,11 +291,13 @@ void InventoryService::buy(const std::string& itemId, const ScreenCharge& charge
     for (const LedgerEntry& entry : ledgers) ok = ok && store_->writeBalance(entry.ledger, entry.value);
     int given = 0;
     ok = ok && addInTransaction(item->givesId, item->givesAmount, given) &&
-         (!payments.empty() || store_->recordPurchase(itemId, item->currency, 0, week)) && store_->commit();
+         (!payments.empty() || store_->recordPurchase(itemId, item->currency, 0, week));
     if (!ok) {
         store_->rollback();
+        if (store_->lastWriteFailed()) throw StoreFailureException(itemId, "the inventory's write failed");
         throw InsufficientFundsException(itemId);
     }
+    if (!store_->commit()) throw StoreFailureException(itemId, "the inventory's commit failed");
     for (size_t i = 0; i < payments.size(); ++i)
         notifyBalance(payments[i].currency, paid[i], -payments[i].amount);
     notifyBalance(item->givesId, given, item->givesAmount);

@@ -72,6 +72,9 @@ public:
     // The same with an explicit database file (tests, tools).
     bool initializeAt(const std::string& secret, const std::string& databasePath);
     bool isInitialized() const;
+    // False when purchases and rewards cannot be stored: no database, or one opened only for reading
+    // (a read-only folder, or a file that failed its check at launch). Balances still read where they can.
+    bool canStore() const;
 
     // 0 for an item never given, an unknown item or a closed service.
     int getItemBalance(const std::string& itemId);
@@ -96,7 +99,8 @@ public:
     // The paying currency's item id; empty for an unknown item.
     std::string getItemCurrency(const std::string& itemId) const;
     // Pays the price and gives the item in one transaction.
-    // Throws VirtualItemNotFoundException or InsufficientFundsException; nothing changes then.
+    // Throws VirtualItemNotFoundException, InsufficientFundsException or StoreFailureException; nothing
+    // changes then.
     void buy(const std::string& itemId) { buy(itemId, ScreenCharge()); }
     // The same, paying the screen's charge as well in that transaction, so that a refused purchase or a
     // crash never keeps the charge without the item. A charge in no currency is refused as short funds.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "platform/KeyedHash.h"
@@ -75,18 +76,86 @@ std::unique_ptr<InventoryStore> InventoryStore::open(const std::string& path, co
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<InventoryStore> store(new InventoryStore(db, secret));
     if (rc != SQLITE_OK) {
-        log(LogLevel::Error, "inventory: cannot open %s: %s", path.c_str(), sqlite3_errstr(rc));
-        return nullptr;
+        log(LogLevel::Error, "inventory: cannot open %s for writing: %s", path.c_str(), sqlite3_errstr(rc));
+        return openReadOnly(path, secret);
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (!store->quickCheck()) return openReadOnly(path, secret);
     if (!store->setUp()) {
-        log(LogLevel::Error, "inventory: %s is not usable; the inventory stays closed", path.c_str());
-        return nullptr;
+        // Another secret is final; anything else (a read-only file or folder) may still read.
+        if (store->secretRefused_) return nullptr;
+        log(LogLevel::Error, "inventory: %s cannot be written", path.c_str());
+        return openReadOnly(path, secret);
     }
     return store;
 }
 
+namespace {
+
+// A path as an SQLite URI: the characters a URI gives a meaning to are escaped.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%' || c == ' ') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+}  // namespace
+
+// Read-only first as SQLite reads any file (its journal included); where even that needs a write (a
+// journal's index in a read-only folder), as the file alone.
+std::unique_ptr<InventoryStore> InventoryStore::openReadOnly(const std::string& path,
+                                                             const std::string& secret) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(fileUri(path, query).c_str(), &db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::unique_ptr<InventoryStore> store(new InventoryStore(db, secret));
+        store->writable_ = false;
+        // A read that needs to write (the journal's index) fails here, quietly: the next way is tried.
+        const bool reads = rc == SQLITE_OK && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr,
+                                                           nullptr, nullptr) == SQLITE_OK;
+        if (reads && store->setUpReadOnly()) {
+            log(LogLevel::Error, "inventory: %s is open for reading only; purchases will not be stored",
+                path.c_str());
+            return store;
+        }
+        if (store->secretRefused_) return nullptr;
+    }
+    log(LogLevel::Error, "inventory: %s cannot be read either; the inventory stays closed", path.c_str());
+    return nullptr;
+}
+
+bool InventoryStore::quickCheck() {
+    sqlite3_stmt* stmt = nullptr;
+    std::string verdict;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        verdict = text ? text : "";
+    } else {
+        verdict = sqlite3_errmsg(db_);
+    }
+    const int code = sqlite3_extended_errcode(db_) & 0xff;
+    sqlite3_finalize(stmt);
+    if (verdict == "ok") return true;
+    if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM) {
+        log(LogLevel::Error, "inventory: the inventory's file cannot be written: %s", verdict.c_str());
+    } else {
+        log(LogLevel::Error, "inventory: the check of the inventory's file failed: %s", verdict.c_str());
+    }
+    return false;
+}
+
 void InventoryStore::logFailure(const char* what) const {
+    failed_ = true;
     log(LogLevel::Error, "inventory: %s failed: %s", what, sqlite3_errmsg(db_));
 }
 
@@ -135,6 +204,10 @@ bool InventoryStore::setUp() {
     return prepareAll() && checkSecret();
 }
 
+bool InventoryStore::setUpReadOnly() {
+    return prepareAll() && checkSecret();
+}
+
 bool InventoryStore::hasPurchaseWeek() {
     sqlite3_stmt* stmt = nullptr;
     const bool has =
@@ -143,35 +216,50 @@ bool InventoryStore::hasPurchaseWeek() {
     return has;
 }
 
+// A file that can only be read and was never sealed has nothing the key could disagree with.
 bool InventoryStore::checkSecret() {
     const std::string expected = KeyedHash::hmacHex(secret_, kKeyCheckMessage);
-    sqlite3_stmt* select = prepare("SELECT value FROM meta WHERE key = 'key_check'");
-    sqlite3_stmt* insert = prepare("INSERT OR IGNORE INTO meta(key, value) VALUES('key_check', ?1)");
-    bool ok = false;
-    if (select && insert) {
-        {
+    if (writable_) {
+        sqlite3_stmt* insert = prepare("INSERT OR IGNORE INTO meta(key, value) VALUES('key_check', ?1)");
+        bool inserted = false;
+        if (insert) {
             StatementUse use(insert);
             use.bind(1, expected);
-            ok = use.step() == SQLITE_DONE;
+            inserted = use.step() == SQLITE_DONE;
         }
+        sqlite3_finalize(insert);
+        if (!inserted) return false;
+    }
+    sqlite3_stmt* select = prepare("SELECT value FROM meta WHERE key = 'key_check'");
+    if (!select) return false;
+    bool ok = false;
+    {
         StatementUse use(select);
-        if (ok && use.step() == SQLITE_ROW) {
+        const int rc = use.step();
+        if (rc == SQLITE_ROW) {
             const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
             ok = stored && KeyedHash::equalConstantTime(stored, expected);
+            secretRefused_ = !ok;
             if (!ok)
                 log(LogLevel::Error,
                     "inventory: the store secret does not match the one this file was sealed with");
+        } else if (rc == SQLITE_DONE && !writable_) {
+            ok = true;
         } else {
-            ok = false;
             logFailure("reading the key check");
         }
     }
     sqlite3_finalize(select);
-    sqlite3_finalize(insert);
     return ok;
 }
 
 bool InventoryStore::begin() {
+    failed_ = false;
+    if (!writable_) {
+        failed_ = true;
+        log(LogLevel::Error, "inventory: the inventory can only be read; nothing is stored");
+        return false;
+    }
     StatementUse use(begin_);
     if (use.step() == SQLITE_DONE) return true;
     logFailure("starting a transaction");

@@ -19,10 +19,16 @@ class InventoryStore {
 public:
     // Null (and a log line) when the file cannot be opened or set up, or when it was sealed with another
     // secret (so a wrong key never resets anything).
+    // A file that cannot be written (a read-only folder) or that fails SQLite's quick check at launch
+    // (a damaged page) is opened for reading only: its balances show, nothing is written to it.
     static std::unique_ptr<InventoryStore> open(const std::string& path, const std::string& secret);
     ~InventoryStore();
     InventoryStore(const InventoryStore&) = delete;
     InventoryStore& operator=(const InventoryStore&) = delete;
+
+    bool isWritable() const { return writable_; }
+    // An SQLite call failed since the last begin() (as opposed to an amount refused).
+    bool lastWriteFailed() const { return failed_; }
 
     // The verified balance, repairing a tampered one.
     int64_t balance(const std::string& itemId);
@@ -43,7 +49,11 @@ private:
     struct Sealed;
     InventoryStore(sqlite3* db, std::string secret);
 
+    static std::unique_ptr<InventoryStore> openReadOnly(const std::string& path, const std::string& secret);
     bool setUp();
+    bool setUpReadOnly();
+    // SQLite's quick check of the whole file; false (and a log line) on a damaged one.
+    bool quickCheck();
     bool checkSecret();
     bool hasPurchaseWeek();
     bool exec(const char* sql);
@@ -59,6 +69,9 @@ private:
 
     sqlite3* db_ = nullptr;
     std::string secret_;
+    bool writable_ = true;
+    mutable bool failed_ = false;
+    bool secretRefused_ = false;
     sqlite3_stmt* selectMain_ = nullptr;
     sqlite3_stmt* selectCopy_ = nullptr;
     sqlite3_stmt* upsertMain_ = nullptr;

@@ -57,6 +57,8 @@ bool StoreEventHandler::buyItem(const std::string& itemId, const ScreenCharge& c
         tern::log(tern::LogLevel::Warning, "store: %s", e.what());
     } catch (const InsufficientFundsException& e) {
         tern::log(tern::LogLevel::Warning, "store: %s", e.what());
+    } catch (const StoreFailureException& e) {
+        tern::log(tern::LogLevel::Error, "store: %s", e.what());
     }
     return false;
 }

@@ -128,8 +128,11 @@ bool FileUtils::createDirectories(const std::string& path) {
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The temporary name is unique to its writer, so two writers of one file never rename each other's
+    // half-written copy; it keeps the ".tmp" extension by which leftovers of a kill are found.
+    std::string temp = path + ".XXXXXX.tmp";
+    int fd = ::mkstemps(temp.data(), 4);
+    if (fd >= 0) ::fchmod(fd, 0644);
     if (fd < 0) {
         log(LogLevel::Error, "cannot write %s", temp.c_str());
         return false;

@@ -26,6 +26,7 @@ HttpJob jobFor(uint64_t id, const HttpRequest& request) {
     job.headers = request.getHeaders();
     job.timeoutMs = milliseconds(request.getTimeout());
     job.connectTimeoutMs = milliseconds(request.getConnectTimeout());
+    job.maxReplyBytes = request.getMaxReplyBytes();
     return job;
 }
 

@@ -3,6 +3,7 @@
 // handler is set until the reply has been handed to it (or the client drops the request), so a screen
 // that closes while its request is in flight is never called after it was freed.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -43,6 +44,11 @@ public:
     void setTimeout(float seconds) { timeout_ = seconds > 0 ? seconds : kDefaultTimeout; }
     float getTimeout() const { return timeout_; }
     float getConnectTimeout() const { return timeout_ < kConnectTimeout ? timeout_ : kConnectTimeout; }
+    // The longest reply the caller keeps: the transport stops reading a longer one and reports it as
+    // failed, so an endless reply never grows past what the caller would take. 0 is the transport's own
+    // bound.
+    void setMaxReplyBytes(size_t bytes) { maxReplyBytes_ = bytes; }
+    size_t getMaxReplyBytes() const { return maxReplyBytes_; }
 
     // The handler is a member function of a reference-counted target.
     template <typename T>
@@ -73,6 +79,7 @@ private:
     std::vector<std::string> headers_;
     std::string tag_;
     float timeout_ = kDefaultTimeout;
+    size_t maxReplyBytes_ = 0;
     RefPtr<Ref> target_;
     Callback callback_;
 };

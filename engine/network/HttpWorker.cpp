@@ -41,10 +41,15 @@ struct HttpWorker::Transfer {
         if (headers) curl_slist_free_all(headers);
     }
 
+    size_t limit() const {
+        return job.maxReplyBytes > 0 && job.maxReplyBytes < kMaxReplyBytes ? job.maxReplyBytes
+                                                                           : kMaxReplyBytes;
+    }
+
     static size_t write(char* data, size_t size, size_t count, void* self) {
         auto* transfer = static_cast<Transfer*>(self);
         size_t bytes = size * count;
-        if (transfer->reply.size() + bytes > kMaxReplyBytes) {
+        if (transfer->reply.size() + bytes > transfer->limit()) {
             transfer->tooLarge = true;
             return 0;
         }
@@ -87,7 +92,7 @@ struct HttpWorker::Transfer {
             // A reply cut short (timeout, dropped connection, too large) may already have sent "200" and
             // part of its body; neither is the server's answer, so a failed exchange carries no code and no
             // data.
-            out.error = tooLarge       ? "reply larger than " + std::to_string(kMaxReplyBytes) + " bytes"
+            out.error = tooLarge       ? "reply larger than " + std::to_string(limit()) + " bytes"
                         : *errorBuffer ? errorBuffer
                                        : curl_easy_strerror(code);
             return out;

@@ -21,6 +21,7 @@ struct HttpJob {
     std::vector<std::string> headers;
     long timeoutMs = 0;
     long connectTimeoutMs = 0;
+    size_t maxReplyBytes = 0;  // 0: kMaxReplyBytes
 };
 
 struct HttpResult {
@@ -35,7 +36,7 @@ struct HttpResult {
 
 class HttpWorker {
 public:
-    // Replies larger than this are cut off and reported as failures.
+    // Replies larger than this (or than the job's own bound) are cut off and reported as failures.
     static constexpr size_t kMaxReplyBytes = 32u << 20;
 
     HttpWorker();

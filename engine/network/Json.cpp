@@ -53,8 +53,14 @@ Json Json::parse(const std::string& text) {
         auto root = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
         const nlohmann::json* node = root.get();
         return Json(std::move(root), node);
-    } catch (const std::exception& e) {
-        log(LogLevel::Warning, "JSON reply does not parse (%zu bytes): %s", text.size(), e.what());
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own message quotes the bytes it read; only the size and the position are logged,
+        // never the reply itself.
+        log(LogLevel::Warning, "JSON reply does not parse (%zu bytes): error at byte %zu", text.size(),
+            e.byte);
+        return Json();
+    } catch (const std::exception&) {
+        log(LogLevel::Warning, "JSON reply does not parse (%zu bytes)", text.size());
         return Json();
     }
 }

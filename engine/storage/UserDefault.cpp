@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -77,8 +80,7 @@ void moveAside(const std::string& path) {
         log(LogLevel::Error, "settings file %s is broken and could not be moved aside: %s", path.c_str(),
             ec.message().c_str());
     } else {
-        log(LogLevel::Warning, "settings file %s is broken; moved to %s, starting empty", path.c_str(),
-            target.c_str());
+        log(LogLevel::Warning, "settings file %s is broken; kept as %s", path.c_str(), target.c_str());
     }
 }
 
@@ -163,6 +165,56 @@ bool readWholeFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
+// Where each entry of a file seems to be: from an "<entry" to its first "</entry>" (or the end of a
+// self-closing tag) before the next "<entry".
+struct EntrySpan {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+std::vector<EntrySpan> entrySpans(const std::string& text) {
+    static const std::string open = std::string("<") + kEntryElement;
+    static const std::string close = std::string("</") + kEntryElement + ">";
+    std::vector<size_t> starts;
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1))
+        starts.push_back(at);
+    std::vector<EntrySpan> spans;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const size_t limit = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        const std::string_view within(text.data() + starts[i], limit - starts[i]);
+        size_t end = within.find(close);
+        if (end != std::string_view::npos) {
+            end += close.size();
+        } else {
+            end = within.find('>');
+            if (end == std::string_view::npos || end == 0 || within[end - 1] != '/') continue;
+            end += 1;
+        }
+        spans.push_back({starts[i], starts[i] + end});
+    }
+    return spans;
+}
+
+// The keys named in the file outside the entries that were read back, as a list for the log.
+std::string lostKeys(const std::string& text, const std::vector<std::pair<size_t, size_t>>& kept) {
+    static const std::string attribute = std::string(kKeyAttribute) + "=\"";
+    std::string lost;
+    for (size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1)) {
+        bool inKept = false;
+        for (const auto& [begin, end] : kept) inKept = inKept || (at >= begin && at < end);
+        const size_t from = at + attribute.size();
+        const size_t to = text.find_first_of(std::string_view("\"<>\n\0", 5), from);
+        if (inKept || to == std::string::npos || text[to] != '"') continue;
+        if (!lost.empty()) lost += ", ";
+        // Damage may have left any byte in a key: the log shows printable ASCII only.
+        std::string key = text.substr(from, to - from);
+        for (char& c : key)
+            if (c < 0x20 || c > 0x7e) c = '?';
+        lost += "\"" + key + "\"";
+    }
+    return lost;
+}
+
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
@@ -192,30 +244,62 @@ void UserDefault::load() {
         return;
     }
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    const tinyxml2::XMLElement* root = nullptr;
-    if (doc.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS) root = doc.RootElement();
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        salvage(text);
+        return;
+    }
+    // A whole XML file of another kind is not a settings file: nothing of it is taken.
+    const tinyxml2::XMLElement* root = doc.RootElement();
     if (!root || std::string(root->Name()) != kRootElement) {
         moveAside(path_);
         return;
     }
     for (const tinyxml2::XMLElement* entry = root->FirstChildElement(kEntryElement); entry;
          entry = entry->NextSiblingElement(kEntryElement)) {
-        const char* key = entry->Attribute(kKeyAttribute);
-        if (!key) continue;
-        const char* text = entry->GetText();
-        const char* encoding = entry->Attribute(kEncodingAttribute);
-        if (!encoding) {
-            values_[key] = text ? text : "";
-            continue;
-        }
-        std::string value;
-        if (std::string(encoding) != kBase64 || !decodeBase64(text ? text : "", value)) {
-            log(LogLevel::Warning, "settings file %s: the value of \"%s\" cannot be decoded and is left out",
-                path_.c_str(), key);
-            continue;
-        }
-        values_[key] = std::move(value);
+        readEntry(*entry);
     }
+}
+
+bool UserDefault::readEntry(const tinyxml2::XMLElement& entry) {
+    const char* key = entry.Attribute(kKeyAttribute);
+    if (!key) return false;
+    const char* text = entry.GetText();
+    const char* encoding = entry.Attribute(kEncodingAttribute);
+    if (!encoding) {
+        values_[key] = text ? text : "";
+        return true;
+    }
+    std::string value;
+    if (std::string(encoding) != kBase64 || !decodeBase64(text ? text : "", value)) {
+        log(LogLevel::Warning, "settings file %s: the value of \"%s\" cannot be decoded and is left out",
+            path_.c_str(), key);
+        return false;
+    }
+    values_[key] = std::move(value);
+    return true;
+}
+
+// A damaged file: every entry that still reads whole on its own is kept, the keys of those that do not
+// are named in the log, and the broken file is kept aside. The entries kept are written back at the
+// next flush. A changed byte inside an entry that still reads whole (in its value, say) is not found:
+// the file carries no checksum.
+void UserDefault::salvage(const std::string& text) {
+    std::vector<std::pair<size_t, size_t>> kept;
+    for (const EntrySpan& span : entrySpans(text)) {
+        tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+        const tinyxml2::XMLElement* entry = nullptr;
+        if (doc.Parse(text.data() + span.begin, span.end - span.begin) == tinyxml2::XML_SUCCESS)
+            entry = doc.RootElement();
+        if (entry && std::string(entry->Name()) == kEntryElement && !entry->NextSiblingElement() &&
+            readEntry(*entry)) {
+            kept.emplace_back(span.begin, span.end);
+        }
+    }
+    std::string lost = lostKeys(text, kept);
+    moveAside(path_);
+    log(LogLevel::Warning, "settings file %s: %zu entries read back; lost: %s", path_.c_str(), kept.size(),
+        lost.empty() ? "entries whose keys cannot be read, or none" : lost.c_str());
+    dirty_ = true;
 }
 
 const std::string* UserDefault::find(const char* key) const {

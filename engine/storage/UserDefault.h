@@ -6,6 +6,10 @@
 #include <map>
 #include <string>
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 namespace tern {
 
 class UserDefault {
@@ -40,6 +44,9 @@ public:
 private:
     explicit UserDefault(std::string path);
     void load();
+    // Reads one entry element into the store; false when it has no key or its value cannot be decoded.
+    bool readEntry(const tinyxml2::XMLElement& entry);
+    void salvage(const std::string& text);
     const std::string* find(const char* key) const;
     // Marks the store changed only when the text differs, so that rewriting a value does not cost a write.
     void store(const char* key, std::string text);

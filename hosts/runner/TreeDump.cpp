@@ -87,6 +87,8 @@ bool writeNodeTree(tern::Node* node, const std::string& path, std::string& error
         error = "cannot write " + path;
         return false;
     }
-    out << dumpNodeTree(node).dump(1) << "\n";
+    // Texts come from the player and the server (a nickname need not be UTF-8): bytes that are not
+    // are written as U+FFFD rather than stopping the dump.
+    out << dumpNodeTree(node).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return bool(out);
 }

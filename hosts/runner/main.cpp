@@ -21,6 +21,7 @@
 #include "hosts/runner/InstallLayout.h"
 #include "hosts/runner/SceneRegistry.h"
 #include "net/NetDataMgr.h"
+#include "platform/DataFolderLock.h"
 
 namespace {
 
@@ -87,6 +88,12 @@ int main(int argc, char** argv) {
     }
     if (options.headless) tern::setLogLevel(tern::LogLevel::Warning);
     configureFiles(options);
+    // A second game on the folder stops before it reads or writes anything there.
+    const std::string dataDir = tern::FileUtils::getInstance()->getWritablePath();
+    if (DataFolderLock::acquire(dataDir) == DataFolderLock::State::Busy) {
+        std::fprintf(stderr, "runner: the data folder %s is in use by another game\n", dataDir.c_str());
+        return 3;
+    }
     pinClock(options);
     seedRandom(options);
     DevelopmentOptions::setProfile(options.profileSets);

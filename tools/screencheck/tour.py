@@ -144,6 +144,14 @@ SESSIONS = [
         ],
     },
     {
+        # An inventory file that is no database: the hub's notice that nothing bought or won is saved.
+        "name": "store-notice",
+        "options": HUB,
+        "damaged_inventory": True,
+        "input": [touch(240, CLAIM)],
+        "checks": [(400, "store-notice", ["Purchases and rewards not saved", "HERO"])],
+    },
+    {
         # Both boards filled by 35 players; a listed player's information, the own information, the
         # nickname editor and the rules.
         "name": "ranking",
@@ -377,6 +385,10 @@ def launch(runner, session, folder, out, ranking):
     lines = list(session["input"])
     for frame, name, _ in session["checks"]:
         lines.append("%d check %s" % (frame, os.path.join(out, name)))
+    if session.get("damaged_inventory"):
+        os.makedirs(os.path.join(folder, "data"), exist_ok=True)
+        with open(os.path.join(folder, "data", "inventory.db"), "wb") as f:
+            f.write(b"\x5a" * 4096)
     script = os.path.join(folder, "script.txt")
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")

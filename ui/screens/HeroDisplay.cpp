@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/ParamManager.h"
+#include "data/ShownValue.h"
 #include "data/UserDataManager.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/input/Menu.h"
@@ -23,10 +24,6 @@ std::string figureFrame(int hero) {
     char name[32];
     std::snprintf(name, sizeof name, "role_%d_wait_1.png", hero);
     return name;
-}
-
-std::string percent(int value) {
-    return "+" + std::to_string(value) + "%";
 }
 
 tern::LabelTTF* addBonusRow(tern::Node* parent, const char* title, float y) {
@@ -81,8 +78,8 @@ void HeroDisplay::updateRoleExtInfo() {
     UserDataManager* profile = UserDataManager::sharedUserDataManager();
     const int hero = profile->getRoleId();
     const int level = profile->getRoleLvByRoleId(hero);
-    goldBonus_->setString(percent(ParamManager::getRoleGoldAdd(hero, level)));
-    scoreBonus_->setString(percent(ParamManager::getRoleScoreAdd(hero, level)));
+    goldBonus_->setString(ShownValue::percent(ParamManager::getRoleGoldAdd(hero, level)));
+    scoreBonus_->setString(ShownValue::percent(ParamManager::getRoleScoreAdd(hero, level)));
 }
 
 void HeroDisplay::describe(tern::NodeDescription& description) const {

@@ -31,6 +31,7 @@
 #include "ui/screens/SettingScene.h"
 #include "ui/screens/SettleRewardLayer.h"
 #include "ui/screens/SkillUpgradeLayer.h"
+#include "ui/screens/StoreNotice.h"
 #include "ui/screens/StorePanel.h"
 #include "ui/screens/StoreTableDataSrc.h"
 #include "ui/screens/UpgradeLayer.h"
@@ -103,6 +104,7 @@ bool MainLayer::init(MainScene* scene) {
     randomItemBadge = RandomItemBadge::create();
     addChild(randomItemBadge, 2);
 
+    if (StoreNotice* notice = StoreNotice::createIfNeeded()) addChild(notice, 3);
     updateRankTableView();
     playRankAnim(PanelSlides::kShow);
     updateRoleAnim();

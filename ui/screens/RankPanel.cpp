@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/ShownValue.h"
 #include "data/UserDataManager.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItem.h"
@@ -167,7 +168,8 @@ void RankPanel::addCountdown(const Actions& actions) {
 void RankPanel::updateSelfInfo(int rankType) {
     UserDataManager* profile = UserDataManager::sharedUserDataManager();
     const bool score = rankType == 0;
-    const int rank = score ? profile->getWeeklyScoreRank() : profile->getWeeklyFortuneRank();
+    const int rank =
+        ShownValue::rank(score ? profile->getWeeklyScoreRank() : profile->getWeeklyFortuneRank());
     const int value = score ? profile->getWeeklyScore() : profile->getWeeklyConsume();
     const int hero = profile->getRoleId();
     valueLabel_->setString(std::to_string(value));

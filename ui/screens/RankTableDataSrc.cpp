@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/ShownValue.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelBMFont.h"
@@ -112,7 +113,7 @@ void RankTableDataSrc::fillRow(tern::TableViewCell* cell, size_t row, const _Ran
     const bool player = isPlayer(record);
     TextFit::setWithin(child<tern::LabelTTF>(cell, kNickTag), player ? record.nick : "", kNickWidth);
     auto* value = child<tern::LabelBMFont>(cell, kValueTag);
-    value->setString(std::to_string(record.value));
+    value->setString(std::to_string(ShownValue::amount(record.value)));
     value->setVisible(player);
     // A hero without a picture shows no head, rather than the head a recycled row held before.
     const std::string head = numbered("role_head_%d.png", record.roleid);
@@ -121,7 +122,7 @@ void RankTableDataSrc::fillRow(tern::TableViewCell* cell, size_t row, const _Ran
     if (known) headSprite->setDisplayFrameWithName(head);
     headSprite->setVisible(player && known);
     auto* level = child<tern::LabelTTF>(cell, kLevelTag);
-    level->setString(numbered("LV.%d", record.level));
+    level->setString(numbered("LV.%d", ShownValue::level(ShownValue::hero(record.roleid), record.level)));
     level->setVisible(player);
 }
 

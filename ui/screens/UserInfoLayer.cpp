@@ -4,6 +4,7 @@
 
 #include "data/ParamManager.h"
 #include "data/ResMgr.h"
+#include "data/ShownValue.h"
 #include "data/UserDataManager.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/input/Menu.h"
@@ -44,10 +45,6 @@ tern::LabelTTF* addText(tern::Node* parent, const std::string& text, float size,
     label->setPosition(at);
     parent->addChild(label, 2);
     return label;
-}
-
-std::string percent(int value) {
-    return "+" + std::to_string(value) + "%";
 }
 
 }  // namespace
@@ -97,7 +94,8 @@ UserInfoLayer::Shown UserInfoLayer::shownPlayer() const {
         const RankBoard* board = fortune ? net->getRealFortuneTop() : net->getRealScoreTop();
         if (board && otherPlayerIdx >= 0 && otherPlayerIdx < kRankTopCount) {
             const _RankBaseData& row = (*board)[static_cast<size_t>(otherPlayerIdx)];
-            shown = {row.value, row.roleid, row.level, row.nick};
+            const int hero = ShownValue::hero(row.roleid);
+            shown = {ShownValue::amount(row.value), hero, ShownValue::level(hero, row.level), row.nick};
         }
         return shown;
     }
@@ -151,11 +149,11 @@ void UserInfoLayer::addDistance(float x) {
 
 void UserInfoLayer::addHero(float x, float figureX, int hero, int level) {
     DialogParts::addPicture(this, "text_golde_add.png", tern::Point(x, 187), 2, kLeftMiddle);
-    addText(this, percent(ParamManager::getRoleGoldAdd(hero, level)), 18, tern::Point(x + 100, 187),
-            kValueColor, kLeftMiddle);
+    addText(this, ShownValue::percent(ParamManager::getRoleGoldAdd(hero, level)), 18,
+            tern::Point(x + 100, 187), kValueColor, kLeftMiddle);
     DialogParts::addPicture(this, "text_score_add.png", tern::Point(x, 217), 2, kLeftMiddle);
-    addText(this, percent(ParamManager::getRoleScoreAdd(hero, level)), 18, tern::Point(x + 100, 217),
-            kValueColor, kLeftMiddle);
+    addText(this, ShownValue::percent(ParamManager::getRoleScoreAdd(hero, level)), 18,
+            tern::Point(x + 100, 217), kValueColor, kLeftMiddle);
     DialogParts::addPicture(this, "text_lv.png", tern::Point(x, 247), 2, kLeftMiddle);
     addText(this, std::to_string(level), 18, tern::Point(x + 35, 247), kValueColor, kLeftMiddle);
     addText(this, ParamManager::getRoleName(hero), 18, tern::Point(x + 100, 247), kValueColor, kLeftMiddle);

@@ -67,6 +67,14 @@ TEST(OutsideJsonTest, TextsThatAreNotJsonAreRefusedWithOneLine) {
         EXPECT_FALSE(value.isValid());
         EXPECT_EQ(value["rank"].size(), 0u);
         EXPECT_EQ(log.lines.size(), 1u) << log.text();
+        // The line gives the size and where the parser stopped, never the reply's bytes.
+        const std::string expected =
+            "JSON reply does not parse (" + std::to_string(text.size()) + " bytes): ";
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines[0].rfind(expected, 0), 0u) << log.lines[0];
+        EXPECT_EQ(log.lines[0].find_first_not_of("0123456789 ", expected.size()),
+                  log.lines[0].find(text.find('\0') != std::string::npos ? "NUL byte at" : "error at byte"))
+            << log.lines[0];
     }
 }
 

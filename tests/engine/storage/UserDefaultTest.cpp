@@ -4,6 +4,7 @@
 #include <tinyxml2.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -188,6 +189,73 @@ TEST_F(UserDefaultTest, BrokenOrForeignFileIsMovedAsideAndTheStoreStartsEmpty) {
     ASSERT_TRUE(store->flush());
     EXPECT_EQ(reopen()->getIntegerForKey("coins"), 3);
     EXPECT_EQ(brokenCopies(dir_.path()).size(), contents.size());
+}
+
+// A damaged file keeps every entry that still reads whole; the others are named in the log and the
+// broken file is kept aside. The entries kept are written back at the next flush.
+TEST_F(UserDefaultTest, ADamagedFileKeepsTheEntriesThatReadWhole) {
+    const std::string file =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefault>\n"
+        "    <entry key=\"music\">false</entry>\n"
+        "    <entry key=\"best\">4321</entry>\n"
+        "    <entry key=\"nick\" encoding=\"base64\">/w==</entry>\n"
+        "    <entry key=\"empty\"/>\n"
+        "    <entry key=\"jump\">true</entry>\n"
+        "</userDefault>\n";
+    auto at = [&](const char* text) { return file.find(text); };
+    struct Case {
+        const char* name;
+        std::string damaged;
+        std::vector<std::string> kept;
+        std::vector<std::string> lost;  // named in the log
+    };
+    auto flip = [&](size_t where) {
+        std::string text = file;
+        text[where] = static_cast<char>(text[where] ^ 0x20);
+        return text;
+    };
+    auto zero = [&](size_t from, size_t count) {
+        std::string text = file;
+        std::fill(text.begin() + from, text.begin() + from + count, '\0');
+        return text;
+    };
+    const std::vector<Case> cases = {
+        {"cut inside an entry", file.substr(0, at("4321") + 2), {"music"}, {"best"}},
+        {"a closing tag flipped",
+         flip(at("</entry>\n    <entry key=\"nick\"") + 1),
+         {"music", "nick", "empty", "jump"},
+         {"best"}},
+        {"the root's tag flipped",
+         flip(at("<userDefault>") + 2),
+         {"music", "best", "nick", "empty", "jump"},
+         {}},
+        {"a zeroed block",
+         zero(at(">false"), at("<entry key=\"best\"") - at(">false") + 6),
+         {"nick", "empty", "jump"},
+         {"music", "best"}},
+        {"a self-closing tag flipped", flip(at("\"/>") + 1), {"music", "best", "nick", "jump"}, {"empty"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(filePath(), c.damaged);
+        testsupport::LogCapture log;
+        UserDefault* store = reopen();
+        for (const std::string& key : {"music", "best", "nick", "empty", "jump"}) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), key) != c.kept.end();
+            EXPECT_EQ(store->hasKey(key.c_str()), kept) << key;
+        }
+        for (const std::string& key : c.lost)
+            EXPECT_NE(log.text().find("\"" + key + "\""), std::string::npos) << log.text();
+        if (store->hasKey("best")) EXPECT_EQ(store->getIntegerForKey("best"), 4321);
+        if (store->hasKey("nick")) EXPECT_EQ(store->getStringForKey("nick"), "\xff");
+        bool copyKept = false;
+        for (const std::string& copy : brokenCopies(dir_.path()))
+            copyKept = copyKept || readFile(copy) == c.damaged;
+        EXPECT_TRUE(copyKept);
+        const bool jump = store->hasKey("jump");
+        ASSERT_TRUE(store->flush());
+        EXPECT_EQ(reopen()->hasKey("jump"), jump) << "the entries kept are written back";
+    }
 }
 
 // Reads the file as a later launch would and checks that it holds exactly one generation written by

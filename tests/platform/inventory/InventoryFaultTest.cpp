@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -11,6 +12,7 @@
 
 #include "InventoryTestSupport.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "tests/support/KillTrials.h"
 #include "tests/support/LogCapture.h"
 
@@ -134,6 +136,74 @@ TEST_F(InventoryFaultTest, AFileThatIsNoDatabaseIsLeftAsItIs) {
     std::ifstream in(dbPath(), std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, garbage);
+}
+
+// A folder the game cannot write (as a player without write rights to it would run it): the balances
+// show as stored, nothing can be bought and the failure is named, and the file is the same afterwards.
+// The child drops root's rights, which would write through any folder's mode.
+TEST_F(InventoryFaultTest, AReadOnlyFolderShowsTheRealBalancesAndStoresNothing) {
+    ASSERT_TRUE(inventory()->giveItem(kItemIdGold, 5500));
+    ASSERT_TRUE(inventory()->giveItem(kItemIdDiamond, 100));
+    InventoryService::destroyInstance();
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(dbPath()).parent_path();
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(folder, readOnly);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(9);
+        const std::string catalogue =
+            tern::FileUtils::getInstance()->getAssetRoot() + "/config/catalogue.json";
+        if (access(catalogue.c_str(), R_OK) != 0) _exit(10);  // the build tree is closed to other users
+        testsupport::LogCapture log(tern::LogLevel::Error);
+        InventoryService* service = InventoryService::getInstance();
+        int code = service->initialize(storeSecret()) ? 0 : 2;
+        if (code == 0 &&
+            (service->getItemBalance(kItemIdGold) != 5500 || service->getItemBalance(kItemIdDiamond) != 100))
+            code = 3;
+        if (code == 0 && service->canStore()) code = 4;
+        try {
+            if (code == 0) service->buy(kRevive);
+            code = code ? code : 5;
+        } catch (const StoreFailureException&) {
+        } catch (...) {
+            code = 6;
+        }
+        if (code == 0 && !log.hasPrefix("inventory: ")) code = 7;
+        if (code == 0 && service->giveItem(kItemIdGold, 1)) code = 8;
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(folder, readOnly | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "another user cannot read the asset pack here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2 closed, 3 balances, 4 storable, 5/6 purchase, 7 log, 8 gift";
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 5500);
+    EXPECT_EQ(inventory()->getItemBalance(kRevive), 0);
+}
+
+// A damaged page is found at launch, not at the next purchase: the file is opened for reading only.
+TEST_F(InventoryFaultTest, ADamagedPageIsFoundAtLaunch) {
+    ASSERT_TRUE(inventory()->giveItem(kItemIdDiamond, 90000));
+    for (int i = 0; i < 400; ++i) inventory()->buy(kRevive);  // the purchase record spans many pages
+    InventoryService::destroyInstance();
+    std::fstream file(dbPath(), std::ios::binary | std::ios::in | std::ios::out);
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    ASSERT_GT(size, 4 * 4096);
+    file.seekp(size / 4096 / 2 * 4096);  // a page in the middle, away from the header
+    const std::string garbage(4096, '\x5a');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    file.close();
+    testsupport::LogCapture log(tern::LogLevel::Error);
+    inventory()->initialize(storeSecret());
+    EXPECT_FALSE(inventory()->canStore());
+    EXPECT_TRUE(log.hasPrefix("inventory: the check of the inventory's file failed")) << log.text();
+    EXPECT_THROW(inventory()->buy(kRevive), StoreFailureException);
 }
 
 // A child buys one item after another, writing one byte to the pipe after each purchase returns; it is

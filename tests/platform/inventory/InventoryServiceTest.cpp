@@ -415,7 +415,8 @@ TEST_F(InventoryServiceTest, AnotherSecretIsRefusedWithoutTouchingTheBalances) {
     EXPECT_FALSE(inventory()->initialize("another secret"));
     EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 0);
     inventory()->giveItem(kItemIdGold, 5);  // a closed inventory ignores changes
-    EXPECT_THROW(inventory()->buy(kRevive), InsufficientFundsException);
+    EXPECT_FALSE(inventory()->canStore());
+    EXPECT_THROW(inventory()->buy(kRevive), StoreFailureException);
     EXPECT_FALSE(inventory()->initialize(""));
     ASSERT_TRUE(reopen());
     EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 640);

@@ -2,8 +2,14 @@
 // server's order, the player's own row beyond them, and names in any script.
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "data/ShownValue.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/text/LabelTTF.h"
 #include "engine/widgets/TableView.h"
+#include "engine/widgets/TableViewCell.h"
 #include "tests/ui/screens/HubRankingTestEnv.h"
 #include "ui/screens/RankTableDataSrc.h"
 #include "ui/widgets/TextFit.h"
@@ -148,6 +154,55 @@ TEST_F(RankBoardsTest, ARowWhoseHeroHasNoPictureShowsNoHead) {
     RankTableDataSrc::fillRow(cell, 1, unknown);
     EXPECT_EQ(part<tern::LabelTTF>(cell, RankTableDataSrc::kNickTag)->getString(), "shadow");
     EXPECT_FALSE(part<tern::Sprite>(cell, RankTableDataSrc::kHeadTag)->isVisible());
+}
+
+// Figures from the server outside the game's ranges show as the nearest value the game knows, or not at
+// all: a board row (as the hub and the week's settlement show it), the player's own place, and the
+// bonus rows of a listed player's information.
+TEST_F(RankBoardsTest, ValuesOutsideTheGamesRangesAreClampedOrNotShown) {
+    const struct {
+        int level, value, hero;
+        const char* levelShown;
+        const char* valueShown;
+    } rows[] = {
+        {INT_MIN, -1, 99, "LV.1", "0"},
+        {0, 250, 2, "LV.1", "250"},
+        {7, 3000, 1, "LV.7", "3000"},
+        {INT_MAX, INT_MAX, -5, "LV.60", "2147483647"},  // an unknown hero shows hero 0, top level 60
+    };
+    for (const auto& c : rows) {
+        SCOPED_TRACE(c.levelShown);
+        tern::TableViewCell* cell = tern::TableViewCell::create();
+        _RankBaseData record;
+        record.level = c.level;
+        record.value = c.value;
+        record.roleid = c.hero;
+        record.nick = "far";
+        RankTableDataSrc::fillRow(cell, 0, record);
+        EXPECT_EQ(static_cast<tern::LabelTTF*>(cell->getChildByTag(RankTableDataSrc::kLevelTag))->getString(),
+                  c.levelShown);
+        EXPECT_EQ(
+            static_cast<tern::LabelBMFont*>(cell->getChildByTag(RankTableDataSrc::kValueTag))->getString(),
+            c.valueShown);
+    }
+
+    const struct {
+        int rank;
+        bool shown;
+    } places[] = {{1000000000, false}, {ShownValue::kMaxRank, true}, {-3, false}, {0, false}, {12, true}};
+    enterHub();
+    for (const auto& c : places) {
+        SCOPED_TRACE(c.rank);
+        user()->setWeeklyScoreRank(c.rank);
+        panel()->updateSelfInfo(0);
+        EXPECT_EQ(panel()->getRankLabel()->isVisible(), c.shown);
+        if (c.shown) EXPECT_EQ(panel()->getRankLabel()->getString(), std::to_string(c.rank));
+    }
+
+    // A bonus below 0 is no hero's: not shown rather than "+-1%".
+    EXPECT_EQ(ShownValue::percent(-1), "");
+    EXPECT_EQ(ShownValue::percent(0), "+0%");
+    EXPECT_EQ(ShownValue::percent(24), "+24%");
 }
 
 }  // namespace
