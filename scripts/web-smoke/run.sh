@@ -43,6 +43,8 @@ for _ in $(seq 50); do
 done
 [ -n "$port" ] || { echo "web-smoke: the server did not start" >&2; exit 1; }
 
+# WebGL runs on SwiftShader here; Chromium still allows that fallback without the flag but says it will
+# stop, and the page is this project's own, served on loopback.
 sandbox=""
 [ "$(id -u)" -eq 0 ] && sandbox=--no-sandbox
 # shellcheck disable=SC2086
