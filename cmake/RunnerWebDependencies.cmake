@@ -5,10 +5,12 @@
 if(NOT RUNNER_WEB_DEPS OR NOT EXISTS ${RUNNER_WEB_DEPS}/versions.txt)
   message(FATAL_ERROR "RUNNER_WEB_DEPS must name the folder scripts/web-deps.sh built")
 endif()
-file(READ ${RUNNER_WEB_DEPS}/emflags RUNNER_WEB_EMFLAGS)
-separate_arguments(RUNNER_WEB_EMFLAGS UNIX_COMMAND "${RUNNER_WEB_EMFLAGS}")
-add_compile_options(${RUNNER_WEB_EMFLAGS})
-add_link_options(${RUNNER_WEB_EMFLAGS})
+foreach(kind emflags linkflags)
+  file(READ ${RUNNER_WEB_DEPS}/${kind} flags)
+  separate_arguments(RUNNER_WEB_${kind} UNIX_COMMAND "${flags}")
+endforeach()
+add_compile_options(${RUNNER_WEB_emflags})
+add_link_options(${RUNNER_WEB_linkflags})
 
 find_package(Threads REQUIRED)
 

@@ -5,21 +5,22 @@
 # nlohmann JSON, each from
 # Debian's source package and compiled with Debian's emscripten. Emscripten's own ports would be
 # downloaded, and nothing but Debian's and npm's archives can be reached, so none is used: every build and
-# every later link passes -sUSE_SDL=0 and friends, and the builds run with the proxy pointed at a dead
-# loopback port so a stray download fails at once instead of hanging.
+# every later link passes -sUSE_SDL=0 and friends. A port asked for all the same fails at once: Debian's
+# emscripten keeps a frozen cache, and the builds run with the proxy pointed at a dead loopback port.
 #
 # The result goes to a cache folder outside the clone, keyed by the Debian source versions, emscripten's
 # version and this recipe's revision, and is reused while the key matches:
 #   ${RUNNER_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/runner-web-deps}/<key>/
-#     include/, lib/ (with CMake package files), versions.txt (what the key was made of) and emflags
-#     (the flags every emcc compile and link against these libraries must get)
+#     include/, lib/ (with CMake package files), versions.txt (what the key was made of), emflags (the
+#     flags every emcc compile against these libraries must get) and linkflags (the same for every link,
+#     with the JavaScript helpers SDL's audio and callbacks call)
 # The last line printed is the folder alone, so a caller can take it with `tail -n 1`.
 #   --print-dir  prints the folder the current key names and whether it is built; builds nothing.
 # JOBS sets the parallel compile jobs (default 4).
 set -eu
 
 # Bump when a flag or a library changes: the key then names a new folder.
-RECIPE=2
+RECIPE=4
 # Debian source package of each library, in build order.
 SOURCES="zlib sqlite3 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer tinyxml2 pugixml nlohmann-json3"
 JOBS=${JOBS:-4}
@@ -66,10 +67,16 @@ ensure_deb_src() {
     as_root apt-get update -q >&2
 }
 
-# The version apt-get source would fetch, from the .dsc it names.
-source_version() {
-    apt-get source --print-uris -q "$1" 2>/dev/null |
-        sed -n "s/^'[^']*' $1_\([^ ]*\)\.dsc .*/\1/p" | head -n 1
+# The versions apt-get source would fetch, from the .dsc files it names, as "package=version" lines in
+# the order of SOURCES; one apt-get call for all of them keeps a cached run quick.
+source_versions() {
+    # shellcheck disable=SC2086
+    uris=$(apt-get source --print-uris -q $SOURCES 2>/dev/null) || true
+    for s in $SOURCES; do
+        v=$(printf '%s\n' "$uris" | sed -n "s/^'[^']*' ${s}_\([^ ]*\)\.dsc .*/\1/p" | head -n 1)
+        [ -n "$v" ] || die "no Debian source for $s (is deb-src reachable? apt-get update?)"
+        echo "$s=$v"
+    done
 }
 
 emscripten_version() {
@@ -77,19 +84,13 @@ emscripten_version() {
 }
 
 compute_key() {
-    versions=""
-    for s in $SOURCES; do
-        v=$(source_version "$s")
-        [ -n "$v" ] || die "no Debian source for $s (is deb-src reachable? apt-get update?)"
-        versions="$versions$s=$v
-"
-    done
-    versions="${versions}emscripten=$(emscripten_version)
+    sources=$(source_versions) || exit 1
+    VERSIONS="$sources
+emscripten=$(emscripten_version)
 recipe=$RECIPE
 "
     em=$(emscripten_version | sed 's/[^0-9.].*//')
-    KEY="em$em-$(printf '%s' "$versions" | sha256sum | cut -c1-12)"
-    VERSIONS=$versions
+    KEY="em$em-$(printf '%s' "$VERSIONS" | sha256sum | cut -c1-12)"
 }
 
 fetch() {
@@ -122,6 +123,7 @@ build_zlib() {
     sed -e 's|^#ifdef HAVE_UNISTD_H.*|#if 1|' -e 's|^#ifdef HAVE_STDARG_H.*|#if 1|' "$dir/zconf.h" >"$OUT/include/zconf.h"
     for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
         trees uncompr zutil; do
+        # shellcheck disable=SC2086 # NO_PORTS is a list of flags
         emcc -O2 $NO_PORTS -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$dir/$c.c" -o "$BLD/zlib/$c.o" || die "compiling zlib $c.c failed"
     done
     emar rcs "$OUT/lib/libz.a" "$BLD/zlib"/*.o
@@ -137,6 +139,7 @@ build_sqlite3() {
         make sqlite3.c >>"$BLD/sqlite-gen.log" 2>&1) || die "making the SQLite amalgamation failed (see $BLD/sqlite-gen.log)"
     # The browser's file system has no shared memory and no mmap worth the name: WAL is left out so a
     # caller that asks for it gets the rollback journal it can have, and threads are off as on the page.
+    # shellcheck disable=SC2086 # NO_PORTS is a list of flags
     emcc -O2 $NO_PORTS -DSQLITE_OMIT_WAL -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
         -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_MAX_MMAP_SIZE=0 \
         -c "$BLD/sqlite-gen/sqlite3.c" -o "$BLD/sqlite3.o" || die "compiling sqlite3.c failed"
@@ -230,14 +233,16 @@ for s in $SOURCES; do
     "build_$(echo "$s" | tr - _)"
     log "$s built in $(($(date +%s) - t0)) s"
 done
-if grep -rlsiE 'retrieving port|fetching port|downloading .*ports' "$BLD"/*.log; then
-    die "a build tried to fetch an emscripten port (see the logs above)"
-fi
-
+# The CMake and pkg-config files name the folder they were installed to; they must name the cache's.
+grep -rlF --include='*.pc' --include='*.cmake' "$OUT" "$OUT" | while read -r f; do
+    sed -i "s|$OUT|$DIR|g" "$f"
+done
 echo "$NO_PORTS" >"$OUT/emflags"
+# shellcheck disable=SC2016 # emscripten's names of JavaScript library functions start with a dollar
+echo "$NO_PORTS"' -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall' >"$OUT/linkflags"
 printf '%s' "$VERSIONS" >"$OUT/versions.txt"
-rm -rf "$DIR"
-mv "$OUT" "$DIR"
+# The folder appears whole or not at all; when another run finished the same key first, its copy stays.
+mv -T "$OUT" "$DIR" 2>/dev/null || rm -rf "$OUT"
 # A failed build keeps its folder and logs for a look; a good one leaves only the result.
 rm -rf "$WORK"
 log "built in $(($(date +%s) - start)) s"

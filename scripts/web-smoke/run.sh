@@ -11,13 +11,15 @@ root=$(cd "$here/../.." && pwd)
 out=$(mkdir -p "${1:-$root/build-web-smoke}" && cd "${1:-$root/build-web-smoke}" && pwd)
 deps=$("$root/scripts/web-deps.sh" | tail -n 1)
 
-# The packaged data: a picture and a photo made here, the engine's usual font and a note.
+# The packaged data: a picture, a photo and two tones made here, the engine's usual font and a note.
 data=$out/data
 mkdir -p "$data"
 convert -size 160x160 radial-gradient:'#ff6040-#203060' -fill white -draw 'circle 80,80 80,40' "$data/picture.png"
 convert -size 160x90 gradient:'#40c0ff-#006020' -quality 85 "$data/photo.jpg"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$data/font.ttf"
 echo "note from the packaged data file: ok" >"$data/note.txt"
+sox -n -r 44100 -c 2 "$data/tone.mp3" synth 0.3 sine 440
+sox -n -r 44100 -c 2 "$data/tone.ogg" synth 0.3 sine 660
 
 # emcc's optimiser needs acorn, which Debian's node-acorn puts where only Debian's own node looks.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -26,7 +28,7 @@ libs=""
 for l in SDL2_ttf freetype SDL2_image SDL2_mixer SDL2 sqlite3 z; do libs="$libs $deps/lib/lib$l.a"; done
 # shellcheck disable=SC2046,SC2086
 # The page is the project's own (emcc's generated one goes through a minifier Debian's emscripten lacks).
-emcc -O2 "$here/smoke.c" -o "$out/smoke.js" $(cat "$deps/emflags") -I"$deps/include" -I"$deps/include/SDL2" \
+emcc -O2 "$here/smoke.c" -o "$out/smoke.js" $(cat "$deps/linkflags") -I"$deps/include" -I"$deps/include/SDL2" \
     $libs -sALLOW_MEMORY_GROWTH=1 --preload-file "$data@/data"
 cp "$here/smoke.html" "$out/smoke.html"
 
