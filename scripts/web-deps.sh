@@ -2,10 +2,9 @@
 # Builds, for the browser build, the libraries the engine calls: SDL2, SDL2_image (its own stb_image for
 # PNG and JPEG), SDL2_ttf (with FreeType, without HarfBuzz), SDL2_mixer (its own dr_mp3 and stb_vorbis),
 # tinyxml2, pugixml, zlib, SQLite (the amalgamation made by SQLite's own Tcl script) and the header-only
-# nlohmann JSON, each from
-# Debian's source package and compiled with Debian's emscripten. Emscripten's own ports would be
-# downloaded, and nothing but Debian's and npm's archives can be reached, so none is used: every build and
-# every later link passes -sUSE_SDL=0 and friends. A port asked for all the same fails at once: Debian's
+# nlohmann JSON, each from Debian's source package and compiled with Debian's emscripten. Emscripten's
+# own ports would be downloaded, and nothing but Debian's and npm's archives can be reached, so none is
+# used: every build and every later link passes -sUSE_SDL=0 and friends. A port asked for all the same fails at once: Debian's
 # emscripten keeps a frozen cache, and the builds run with the proxy pointed at a dead loopback port.
 #
 # The result goes to a cache folder outside the clone, keyed by the Debian source versions, emscripten's
@@ -44,7 +43,8 @@ as_root() {
 # apt-get source needs deb-src entries; they are added for the same archives and suites as the
 # machine's deb entries, once.
 ensure_deb_src() {
-    if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    if grep -qsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+        /etc/apt/sources.list.d/*.sources; then
         return
     fi
     list=/etc/apt/sources.list.d/runner-web-deps-src.sources
@@ -64,7 +64,9 @@ ensure_deb_src() {
         as_root chmod 644 /etc/apt/sources.list.d/runner-web-deps-src.list
     fi
     rm -f "$tmp" "$tmp.list"
-    as_root apt-get update -q >&2
+    # An archive without source indices makes apt-get complain; the versions below tell whether the
+    # sources needed were found.
+    as_root apt-get update -q >&2 || log "apt-get update reported errors"
 }
 
 # The versions apt-get source would fetch, from the .dsc files it names, as "package=version" lines in
