@@ -7,6 +7,10 @@
 # for the kill sweep of the stored data, and prometheus for its promtool, which checks the ranking
 # server's /metrics (its own service is not used).
 # Only packages that are missing are installed; nothing happens when all are present.
+#   --web  also installs what the browser build needs, which `make test` does not: emscripten (with
+#          node-acorn for optimised builds), Tcl and dpkg-dev to make the libraries from Debian's source
+#          packages (scripts/web-deps.sh), and Chromium to run the page headless. They are kept off the
+#          default path because emscripten and Chromium are large.
 set -eu
 
 PACKAGES="cmake g++ make pkg-config git
@@ -19,6 +23,16 @@ xvfb xauth libx11-6 python3
 libcpp-httplib-dev libhiredis-dev redis-server wrk prometheus
 clang libclang-rt-14-dev clang-tidy clang-format
 libxml2-utils tiled xdotool imagemagick strace"
+WEB_PACKAGES="emscripten node-acorn tcl dpkg-dev chromium"
+
+case "${1:-}" in
+--web) PACKAGES="$PACKAGES $WEB_PACKAGES" ;;
+"") ;;
+*)
+    echo "usage: $0 [--web]" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for p in $PACKAGES; do
