@@ -281,7 +281,8 @@ TEST_P(RankingStoreTest, UpdatesArrivingTogetherStayIndependent) {
     EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "late").index, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RankingStoreTest, ::testing::Values(Backend::Sqlite, Backend::Redis),
+INSTANTIATE_TEST_SUITE_P(Backends, RankingStoreTest,
+                         ::testing::Values(Backend::Sqlite, Backend::Redis, Backend::RedisCluster),
                          testsupport::backendName);
 
 }  // namespace
