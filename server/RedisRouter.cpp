@@ -241,7 +241,9 @@ std::vector<RedisRouter::Reply> RedisRouter::run(const std::vector<Command>& com
     std::vector<char> asking(commands.size(), 0);
     std::vector<size_t> pending(commands.size());
     for (size_t i = 0; i < pending.size(); ++i) pending[i] = i;
-    for (int round = 0; round <= kMaxRedirects && !pending.empty(); ++round) {
+    int redirects = 0;
+    int waits = 0;
+    while (!pending.empty()) {
         // Each node's commands in one pipeline, the nodes in the order their first command came.
         std::vector<size_t> left = pending;
         while (!left.empty()) {
@@ -251,35 +253,38 @@ std::vector<RedisRouter::Reply> RedisRouter::run(const std::vector<Command>& com
             if (!send(*target, commands, share, asking, replies)) return std::vector<Reply>();
             left = std::move(rest);
         }
-        std::vector<size_t> redirected;
+        std::vector<size_t> again;
         bool moved = false;
+        bool redirected = false;
+        bool wait = false;
         for (size_t index : pending) {
             const redisReply* reply = replies[index].get();
-            const bool isMoved = isErrorPrefixed(reply, "MOVED ");
-            const bool isAsk = isErrorPrefixed(reply, "ASK ");
-            // TRYAGAIN: a command over several keys of a slot whose keys are half moved; soon one
-            // node holds them all.
+            // TRYAGAIN: a command over several keys of a slot that is moving while only some of its
+            // keys have moved; once they all have, the slot's old node sends it on (ASK).
             if (isErrorPrefixed(reply, "TRYAGAIN")) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                asking[index] = 0;
-                redirected.push_back(index);
+                wait = true;
+                again.push_back(index);
                 continue;
             }
-            if (!isMoved && !isAsk) continue;
+            const bool isMoved = isErrorPrefixed(reply, "MOVED ");
+            if (!isMoved && !isErrorPrefixed(reply, "ASK ")) continue;
             Node* next = redirectTarget(*reply);
             if (!next) continue;
             targets[index] = next;
-            asking[index] = isAsk ? 1 : 0;
+            asking[index] = isMoved ? 0 : 1;
             moved = moved || isMoved;
-            redirected.push_back(index);
+            redirected = true;
+            again.push_back(index);
+        }
+        if ((redirected && ++redirects > kMaxRedirects) || (wait && ++waits > kMaxWaits)) {
+            std::fprintf(
+                stderr, "ranking-server: Redis Cluster kept redirecting a command (%d redirects, %d waits)\n",
+                redirects, waits);
+            return std::vector<Reply>();
         }
         if (moved) refreshSlots();
-        pending = std::move(redirected);
-    }
-    if (!pending.empty()) {
-        std::fprintf(stderr, "ranking-server: Redis Cluster redirected a command more than %d times\n",
-                     kMaxRedirects);
-        return std::vector<Reply>();
+        if (wait) std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMilliseconds));
+        pending = std::move(again);
     }
     return replies;
 }

@@ -3,8 +3,9 @@
 // hiredis does not route, so the router reads which node serves each hash slot (CLUSTER SLOTS) and
 // follows the cluster's redirects itself: MOVED (the slot has a new owner: the router reads the slots
 // again) and ASK (the slot is being moved and this key is already on the new node: ASKING, then the
-// command, there, once). A command is redirected at most a few times before it counts as failed, so a
-// cluster that keeps pointing elsewhere cannot hold a request thread. On one Redis nothing of this
+// command, there, once), and waits out TRYAGAIN (a script's keys half moved). A command is redirected
+// a few times at most and waits a second at most before it counts as failed, so a cluster that keeps
+// pointing elsewhere cannot hold a request thread. On one Redis nothing of this
 // costs a round trip: every slot is that server's and its replies never redirect.
 
 #include <hiredis/hiredis.h>
@@ -34,6 +35,10 @@ public:
     static constexpr int kSlots = 16384;
     // The redirects one command may follow; a slot moved during a request costs at most two.
     static constexpr int kMaxRedirects = 5;
+    // While a slot moves, a command over several of its keys waits until they have all moved: at most
+    // this many waits of this long (a board of 100,000 players moves in well under that).
+    static constexpr int kMaxWaits = 100;
+    static constexpr int kWaitMilliseconds = 10;
 
     // `connections` is the pool size of each node.
     RedisRouter(std::string host, int port, int connections);
