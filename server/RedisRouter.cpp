@@ -250,7 +250,11 @@ std::vector<RedisRouter::Reply> RedisRouter::run(const std::vector<Command>& com
             Node* target = targets[left.front()];
             std::vector<size_t> share, rest;
             for (size_t index : left) (targets[index] == target ? share : rest).push_back(index);
-            if (!send(*target, commands, share, asking, replies)) return std::vector<Reply>();
+            if (!send(*target, commands, share, asking, replies)) {
+                // A node that stopped answering may have been replaced by its replica.
+                if (clustered_) refreshSlots();
+                return std::vector<Reply>();
+            }
             left = std::move(rest);
         }
         std::vector<size_t> again;
