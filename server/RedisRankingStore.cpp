@@ -39,12 +39,18 @@ const char* const kTopRowsLua =
 const std::string kTopScript =
     std::string(kTopRowsLua) + "return topRows(KEYS[1], KEYS[2], tonumber(ARGV[1]))";
 
-// The account's part of an update. KEYS: the account's record. ARGV: chnlid, nick, roleid, level.
-// Answers 0 for an unknown account (and stores nothing), 1 once the latest profile is stored.
-const char* const kAccountScript =
-    "if redis.call('EXISTS', KEYS[1]) == 0 then return 0 end "
-    "redis.call('HSET', KEYS[1], 'chnlid', ARGV[1], 'nick', ARGV[2], 'roleid', ARGV[3], 'level', ARGV[4]) "
-    "return 1";
+// The account's part of an update: false for an unknown account (and nothing stored), true once the
+// account's latest profile is stored.
+const char* const kAccountLua =
+    "local function storeAccount(record, chnlid, nick, roleid, level) "
+    "if redis.call('EXISTS', record) == 0 then return false end "
+    "redis.call('HSET', record, 'chnlid', chnlid, 'nick', nick, 'roleid', roleid, 'level', level) "
+    "return true "
+    "end ";
+
+// KEYS: the account's record. ARGV: chnlid, nick, roleid, level. Answers 1, or 0 for an unknown account.
+const std::string kAccountScript =
+    std::string(kAccountLua) + "return storeAccount(KEYS[1], ARGV[1], ARGV[2], ARGV[3], ARGV[4]) and 1 or 0";
 
 // The week's part of an update, atomically. KEYS: the week's profiles, then board, arrival counter and
 // version of the score board and of the fortune board. ARGV: account, nick, roleid, level, run,
@@ -112,6 +118,15 @@ const char* const kMigrateScript =
     "end "
     "end "
     "return #members";
+
+// On one Redis, where keys of any slots may meet in a script, both parts of an update in one script, as
+// cheap as the week's part alone. KEYS and ARGV: the week's part's, then the account's record and
+// chnlid. Answers 0 for an unknown account, else what the week's part answers.
+const std::string kSingleUpdateScript =
+    std::string(kAccountLua) +
+    "if not storeAccount(KEYS[8], ARGV[12], ARGV[2], ARGV[3], ARGV[4]) then return 0 end "
+    "ARGV[11] = '1' " +
+    kUpdateScript;
 
 // Held by no server: sent when nothing is held, so that Redis answers the rows.
 const char* const kNoVersion = "none";
@@ -200,6 +215,7 @@ RedisRankingStore::RedisRankingStore(std::string host, int port, int connections
     : router_(std::move(host), port, connections),
       account_{kAccountScript, std::string()},
       update_{kUpdateScript, std::string()},
+      singleUpdate_{kSingleUpdateScript, std::string()},
       top_{kTopScript, std::string()},
       migrate_{kMigrateScript, std::string()},
       versionBase_(std::to_string(std::random_device()() >> 1)) {}
@@ -209,7 +225,7 @@ RedisRankingStore::~RedisRankingStore() = default;
 bool RedisRankingStore::open() {
     if (!router_.open()) return false;
     // A script's hash is the same on every node; a node that lacks the script gets it in full.
-    for (Script* script : {&account_, &update_, &top_, &migrate_}) {
+    for (Script* script : {&account_, &update_, &singleUpdate_, &top_, &migrate_}) {
         Reply loaded = router_.atSeed({"SCRIPT", "LOAD", script->text});
         if (!isText(loaded.get())) return false;
         script->sha = textOf(loaded.get());
@@ -342,20 +358,31 @@ UpdateResult RedisRankingStore::updateRole(int week, const RoleUpdate& update) {
     weekly.arguments.push_back(versionBase_);
     weekly.arguments.push_back("0");
 
-    // Both parts in one round trip (per node). The week's part refuses an account it has not seen
-    // this week; once the account's part has found the account, it runs again told so.
     UpdateResult result;
-    std::vector<Reply> replies = runScripts({account, weekly});
-    if (replies.size() != 2 || replies[0]->type != REDIS_REPLY_INTEGER) return result;
-    if (replies[0]->integer == 0) {
+    Reply reply;
+    if (!router_.clustered()) {
+        ScriptCall single = weekly;
+        single.script = &singleUpdate_;
+        single.keys.push_back(roleKey(update.account));
+        single.arguments.push_back(update.chnlid);
+        reply = runScript(single);
+    } else {
+        // Both parts in one round trip per node. The week's part refuses an account it has not seen
+        // this week; once the account's part has found the account, it runs again told so.
+        std::vector<Reply> replies = runScripts({account, weekly});
+        if (replies.size() != 2 || replies[0]->type != REDIS_REPLY_INTEGER) return result;
+        if (replies[0]->integer == 0) {
+            result.status = UpdateStatus::kUnknownAccount;
+            return result;
+        }
+        reply = std::move(replies[1]);
+        if (reply->type == REDIS_REPLY_INTEGER && reply->integer == 0) {
+            weekly.arguments.back() = "1";
+            reply = runScript(weekly);
+        }
+    }
+    if (reply && reply->type == REDIS_REPLY_INTEGER && reply->integer == 0)
         result.status = UpdateStatus::kUnknownAccount;
-        return result;
-    }
-    Reply reply = std::move(replies[1]);
-    if (reply->type == REDIS_REPLY_INTEGER && reply->integer == 0) {
-        weekly.arguments.back() = "1";
-        reply = runScript(weekly);
-    }
     if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements != 9) return result;
     for (size_t slot = 0; slot < kBoards.size(); ++slot) {
         const redisReply* const* item = reply->element + 1 + 4 * slot;

@@ -13,10 +13,10 @@
 // per week in one hash). The account's record, role:{<account>}, is in the account's own slot and
 // holds the account's existence, channel and latest profile. An update is therefore two scripts, each
 // atomic on its slot: the account's (it exists? then its latest profile) and the week's (boards,
-// week's profile, standing). The week's script stores nothing for an account it has not seen that
-// week until the account's script said the account exists, and the update is acknowledged only
-// after the week's script ran, so a server killed between the two loses nothing acknowledged: the
-// account's script alone rewrites a profile the client sends again.
+// week's profile, standing); on one Redis they run as one script. The week's script stores nothing for an
+// account it has not seen that week until the account's script said the account exists, and the update is
+// acknowledged only after the week's script ran, so a server killed between the two loses nothing
+// acknowledged: the account's script alone rewrites a profile the client sends again.
 
 #include <array>
 #include <memory>
@@ -81,6 +81,7 @@ private:
     RedisRouter router_;
     Script account_;
     Script update_;
+    Script singleUpdate_;
     Script top_;
     Script migrate_;
     // A board's version starts above this when its key is made, so that versions of a board that was
