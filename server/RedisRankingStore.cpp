@@ -21,28 +21,45 @@ namespace {
 // fall back to Redis's own order of members.
 constexpr double kOrderSpan = 4194304.0;  // 2^22
 
-// The first rows of a board with the profiles they show: account, score, nick, roleid, level.
+// The first rows of a board with the profiles they show: account, score, nick, roleid, level. A
+// week's profiles hash holds three fields per account: n:<account>, r:<account>, l:<account>.
 const char* const kTopRowsLua =
-    "local function topRows(board, count) "
+    "local function topRows(board, profiles, count) "
     "local range = redis.call('ZREVRANGE', board, 0, count - 1, 'WITHSCORES') "
     "local rows = {} "
     "for i = 1, #range, 2 do "
-    "local p = redis.call('HMGET', 'role:{' .. range[i] .. '}', 'nick', 'roleid', 'level') "
-    "rows[#rows + 1] = {range[i], range[i + 1], p[1], p[2], p[3]} "
+    "local a = range[i] "
+    "local p = redis.call('HMGET', profiles, 'n:' .. a, 'r:' .. a, 'l:' .. a) "
+    "rows[#rows + 1] = {a, range[i + 1], p[1], p[2], p[3]} "
     "end "
     "return rows "
     "end ";
 
-// KEYS: the board. ARGV: the number of rows.
-const std::string kTopScript = std::string(kTopRowsLua) + "return topRows(KEYS[1], tonumber(ARGV[1]))";
+// KEYS: the board, the week's profiles. ARGV: the number of rows.
+const std::string kTopScript =
+    std::string(kTopRowsLua) + "return topRows(KEYS[1], KEYS[2], tonumber(ARGV[1]))";
 
-// One update, atomically. KEYS: the account's profile, then board, arrival counter and version of the
-// score board and of the fortune board. ARGV: account, chnlid, nick, roleid, level, run, diamond, the
-// versions of both boards held by the caller, the number of first rows, the base of a new version.
-// Answers 0 for an unknown account, else 1 and for each board: place - 1 (-1 when not ranked), score,
-// version, and the first rows when the version is not the one held (0 otherwise). A board's version
-// moves when its first rows change: a raise that ends among them, or a new profile of a player among
-// them.
+// The account's part of an update: false for an unknown account (and nothing stored), true once the
+// account's latest profile is stored.
+const char* const kAccountLua =
+    "local function storeAccount(record, chnlid, nick, roleid, level) "
+    "if redis.call('EXISTS', record) == 0 then return false end "
+    "redis.call('HSET', record, 'chnlid', chnlid, 'nick', nick, 'roleid', roleid, 'level', level) "
+    "return true "
+    "end ";
+
+// KEYS: the account's record. ARGV: chnlid, nick, roleid, level. Answers 1, or 0 for an unknown account.
+const std::string kAccountScript =
+    std::string(kAccountLua) + "return storeAccount(KEYS[1], ARGV[1], ARGV[2], ARGV[3], ARGV[4]) and 1 or 0";
+
+// The week's part of an update, atomically. KEYS: the week's profiles, then board, arrival counter and
+// version of the score board and of the fortune board. ARGV: account, nick, roleid, level, run,
+// diamond, the versions of both boards held by the caller, the number of first rows, the base of a
+// new version, and 1 when the account is known to exist. Answers 0 when the account has no profile
+// this week and is not known to exist, else 1 and for each board: place - 1 (-1 when not ranked),
+// score, version, and the first rows when the version is not the one held (0 otherwise). A board's
+// version moves when its first rows change: a raise that ends among them, or a new profile of a
+// player among them.
 const std::string kUpdateScript =
     std::string(kTopRowsLua) +
     "local function raise(board, order, account, value) "
@@ -54,27 +71,62 @@ const std::string kUpdateScript =
     "redis.call('ZADD', board, value * 4194304 + (4194303 - seq), account) "
     "return true "
     "end "
-    "if redis.call('EXISTS', KEYS[1]) == 0 then return 0 end "
     "local account = ARGV[1] "
-    "local old = redis.call('HMGET', KEYS[1], 'nick', 'roleid', 'level') "
-    "local changed = old[1] ~= ARGV[3] or old[2] ~= ARGV[4] or old[3] ~= ARGV[5] "
-    "redis.call('HSET', KEYS[1], 'chnlid', ARGV[2], 'nick', ARGV[3], 'roleid', ARGV[4], 'level', ARGV[5]) "
-    "local count = tonumber(ARGV[10]) "
+    "local fields = {'n:' .. account, 'r:' .. account, 'l:' .. account} "
+    "local old = redis.call('HMGET', KEYS[1], fields[1], fields[2], fields[3]) "
+    "if not old[1] and ARGV[11] ~= '1' then return 0 end "
+    "local changed = old[1] ~= ARGV[2] or old[2] ~= ARGV[3] or old[3] ~= ARGV[4] "
+    "redis.call('HSET', KEYS[1], fields[1], ARGV[2], fields[2], ARGV[3], fields[3], ARGV[4]) "
+    "local count = tonumber(ARGV[9]) "
     "local out = {1} "
     "for b = 0, 1 do "
     "local board, version = KEYS[2 + 3 * b], KEYS[4 + 3 * b] "
-    "local raised = raise(board, KEYS[3 + 3 * b], account, tonumber(ARGV[6 + b])) "
+    "local raised = raise(board, KEYS[3 + 3 * b], account, tonumber(ARGV[5 + b])) "
     "local rank = redis.call('ZREVRANK', board, account) "
     "if rank and rank < count and (raised or changed) and redis.call('INCR', version) == 1 then "
-    "redis.call('INCRBY', version, ARGV[11]) "
+    "redis.call('INCRBY', version, ARGV[10]) "
     "end "
     "local held = redis.call('GET', version) or '' "
     "out[#out + 1] = rank or -1 "
     "out[#out + 1] = rank and redis.call('ZSCORE', board, account) or '' "
     "out[#out + 1] = held "
-    "if held == ARGV[8 + b] then out[#out + 1] = 0 else out[#out + 1] = topRows(board, count) end "
+    "if held == ARGV[7 + b] then out[#out + 1] = 0 else out[#out + 1] = topRows(board, KEYS[1], count) end "
     "end "
     "return out";
+
+// One board of a single Redis from before the weeks had their own slot, moved to the week's keys with
+// the profiles of its players copied into the week's profiles (a profile the week already has stays).
+// KEYS: old board, new board, old counter, new counter, old version, new version, the week's profiles.
+// Reads the accounts' records by name, so it runs on a single Redis only, where such boards exist.
+const char* const kMigrateScript =
+    "local members = redis.call('ZRANGE', KEYS[1], 0, -1) "
+    "for _, a in ipairs(members) do "
+    "local p = redis.call('HMGET', 'role:{' .. a .. '}', 'nick', 'roleid', 'level') "
+    "redis.call('HSETNX', KEYS[7], 'n:' .. a, p[1] or '') "
+    "redis.call('HSETNX', KEYS[7], 'r:' .. a, p[2] or '0') "
+    "redis.call('HSETNX', KEYS[7], 'l:' .. a, p[3] or '0') "
+    "end "
+    "if #members > 0 then "
+    "if redis.call('EXISTS', KEYS[2]) == 0 then redis.call('RENAME', KEYS[1], KEYS[2]) "
+    "else redis.call('ZUNIONSTORE', KEYS[2], 2, KEYS[2], KEYS[1], 'AGGREGATE', 'MAX') "
+    "redis.call('DEL', KEYS[1]) end "
+    "end "
+    "for k = 3, 5, 2 do "
+    "if redis.call('EXISTS', KEYS[k]) == 1 then "
+    "if redis.call('EXISTS', KEYS[k + 1]) == 0 then redis.call('RENAME', KEYS[k], KEYS[k + 1]) "
+    "else redis.call('DEL', KEYS[k]) end "
+    "end "
+    "end "
+    "return #members";
+
+// On one Redis, where keys of any slots may meet in a script, both parts of an update in one script, as
+// cheap as the week's part alone. KEYS and ARGV: the week's part's, then the account's record and
+// chnlid. Answers 0 for an unknown account, else what the week's part answers.
+const std::string kSingleUpdateScript =
+    std::string(kAccountLua) +
+    "if not storeAccount(KEYS[8], ARGV[12], ARGV[2], ARGV[3], ARGV[4]) then return 0 end "
+    "ARGV[11] = '1' " +
+    kUpdateScript;
 
 // Held by no server: sent when nothing is held, so that Redis answers the rows.
 const char* const kNoVersion = "none";
@@ -82,20 +134,28 @@ const char* const kNoVersion = "none";
 std::string roleKey(const std::string& account) {
     return "role:{" + account + "}";
 }
-std::string boardTag(int week, int board) {
-    return "{w" + std::to_string(week) + ":" + std::to_string(board) + "}";
+// Every key of one week shares the week's hash slot.
+std::string weekTag(int week) {
+    return "{w" + std::to_string(week) + "}";
 }
 std::string boardKey(int week, int board) {
-    return "board:" + boardTag(week, board);
+    return "board:" + weekTag(week) + ":" + std::to_string(board);
 }
 std::string orderKey(int week, int board) {
-    return "order:" + boardTag(week, board);
+    return "order:" + weekTag(week) + ":" + std::to_string(board);
 }
 std::string versionKey(int week, int board) {
-    return "version:" + boardTag(week, board);
+    return "version:" + weekTag(week) + ":" + std::to_string(board);
+}
+std::string profilesKey(int week) {
+    return "profiles:" + weekTag(week);
 }
 std::string settledKey(int week) {
-    return "settled:{w" + std::to_string(week) + "}";
+    return "settled:" + weekTag(week);
+}
+// The keys of a board before the weeks had their own slot: "board:{w<week>:<board>}" and the like.
+std::string oldBoardKey(const std::string& kind, int week, int board) {
+    return kind + ":{w" + std::to_string(week) + ":" + std::to_string(board) + "}";
 }
 
 int valueOfScore(const char* score) {
@@ -151,124 +211,61 @@ std::vector<RankRow> rowsOfReply(int board, const redisReply* reply) {
 
 }  // namespace
 
-void RedisRankingStore::ReplyDeleter::operator()(redisReply* reply) const {
-    freeReplyObject(reply);
-}
-
-// A connection borrowed from the pool for one operation. A broken one is dropped and replaced.
-class RedisRankingStore::Lease {
-public:
-    explicit Lease(RedisRankingStore& store) : store_(store), context_(store.acquire()) {}
-    ~Lease() { store_.giveBack(context_); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    redisContext* get() const { return context_; }
-
-private:
-    RedisRankingStore& store_;
-    redisContext* context_;
-};
-
 RedisRankingStore::RedisRankingStore(std::string host, int port, int connections)
-    : host_(std::move(host)),
-      port_(port),
-      connectionCount_(connections < 1 ? 1 : connections),
+    : router_(std::move(host), port, connections),
+      account_{kAccountScript, std::string()},
       update_{kUpdateScript, std::string()},
+      singleUpdate_{kSingleUpdateScript, std::string()},
       top_{kTopScript, std::string()},
+      migrate_{kMigrateScript, std::string()},
       versionBase_(std::to_string(std::random_device()() >> 1)) {}
 
-RedisRankingStore::~RedisRankingStore() {
-    for (redisContext* context : idle_) redisFree(context);
-}
-
-redisContext* RedisRankingStore::connect() const {
-    const timeval timeout{2, 0};
-    redisContext* context = redisConnectWithTimeout(host_.c_str(), port_, timeout);
-    if (context && !context->err) {
-        redisSetTimeout(context, timeout);
-        return context;
-    }
-    std::fprintf(stderr, "ranking-server: cannot reach Redis at %s:%d: %s\n", host_.c_str(), port_,
-                 context ? context->errstr : "out of memory");
-    if (context) redisFree(context);
-    return nullptr;
-}
+RedisRankingStore::~RedisRankingStore() = default;
 
 bool RedisRankingStore::open() {
-    std::vector<redisContext*> opened;
-    for (int i = 0; i < connectionCount_; ++i) {
-        redisContext* context = connect();
-        if (!context) {
-            for (redisContext* c : opened) redisFree(c);
-            return false;
-        }
-        opened.push_back(context);
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        idle_ = std::move(opened);
-    }
-    for (Script* script : {&update_, &top_}) {
-        Reply loaded = command({"SCRIPT", "LOAD", script->text});
+    if (!router_.open()) return false;
+    // A script's hash is the same on every node; a node that lacks the script gets it in full.
+    for (Script* script : {&account_, &update_, &singleUpdate_, &top_, &migrate_}) {
+        Reply loaded = router_.atSeed({"SCRIPT", "LOAD", script->text});
         if (!isText(loaded.get())) return false;
         script->sha = textOf(loaded.get());
     }
+    // Boards of the old layout could only be written on a single Redis (their update spanned slots).
+    return router_.clustered() || migrateOldBoards();
+}
+
+bool RedisRankingStore::migrateOldBoards() {
+    std::string cursor = "0";
+    do {
+        const Reply page = router_.atSeed({"SCAN", cursor, "MATCH", "board:{w*:*}", "COUNT", "1000"});
+        if (!page || page->type != REDIS_REPLY_ARRAY || page->elements != 2) return false;
+        cursor = textOf(page->element[0]);
+        const redisReply* keys = page->element[1];
+        for (size_t i = 0; keys->type == REDIS_REPLY_ARRAY && i < keys->elements; ++i) {
+            int week = 0;
+            int board = 0;
+            char end = 0;
+            const std::string key = textOf(keys->element[i]);
+            if (std::sscanf(key.c_str(), "board:{w%d:%d%c", &week, &board, &end) != 3 || end != '}' ||
+                key != oldBoardKey("board", week, board))
+                continue;
+            const Reply moved = runScript(
+                {&migrate_,
+                 {key, boardKey(week, board), oldBoardKey("order", week, board), orderKey(week, board),
+                  oldBoardKey("version", week, board), versionKey(week, board), profilesKey(week)},
+                 {}});
+            if (!moved || moved->type != REDIS_REPLY_INTEGER) return false;
+            std::fprintf(stderr,
+                         "ranking-server: moved board %d of week %d (%lld players) to the week's slot\n",
+                         board, week, moved->integer);
+        }
+    } while (cursor != "0");
     return true;
 }
 
-// A slot whose connection broke holds null and reconnects when it is next borrowed, so a restarted
-// Redis is picked up again without restarting the server.
-redisContext* RedisRankingStore::acquire() {
-    redisContext* context = nullptr;
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        returned_.wait(lock, [this] { return !idle_.empty(); });
-        context = idle_.back();
-        idle_.pop_back();
-    }
-    return context ? context : connect();
-}
-
-void RedisRankingStore::giveBack(redisContext* context) {
-    if (context && context->err) {
-        redisFree(context);
-        context = nullptr;
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        idle_.push_back(context);
-    }
-    returned_.notify_one();
-}
-
-std::vector<RedisRankingStore::Reply> RedisRankingStore::pipeline(
-    const std::vector<std::vector<std::string>>& commands) {
-    std::vector<Reply> replies;
-    Lease lease(*this);
-    if (!lease.get()) return replies;
-    for (const auto& arguments : commands) {
-        std::vector<const char*> argv;
-        std::vector<size_t> lengths;
-        for (const std::string& argument : arguments) {
-            argv.push_back(argument.data());
-            lengths.push_back(argument.size());
-        }
-        redisAppendCommandArgv(lease.get(), static_cast<int>(argv.size()), argv.data(), lengths.data());
-    }
-    for (size_t i = 0; i < commands.size(); ++i) {
-        void* reply = nullptr;
-        if (redisGetReply(lease.get(), &reply) != REDIS_OK) {
-            std::fprintf(stderr, "ranking-server: Redis error: %s\n", lease.get()->errstr);
-            replies.clear();
-            return replies;
-        }
-        replies.emplace_back(static_cast<redisReply*>(reply));
-    }
-    return replies;
-}
-
-RedisRankingStore::Reply RedisRankingStore::command(const std::vector<std::string>& arguments) {
-    std::vector<Reply> replies = pipeline({arguments});
+RedisRankingStore::Reply RedisRankingStore::command(const std::string& key,
+                                                    const std::vector<std::string>& arguments) {
+    std::vector<Reply> replies = router_.run({Command{key, arguments}});
     if (replies.empty()) return nullptr;
     if (replies[0]->type == REDIS_REPLY_ERROR)
         std::fprintf(stderr, "ranking-server: Redis error: %s\n", replies[0]->str);
@@ -276,32 +273,48 @@ RedisRankingStore::Reply RedisRankingStore::command(const std::vector<std::strin
 }
 
 bool RedisRankingStore::ping() {
-    const Reply reply = command({"PING"});
+    const Reply reply = router_.atSeed({"PING"});
     return reply && reply->type == REDIS_REPLY_STATUS;
 }
 
 bool RedisRankingStore::hasAccount(const std::string& account) {
-    return integerOf(command({"EXISTS", roleKey(account)}).get()) == 1;
+    return integerOf(command(roleKey(account), {"EXISTS", roleKey(account)}).get()) == 1;
 }
 
 bool RedisRankingStore::createAccount(const std::string& account) {
-    return integerOf(command({"HSETNX", roleKey(account), "nick", ""}).get()) == 1;
+    return integerOf(command(roleKey(account), {"HSETNX", roleKey(account), "nick", ""}).get()) == 1;
 }
 
-RedisRankingStore::Reply RedisRankingStore::runScript(const Script& script,
-                                                      std::vector<std::string> keysAndArguments) {
-    keysAndArguments.insert(keysAndArguments.begin(), {"EVALSHA", script.sha});
-    std::vector<Reply> replies = pipeline({keysAndArguments});
-    if (replies.empty()) return nullptr;
-    const redisReply* reply = replies[0].get();
-    if (reply->type != REDIS_REPLY_ERROR) return std::move(replies[0]);
-    if (std::strncmp(reply->str, "NOSCRIPT", 8) != 0) {
+std::vector<RedisRankingStore::Reply> RedisRankingStore::runScripts(const std::vector<ScriptCall>& calls) {
+    auto commandOf = [](const ScriptCall& call, bool full) {
+        Command command{call.keys.front(),
+                        {full ? "EVAL" : "EVALSHA", full ? call.script->text : call.script->sha,
+                         std::to_string(call.keys.size())}};
+        command.arguments.insert(command.arguments.end(), call.keys.begin(), call.keys.end());
+        command.arguments.insert(command.arguments.end(), call.arguments.begin(), call.arguments.end());
+        return command;
+    };
+    std::vector<Command> commands;
+    for (const ScriptCall& call : calls) commands.push_back(commandOf(call, false));
+    std::vector<Reply> replies = router_.run(commands);
+    for (size_t i = 0; i < replies.size(); ++i) {
+        const redisReply* reply = replies[i].get();
+        if (reply->type != REDIS_REPLY_ERROR) continue;
+        if (std::strncmp(reply->str, "NOSCRIPT", 8) == 0) {
+            std::vector<Reply> full = router_.run({commandOf(calls[i], true)});
+            if (full.empty()) return full;
+            replies[i] = std::move(full[0]);
+            reply = replies[i].get();
+            if (reply->type != REDIS_REPLY_ERROR) continue;
+        }
         std::fprintf(stderr, "ranking-server: Redis error: %s\n", reply->str);
-        return std::move(replies[0]);
     }
-    keysAndArguments[0] = "EVAL";
-    keysAndArguments[1] = script.text;
-    return command(keysAndArguments);
+    return replies;
+}
+
+RedisRankingStore::Reply RedisRankingStore::runScript(const ScriptCall& call) {
+    std::vector<Reply> replies = runScripts({call});
+    return replies.empty() ? nullptr : std::move(replies[0]);
 }
 
 std::shared_ptr<const RedisRankingStore::HeldTop> RedisRankingStore::heldTop(int week, int board) {
@@ -325,21 +338,49 @@ TopRows RedisRankingStore::keepTop(int week, int board, std::string version, con
 UpdateResult RedisRankingStore::updateRole(int week, const RoleUpdate& update) {
     const std::array<std::shared_ptr<const HeldTop>, 2> held = {heldTop(week, kScoreBoard),
                                                                 heldTop(week, kFortuneBoard)};
-    std::vector<std::string> arguments = {"7", roleKey(update.account)};
+    const std::string roleid = std::to_string(update.roleid);
+    const std::string level = std::to_string(update.level);
+    ScriptCall account{&account_, {roleKey(update.account)}, {update.chnlid, update.nick, roleid, level}};
+    ScriptCall weekly{&update_, {profilesKey(week)}, {}};
     for (int board : kBoards) {
-        arguments.push_back(boardKey(week, board));
-        arguments.push_back(orderKey(week, board));
-        arguments.push_back(versionKey(week, board));
+        weekly.keys.push_back(boardKey(week, board));
+        weekly.keys.push_back(orderKey(week, board));
+        weekly.keys.push_back(versionKey(week, board));
     }
-    arguments.insert(arguments.end(), {update.account, update.chnlid, update.nick,
-                                       std::to_string(update.roleid), std::to_string(update.level),
-                                       std::to_string(update.run), std::to_string(update.diamond)});
-    for (const auto& top : held) arguments.push_back(top ? top->version : kNoVersion);
-    arguments.push_back(std::to_string(kTopPlaces));
-    arguments.push_back(versionBase_);
+    weekly.arguments = {update.account,
+                        update.nick,
+                        roleid,
+                        level,
+                        std::to_string(update.run),
+                        std::to_string(update.diamond)};
+    for (const auto& top : held) weekly.arguments.push_back(top ? top->version : kNoVersion);
+    weekly.arguments.push_back(std::to_string(kTopPlaces));
+    weekly.arguments.push_back(versionBase_);
+    weekly.arguments.push_back("0");
 
     UpdateResult result;
-    const Reply reply = runScript(update_, std::move(arguments));
+    Reply reply;
+    if (!router_.clustered()) {
+        ScriptCall single = weekly;
+        single.script = &singleUpdate_;
+        single.keys.push_back(roleKey(update.account));
+        single.arguments.push_back(update.chnlid);
+        reply = runScript(single);
+    } else {
+        // Both parts in one round trip per node. The week's part refuses an account it has not seen
+        // this week; once the account's part has found the account, it runs again told so.
+        std::vector<Reply> replies = runScripts({account, weekly});
+        if (replies.size() != 2 || replies[0]->type != REDIS_REPLY_INTEGER) return result;
+        if (replies[0]->integer == 0) {
+            result.status = UpdateStatus::kUnknownAccount;
+            return result;
+        }
+        reply = std::move(replies[1]);
+        if (reply->type == REDIS_REPLY_INTEGER && reply->integer == 0) {
+            weekly.arguments.back() = "1";
+            reply = runScript(weekly);
+        }
+    }
     if (reply && reply->type == REDIS_REPLY_INTEGER && reply->integer == 0)
         result.status = UpdateStatus::kUnknownAccount;
     if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements != 9) return result;
@@ -369,12 +410,15 @@ UpdateResult RedisRankingStore::updateRole(int week, const RoleUpdate& update) {
 
 std::array<RankRow, 2> RedisRankingStore::standings(int week, const std::string& account) {
     std::array<RankRow, 2> rows;
-    std::vector<std::vector<std::string>> commands = {{"HMGET", roleKey(account), "nick", "roleid", "level"}};
+    // The latest profile from the account's record (a week with no update of the account shows it
+    // too), the places from the week's boards.
+    std::vector<Command> commands = {
+        {roleKey(account), {"HMGET", roleKey(account), "nick", "roleid", "level"}}};
     for (int board : kBoards) {
-        commands.push_back({"ZREVRANK", boardKey(week, board), account});
-        commands.push_back({"ZSCORE", boardKey(week, board), account});
+        commands.push_back({boardKey(week, board), {"ZREVRANK", boardKey(week, board), account}});
+        commands.push_back({boardKey(week, board), {"ZSCORE", boardKey(week, board), account}});
     }
-    const std::vector<Reply> replies = pipeline(commands);
+    const std::vector<Reply> replies = router_.run(commands);
     for (size_t slot = 0; slot < rows.size(); ++slot) {
         RankRow& row = rows[slot];
         row.node = kBoards[slot];
@@ -398,13 +442,15 @@ std::array<RankRow, 2> RedisRankingStore::standings(int week, const std::string&
 
 std::vector<RankRow> RedisRankingStore::top(int week, int board, int count) {
     if (count <= 0) return std::vector<RankRow>();
-    const Reply rows = runScript(top_, {"1", boardKey(week, board), std::to_string(count)});
+    const Reply rows =
+        runScript({&top_, {boardKey(week, board), profilesKey(week)}, {std::to_string(count)}});
     return rowsOfReply(board, rows.get());
 }
 
 int RedisRankingStore::placeFor(int week, int board, int value, const std::string& account) {
-    std::vector<Reply> replies = pipeline({{"ZCOUNT", boardKey(week, board), scoreFloor(value), "+inf"},
-                                           {"ZSCORE", boardKey(week, board), account}});
+    const std::string key = boardKey(week, board);
+    std::vector<Reply> replies =
+        router_.run({{key, {"ZCOUNT", key, scoreFloor(value), "+inf"}}, {key, {"ZSCORE", key, account}}});
     if (replies.size() != 2 || replies[0]->type != REDIS_REPLY_INTEGER) return 0;
     long long ahead = replies[0]->integer;
     if (isText(replies[1].get()) && valueOfScore(replies[1]->str) >= value) --ahead;
@@ -413,18 +459,19 @@ int RedisRankingStore::placeFor(int week, int board, int value, const std::strin
 
 // The frozen result is written with NX, so whichever request settles first decides it for good.
 bool RedisRankingStore::settle(int week) {
-    if (integerOf(command({"EXISTS", settledKey(week)}).get()) == 1) return true;
+    if (integerOf(command(settledKey(week), {"EXISTS", settledKey(week)}).get()) == 1) return true;
     nlohmann::json boards = nlohmann::json::object();
     for (int board : {kScoreBoard, kFortuneBoard})
         boards[std::to_string(board)] = rowsToJson(top(week, board, kTopPlaces));
-    Reply stored = command({"SET", settledKey(week),
+    Reply stored = command(settledKey(week),
+                           {"SET", settledKey(week),
                             boards.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "NX"});
     return stored && !isError(stored.get());
 }
 
 std::vector<RankRow> RedisRankingStore::settledTop(int week, int board) {
     std::vector<RankRow> rows;
-    Reply stored = command({"GET", settledKey(week)});
+    Reply stored = command(settledKey(week), {"GET", settledKey(week)});
     const nlohmann::json boards = nlohmann::json::parse(textOf(stored.get()), nullptr, false);
     if (!boards.is_object() || !boards.contains(std::to_string(board))) return rows;
     for (const nlohmann::json& item : boards[std::to_string(board)]) {

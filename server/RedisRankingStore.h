@@ -5,20 +5,27 @@
 // rows of each board are held here and sent again by Redis only when they changed: every change that
 // reaches a board's first places bumps the board's version in Redis, whichever server made it, and
 // each update tells the script the version it holds. Scripts go by their hash and are sent in full
-// only when Redis has lost them. They touch the account's keys and both boards' keys at once, so all
-// keys must live on one Redis server (a replicated one will do; Redis Cluster will not).
+// only when Redis has lost them.
+//
+// The store runs on one Redis or on a Redis Cluster (RedisRouter finds each key's node). Every key of
+// one week lives in the week's hash slot, tagged {w<week>}: both boards, their arrival counters and
+// versions, the settled result, and the profiles that the week's boards show (nick, hero, level, kept
+// per week in one hash). The account's record, role:{<account>}, is in the account's own slot and
+// holds the account's existence, channel and latest profile. An update is therefore two scripts, each
+// atomic on its slot: the account's (it exists? then its latest profile) and the week's (boards,
+// week's profile, standing); on one Redis they run as one script. The week's script stores nothing for an
+// account it has not seen that week until the account's script said the account exists, and the update is
+// acknowledged only after the week's script ran, so a server killed between the two loses nothing
+// acknowledged: the account's script alone rewrites a profile the client sends again.
 
 #include <array>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "server/RankingStore.h"
-
-struct redisContext;
-struct redisReply;
+#include "server/RedisRouter.h"
 
 namespace ranking {
 
@@ -39,11 +46,8 @@ public:
     std::vector<RankRow> settledTop(int week, int board) override;
 
 private:
-    struct ReplyDeleter {
-        void operator()(redisReply* reply) const;
-    };
-    using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
-    class Lease;
+    using Reply = RedisRouter::Reply;
+    using Command = RedisRouter::Command;
     struct Script {
         std::string text;
         std::string sha;
@@ -55,30 +59,34 @@ private:
         TopRows rows;
     };
 
-    redisContext* connect() const;
-    redisContext* acquire();
-    void giveBack(redisContext* context);
-    // Runs one command given as separate arguments (binary safe); null on any failure.
-    Reply command(const std::vector<std::string>& arguments);
-    std::vector<Reply> pipeline(const std::vector<std::vector<std::string>>& commands);
-    // Runs a script by its hash; when Redis no longer has it (a restart, SCRIPT FLUSH), sends it in
-    // full, which also stores it again.
-    Reply runScript(const Script& script, std::vector<std::string> keysAndArguments);
+    // A script with its keys (all in one slot) and arguments.
+    struct ScriptCall {
+        const Script* script;
+        std::vector<std::string> keys;
+        std::vector<std::string> arguments;
+    };
+
+    // Runs one command on the node of `key` (binary safe); null on any failure.
+    Reply command(const std::string& key, const std::vector<std::string>& arguments);
+    // Runs scripts by their hashes, in one round trip per node; a node that no longer has one (a
+    // restart, SCRIPT FLUSH, a node that never ran it) gets it in full, which also stores it there.
+    std::vector<Reply> runScripts(const std::vector<ScriptCall>& calls);
+    Reply runScript(const ScriptCall& call);
+    // Moves the boards of a single Redis written before the weeks had their own slot to the week's
+    // keys, a board at a time, each atomically, so that a server stopped halfway goes on next start.
+    bool migrateOldBoards();
     std::shared_ptr<const HeldTop> heldTop(int week, int board);
     TopRows keepTop(int week, int board, std::string version, const redisReply* rows);
 
-    std::string host_;
-    int port_;
-    int connectionCount_;
+    RedisRouter router_;
+    Script account_;
     Script update_;
+    Script singleUpdate_;
     Script top_;
+    Script migrate_;
     // A board's version starts above this when its key is made, so that versions of a board that was
     // lost (a flushed Redis) are not taken for the ones held here.
     std::string versionBase_;
-    // Free connections; a null entry is a slot whose connection broke.
-    std::vector<redisContext*> idle_;
-    std::mutex mutex_;
-    std::condition_variable returned_;
     std::mutex topMutex_;
     std::array<std::shared_ptr<const HeldTop>, 2> tops_;
 };

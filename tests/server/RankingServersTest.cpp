@@ -1,5 +1,7 @@
-// Several ranking servers on one Redis: each holds the first rows of the boards between requests, and
-// each must still answer the boards as they are after a change made through any of them.
+// Several ranking servers on one Redis or one Redis Cluster: each holds the first rows of the boards
+// between requests, and each must still answer the boards as they are after a change made through any
+// of them. On the cluster each server is given a different node, neither of them the one that serves
+// the week's slot, and the slot moves to another node between two updates.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +11,7 @@
 
 #include "server/RankAwards.h"
 #include "server/RankCalendar.h"
+#include "server/RedisRouter.h"
 #include "tests/server/LoopbackProcess.h"
 #include "tests/server/RawHttp.h"
 #include "tests/server/StoreBackends.h"
@@ -20,22 +23,26 @@ namespace {
 const std::string kServerBinary = std::string(RUNNER_BINARY_DIR) + "/server/ranking-server";
 const char* const kNow = "2025-12-24 12:00:00";
 
-class RankingServersTest : public ::testing::Test {
+class RankingServersTest : public ::testing::TestWithParam<testsupport::Backend> {
 protected:
     void SetUp() override {
-        store_ = harness_.open(testsupport::Backend::Redis);
-        if (!store_ && !harness_.skipReason.empty()) GTEST_SKIP() << harness_.skipReason;
-        ASSERT_TRUE(store_);
         ranking::CivilTime now;
         ASSERT_TRUE(ranking::RankCalendar::parse(kNow, now));
         week_ = ranking::RankCalendar::weekOf(now);
+        store_ = harness_.open(GetParam(), week_);
+        if (!store_ && !harness_.skipReason.empty()) GTEST_SKIP() << harness_.skipReason;
+        ASSERT_TRUE(store_);
         for (int i = 0; i < 2; ++i) {
+            int node = harness_.redisPort();
+            if (harness_.cluster()) {
+                node = nodesBesideOwner()[i];
+            }
             ports_[i] = testsupport::freeLoopbackPort();
-            ASSERT_TRUE(servers_[i].start(kServerBinary,
-                                          {"--listen", "127.0.0.1:" + std::to_string(ports_[i]), "--redis",
-                                           "127.0.0.1:" + std::to_string(harness_.redisPort()), "--now", kNow,
-                                           "--updates-per-second", "0"},
-                                          ports_[i]))
+            ASSERT_TRUE(servers_[i].start(
+                kServerBinary,
+                {"--listen", "127.0.0.1:" + std::to_string(ports_[i]), "--redis",
+                 "127.0.0.1:" + std::to_string(node), "--now", kNow, "--updates-per-second", "0"},
+                ports_[i]))
                 << "ranking-server " << i << " did not start";
         }
     }
@@ -68,6 +75,16 @@ protected:
         return shown(rows);
     }
 
+    std::string weekKey() const { return "board:{w" + std::to_string(week_) + "}:1"; }
+    // The cluster's nodes that do not serve the week's slot.
+    std::vector<int> nodesBesideOwner() const {
+        std::vector<int> others;
+        const int owner = harness_.cluster()->ownerOf(weekKey());
+        for (int port : harness_.cluster()->ports())
+            if (port != owner) others.push_back(port);
+        return others;
+    }
+
     testsupport::BackendHarness harness_;
     std::unique_ptr<ranking::RankingStore> store_;
     int week_ = 0;
@@ -75,7 +92,7 @@ protected:
     testsupport::LoopbackProcess servers_[2];
 };
 
-TEST_F(RankingServersTest, BothAnswerTheSameBoardsAfterUpdatesThroughEither) {
+TEST_P(RankingServersTest, BothAnswerTheSameBoardsAfterUpdatesThroughEither) {
     const std::string watcher = update(0, "", "watcher", 0, 0)["account"];
     const struct Step {
         int server;
@@ -89,7 +106,15 @@ TEST_F(RankingServersTest, BothAnswerTheSameBoardsAfterUpdatesThroughEither) {
         {0, "b", "bert3", 0, 0},  {1, "d", "dora", 800, 20},
     };
     std::map<std::string, std::string> accounts;
+    int done = 0;
     for (const Step& step : steps) {
+        // Halfway, the week's slot moves from its node to the node one of the servers was given.
+        if (harness_.cluster() && done++ == 4) {
+            const int owner = harness_.cluster()->ownerOf(weekKey());
+            const int to = nodesBesideOwner()[0];
+            ASSERT_TRUE(harness_.cluster()->reshard(ranking::RedisRouter::slotOf(weekKey()), owner, to));
+            ASSERT_EQ(harness_.cluster()->ownerOf(weekKey()), to) << "the week's slot did not move";
+        }
         const json own = update(step.server, accounts[step.player], step.nick, step.run, step.diamond);
         accounts[step.player] = own["account"];
         const std::vector<std::string> expected = storedBoards();
@@ -105,5 +130,9 @@ TEST_F(RankingServersTest, BothAnswerTheSameBoardsAfterUpdatesThroughEither) {
     }
     EXPECT_EQ(storedBoards().front(), "1001 1 cara 800");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, RankingServersTest,
+                         ::testing::Values(testsupport::Backend::Redis, testsupport::Backend::RedisCluster),
+                         testsupport::backendName);
 
 }  // namespace

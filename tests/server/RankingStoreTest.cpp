@@ -281,7 +281,8 @@ TEST_P(RankingStoreTest, UpdatesArrivingTogetherStayIndependent) {
     EXPECT_EQ(store_->standing(kWeek, kScoreBoard, "late").index, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RankingStoreTest, ::testing::Values(Backend::Sqlite, Backend::Redis),
+INSTANTIATE_TEST_SUITE_P(Backends, RankingStoreTest,
+                         ::testing::Values(Backend::Sqlite, Backend::Redis, Backend::RedisCluster),
                          testsupport::backendName);
 
 }  // namespace
@@ -318,6 +319,90 @@ TEST(RedisRankingStoreTest, GoesOnWhenRedisLosesScriptsOrData) {
         EXPECT_EQ(result.own[0].index, static_cast<int>(result.tops[0]->size()));
         run += 100;
     }
+}
+
+// A single Redis written before each week had its own hash slot keeps its boards: the first start
+// moves them to the week's keys, with the profiles they show, and later arrivals still go behind.
+TEST(RedisRankingStoreTest, BoardsOfTheOldLayoutAreMovedAndReadAsBefore) {
+    testsupport::BackendHarness harness;
+    std::unique_ptr<ranking::RankingStore> first = harness.open(Backend::Redis);
+    if (!first && !harness.skipReason.empty()) GTEST_SKIP() << harness.skipReason;
+    ASSERT_TRUE(first);
+    const int port = harness.redisPort();
+    const auto score = [](int value, int arrival) {
+        return std::to_string(value * 4194304LL + 4194303 - arrival);
+    };
+    const std::vector<std::vector<std::string>> old = {
+        {"HSET", "role:{a}", "chnlid", "c", "nick", "anna", "roleid", "1", "level", "3"},
+        {"HSET", "role:{b}", "chnlid", "c", "nick", "bert", "roleid", "2", "level", "9"},
+        {"ZADD", "board:{w600:1001}", score(500, 1), "a", score(500, 2), "b"},
+        {"SET", "order:{w600:1001}", "2"},
+        {"SET", "version:{w600:1001}", "77"},
+        {"ZADD", "board:{w600:1002}", score(7, 1), "b"},
+        {"SET", "order:{w600:1002}", "1"},
+    };
+    for (const std::vector<std::string>& command : old)
+        ASSERT_NE(testsupport::rawRedisCommand(port, command).rfind("-", 0), 0u) << command[0];
+
+    std::unique_ptr<ranking::RankingStore> store = harness.openRedis();
+    ASSERT_TRUE(store);
+    const std::vector<RankRow> scores = store->top(kWeek, kScoreBoard, 30);
+    ASSERT_EQ(accountsOf(scores), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(scores[0].nick, "anna");
+    EXPECT_EQ(scores[0].value, 500);
+    EXPECT_EQ(scores[1].level, 9);
+    EXPECT_EQ(accountsOf(store->top(kWeek, kFortuneBoard, 30)), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(testsupport::rawRedisCommand(port, {"EXISTS", "board:{w600:1001}", "order:{w600:1001}"}), ":0");
+    ASSERT_TRUE(store->createAccount("c"));
+    const ranking::UpdateResult late = store->updateRole(kWeek, role("c", 500, 0));
+    ASSERT_TRUE(late.stored());
+    EXPECT_EQ(late.own[0].index, 3);
+    // A second start finds nothing left to move and reads the same.
+    EXPECT_EQ(accountsOf(harness.openRedis()->top(kWeek, kScoreBoard, 30)),
+              (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// While the week's slot moves between two nodes, once its keys are on the new node an update is sent
+// on there (ASK); once the slot has moved the store follows it (MOVED), as redis-cli's reshard does it.
+TEST(RedisRankingStoreTest, FollowsTheWeeksSlotWhileAndAfterItMoves) {
+    testsupport::BackendHarness harness;
+    std::unique_ptr<ranking::RankingStore> store = harness.open(Backend::RedisCluster, kWeek);
+    if (!store && !harness.skipReason.empty()) GTEST_SKIP() << harness.skipReason;
+    ASSERT_TRUE(store);
+    testsupport::LoopbackRedisCluster& cluster = *harness.cluster();
+    const std::string key = "board:{w600}:1001";
+    const std::string slot = std::to_string(ranking::RedisRouter::slotOf(key));
+    ASSERT_EQ(testsupport::rawRedisCommand(harness.redisPort(), {"CLUSTER", "KEYSLOT", key}), ":" + slot);
+    const int from = cluster.ownerOf(key);
+    const int to = harness.redisPort();
+    ASSERT_NE(from, to);
+    for (const char* account : {"a", "b", "c"}) ASSERT_TRUE(store->createAccount(account));
+    ASSERT_TRUE(store->updateRole(kWeek, role("a", 300, 2)).stored());
+
+    ASSERT_EQ(
+        testsupport::rawRedisCommand(to, {"CLUSTER", "SETSLOT", slot, "IMPORTING", cluster.nodeId(from)}),
+        "+OK");
+    ASSERT_EQ(
+        testsupport::rawRedisCommand(from, {"CLUSTER", "SETSLOT", slot, "MIGRATING", cluster.nodeId(to)}),
+        "+OK");
+    std::vector<std::string> migrate = {"MIGRATE", "127.0.0.1", std::to_string(to), "", "0",
+                                        "5000",    "KEYS",      "profiles:{w600}"};
+    for (const char* kind : {"board", "order", "version"})
+        for (int board : ranking::kBoards)
+            migrate.push_back(std::string(kind) + ":{w600}:" + std::to_string(board));
+    ASSERT_EQ(testsupport::rawRedisCommand(from, migrate), "+OK");
+    const ranking::UpdateResult during = store->updateRole(kWeek, role("b", 400, 0));
+    ASSERT_TRUE(during.stored());
+    EXPECT_EQ(during.own[0].index, 1);
+    EXPECT_EQ(testsupport::rawRedisCommand(from, {"EXISTS", key}).rfind("-ASK", 0), 0u);
+
+    for (int port : cluster.ports())
+        ASSERT_EQ(
+            testsupport::rawRedisCommand(port, {"CLUSTER", "SETSLOT", slot, "NODE", cluster.nodeId(to)}),
+            "+OK");
+    ASSERT_TRUE(store->updateRole(kWeek, role("c", 350, 0)).stored());
+    EXPECT_EQ(accountsOf(store->top(kWeek, kScoreBoard, 30)), (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_EQ(store->standing(kWeek, kScoreBoard, "c").index, 2);
 }
 
 // The SQLite store counts places in memory; a restarted server must find the same places.
