@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
-#include <tuple>
 
 #include "game/model/AttackModel.h"
 #include "game/model/EnemyModel.h"
 #include "game/model/GuideModel.h"
 #include "game/model/PersonModel.h"
+#include "tools/mapgen/KeySet.h"
 #include "tools/mapgen/ObjectChecks.h"
 
 namespace mapgen {
@@ -148,6 +148,12 @@ bool fightStep(const Frame& h, const std::vector<Foe>& foes, Fight& fight) {
     return swung;
 }
 
+// A frame's fingerprint (see heromodel::keyOf) with two more numbers of the search's own state.
+KeySet<8>::Key searchKey(const Frame& h, int32_t a, int32_t b) {
+    auto [x, y, ySpeed, jumps, state, lag] = heromodel::keyOf(h);
+    return {x, y, ySpeed, jumps, state, lag, a, b};
+}
+
 bool touchesAny(const Frame& h, const heromodel::Rects& hazards) {
     if (hazards.empty()) return false;
     tern::Rect body = heromodel::hitBox(h.body);
@@ -177,14 +183,18 @@ std::optional<std::vector<int>> ChunkValidator::crossingPresses(const heromodel:
 std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects& rects,
                                                          const std::vector<Foe>& foes, float runStep,
                                                          const heromodel::Rects& hazards) {
-    using Key = std::tuple<heromodel::FrameKey, uint32_t, int>;
-    std::vector<SearchNode> nodes{{crossingStart(), {}, -1, -1, -1}};
-    std::vector<int> frontier{0};
+    // The search's tables are kept from one search to the next on each thread: they grow to megabytes,
+    // and fetching those from the system anew for every search costs more than the search.
+    thread_local std::vector<SearchNode> nodes;
+    thread_local std::vector<int> frontier, next;
+    thread_local KeySet<8> seen;
+    nodes.assign(1, {crossingStart(), {}, -1, -1, -1});
+    frontier.assign(1, 0);
     uint32_t everyFoe = foes.size() >= 32 ? ~0u : (1u << foes.size()) - 1;
     int maxFrames = static_cast<int>(kChunkWidth / runStep * 2.5f);
     for (int frame = 0; frame < maxFrames && !frontier.empty(); ++frame) {
-        std::set<Key> seen;
-        std::vector<int> next;
+        seen.clear();
+        next.clear();
         for (int index : frontier) {
             for (bool press : {false, true}) {
                 Frame h = nodes[index].hero;
@@ -195,7 +205,7 @@ std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects&
                 if (press) heromodel::jump(h, kTuning);
                 heromodel::step(h, rects, kTuning, runStep);
                 if (h.lost || foeLeftStanding(h, foes, fight) || touchesAny(h, hazards)) continue;
-                if (!seen.insert({heromodel::keyOf(h), fight.beaten, fight.cooldown}).second) continue;
+                if (!seen.insert(searchKey(h, static_cast<int32_t>(fight.beaten), fight.cooldown))) continue;
                 nodes.push_back({h, fight, index, press ? frame : -1, swung ? frame : -1});
                 int n = static_cast<int>(nodes.size()) - 1;
                 if (onSeamAtGoal(h) && fight.beaten == everyFoe) return pressesTo(nodes, n);
@@ -584,10 +594,11 @@ ChunkValidator::TutorialPlay ChunkValidator::playTutorial(const std::vector<Chun
     int maxFrames = static_cast<int>(kChunkWidth * static_cast<float>(tutorial.size()) / runStep * 2.5f);
     std::vector<GuideNode> nodes{{crossingStart(), 0, 0, {}, -1, -1}};
     std::vector<int> frontier{0};
-    using Key = std::tuple<heromodel::FrameKey, size_t, size_t, bool>;
+    std::vector<int> next;
+    KeySet<8> seen;
     for (int frame = 0; frame < maxFrames && !frontier.empty(); ++frame) {
-        std::set<Key> seen;
-        std::vector<int> next;
+        seen.clear();
+        next.clear();
         for (int index : frontier) {
             for (bool press : {false, true}) {
                 GuideNode n = nodes[index];
@@ -599,7 +610,9 @@ ChunkValidator::TutorialPlay ChunkValidator::playTutorial(const std::vector<Chun
                 if (n.hero.lost) continue;
                 size_t lessons = n.nextStep;
                 bool ended = passMarkers(n, markers);
-                if (!seen.insert({heromodel::keyOf(n.hero), n.nextStep, n.nextLock, n.locks.jump}).second)
+                if (!seen.insert(searchKey(n.hero,
+                                           static_cast<int32_t>(n.nextStep) << 1 | int32_t{n.locks.jump},
+                                           static_cast<int32_t>(n.nextLock))))
                     continue;
                 n.parent = index;
                 n.pressFrame = press ? frame : n.nextStep != lessons ? frame + 1 : -1;
