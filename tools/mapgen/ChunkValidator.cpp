@@ -193,7 +193,7 @@ std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects&
     uint32_t everyFoe = foes.size() >= 32 ? ~0u : (1u << foes.size()) - 1;
     int maxFrames = static_cast<int>(kChunkWidth / runStep * 2.5f);
     for (int frame = 0; frame < maxFrames && !frontier.empty(); ++frame) {
-        seen.clear();
+        seen.clear(2 * frontier.size());
         next.clear();
         for (int index : frontier) {
             for (bool press : {false, true}) {
@@ -597,7 +597,7 @@ ChunkValidator::TutorialPlay ChunkValidator::playTutorial(const std::vector<Chun
     std::vector<int> next;
     KeySet<8> seen;
     for (int frame = 0; frame < maxFrames && !frontier.empty(); ++frame) {
-        seen.clear();
+        seen.clear(2 * frontier.size());
         next.clear();
         for (int index : frontier) {
             for (bool press : {false, true}) {
