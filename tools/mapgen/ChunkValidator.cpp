@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "game/model/AttackModel.h"
 #include "game/model/EnemyModel.h"
@@ -178,17 +180,18 @@ std::optional<std::vector<int>> ChunkValidator::crossingPresses(const heromodel:
     return crossing->jumps;
 }
 
+namespace {
+
 // Every jump press pattern, a press possible every other frame, with states that behave alike merged;
 // the sword swings by itself at each chance of a perfect hit.
-std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects& rects,
-                                                         const std::vector<Foe>& foes, float runStep,
-                                                         const heromodel::Rects& hazards) {
+std::optional<Crossing> searchCrossing(const heromodel::Rects& rects, const std::vector<Foe>& foes,
+                                       float runStep, const heromodel::Rects& hazards) {
     // The search's tables are kept from one search to the next on each thread: they grow to megabytes,
     // and fetching those from the system anew for every search costs more than the search.
     thread_local std::vector<SearchNode> nodes;
     thread_local std::vector<int> frontier, next;
     thread_local KeySet<8> seen;
-    nodes.assign(1, {crossingStart(), {}, -1, -1, -1});
+    nodes.assign(1, {ChunkValidator::crossingStart(), {}, -1, -1, -1});
     frontier.assign(1, 0);
     uint32_t everyFoe = foes.size() >= 32 ? ~0u : (1u << foes.size()) - 1;
     int maxFrames = static_cast<int>(kChunkWidth / runStep * 2.5f);
@@ -215,6 +218,62 @@ std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects&
         frontier.swap(next);
     }
     return std::nullopt;
+}
+
+// The exact bits of a crossing's inputs, so that equal inputs, and only those, share a memo entry.
+std::string inputsKey(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
+                      const heromodel::Rects& hazards) {
+    std::string key;
+    auto add = [&](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    auto addRect = [&](const tern::Rect& r) {
+        for (float v : {r.origin.x, r.origin.y, r.size.width, r.size.height}) add(v);
+    };
+    add(runStep);
+    for (const heromodel::Rects* list : {&rects, &hazards}) {
+        add(list->size());
+        for (const tern::Rect& r : *list) addRect(r);
+    }
+    add(foes.size());
+    for (const Foe& f : foes) {
+        add(f.x);
+        add(f.y);
+        addRect(f.body);
+        addRect(f.perfect);
+    }
+    return key;
+}
+
+// Results of a pure function of a crossing's inputs, shared by every thread. The level build asks for
+// the same crossing several times over (the chunk's check, the designer's person check, the reach at
+// each speed): each is worked out once. Two threads asking at once may both work it out; they agree.
+template <typename Value>
+class Memo {
+public:
+    template <typename Make>
+    Value get(const std::string& key, Make make) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto found = values_.find(key);
+            if (found != values_.end()) return found->second;
+        }
+        Value value = make();
+        std::lock_guard<std::mutex> lock(mutex_);
+        return values_.emplace(key, std::move(value)).first->second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, Value> values_;
+};
+
+}  // namespace
+
+std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects& rects,
+                                                         const std::vector<Foe>& foes, float runStep,
+                                                         const heromodel::Rects& hazards) {
+    static Memo<std::optional<Crossing>> memo;
+    return memo.get(inputsKey(rects, foes, runStep, hazards),
+                    [&] { return searchCrossing(rects, foes, runStep, hazards); });
 }
 
 namespace {
@@ -333,6 +392,17 @@ bool ChunkValidator::survives(const heromodel::Rects& rects, const std::vector<F
 
 namespace {
 
+// The crossing's presses aimed as a person aims them; nothing when there is no crossing.
+std::optional<std::vector<int>> aimedCrossing(const heromodel::Rects& rects, const std::vector<Foe>& foes,
+                                              float runStep, const heromodel::Rects& hazards) {
+    static Memo<std::optional<std::vector<int>>> memo;
+    return memo.get(inputsKey(rects, foes, runStep, hazards), [&]() -> std::optional<std::vector<int>> {
+        std::optional<Crossing> crossing = ChunkValidator::crossingWithFoes(rects, foes, runStep, hazards);
+        if (!crossing) return std::nullopt;
+        return ChunkValidator::centred(rects, foes, runStep, hazards, crossing->jumps);
+    });
+}
+
 // Every way of crossing the chunk a person must survive, each aimed as a person aims it: with and
 // without its safety floors, whichever rows its enemies turn out to be. False when some way has no
 // crossing at all; `visit` returns false to stop.
@@ -347,11 +417,9 @@ bool forEachAimedCrossing(const Chunk& chunk, float runStep, Visit visit) {
     heromodel::Rects hazards = hazardsOf(chunk);
     for (const heromodel::Rects& rects : grounds) {
         for (const std::vector<Foe>& foes : ChunkValidator::foeSetsOf(chunk)) {
-            std::optional<Crossing> crossing =
-                ChunkValidator::crossingWithFoes(rects, foes, runStep, hazards);
-            if (!crossing) return false;
-            std::vector<int> aimed = ChunkValidator::centred(rects, foes, runStep, hazards, crossing->jumps);
-            if (!visit(rects, foes, hazards, aimed)) return true;
+            std::optional<std::vector<int>> aimed = aimedCrossing(rects, foes, runStep, hazards);
+            if (!aimed) return false;
+            if (!visit(rects, foes, hazards, *aimed)) return true;
         }
     }
     return true;
