@@ -20,8 +20,9 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Only what the game needs to start: the runner, the ranking server and the asset pack with its chunks.
-RUN_TARGETS = runner ranking-server assets maps
+# Only what the game needs to start: the runner, the ranking server and the asset pack with its chunks
+# (the CMake target `playable`, so that they are built side by side).
+RUN_TARGETS = playable
 
 run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)

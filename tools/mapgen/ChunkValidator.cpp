@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <set>
-#include <tuple>
+#include <unordered_map>
 
 #include "game/model/AttackModel.h"
 #include "game/model/EnemyModel.h"
 #include "game/model/GuideModel.h"
 #include "game/model/PersonModel.h"
+#include "tools/mapgen/KeySet.h"
 #include "tools/mapgen/ObjectChecks.h"
 
 namespace mapgen {
@@ -148,6 +150,12 @@ bool fightStep(const Frame& h, const std::vector<Foe>& foes, Fight& fight) {
     return swung;
 }
 
+// A frame's fingerprint (see heromodel::keyOf) with two more numbers of the search's own state.
+KeySet<8>::Key searchKey(const Frame& h, int32_t a, int32_t b) {
+    auto [x, y, ySpeed, jumps, state, lag] = heromodel::keyOf(h);
+    return {x, y, ySpeed, jumps, state, lag, a, b};
+}
+
 bool touchesAny(const Frame& h, const heromodel::Rects& hazards) {
     if (hazards.empty()) return false;
     tern::Rect body = heromodel::hitBox(h.body);
@@ -172,19 +180,24 @@ std::optional<std::vector<int>> ChunkValidator::crossingPresses(const heromodel:
     return crossing->jumps;
 }
 
+namespace {
+
 // Every jump press pattern, a press possible every other frame, with states that behave alike merged;
 // the sword swings by itself at each chance of a perfect hit.
-std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects& rects,
-                                                         const std::vector<Foe>& foes, float runStep,
-                                                         const heromodel::Rects& hazards) {
-    using Key = std::tuple<heromodel::FrameKey, uint32_t, int>;
-    std::vector<SearchNode> nodes{{crossingStart(), {}, -1, -1, -1}};
-    std::vector<int> frontier{0};
+std::optional<Crossing> searchCrossing(const heromodel::Rects& rects, const std::vector<Foe>& foes,
+                                       float runStep, const heromodel::Rects& hazards) {
+    // The search's tables are kept from one search to the next on each thread: they grow to megabytes,
+    // and fetching those from the system anew for every search costs more than the search.
+    thread_local std::vector<SearchNode> nodes;
+    thread_local std::vector<int> frontier, next;
+    thread_local KeySet<8> seen;
+    nodes.assign(1, {ChunkValidator::crossingStart(), {}, -1, -1, -1});
+    frontier.assign(1, 0);
     uint32_t everyFoe = foes.size() >= 32 ? ~0u : (1u << foes.size()) - 1;
     int maxFrames = static_cast<int>(kChunkWidth / runStep * 2.5f);
     for (int frame = 0; frame < maxFrames && !frontier.empty(); ++frame) {
-        std::set<Key> seen;
-        std::vector<int> next;
+        seen.clear(2 * frontier.size());
+        next.clear();
         for (int index : frontier) {
             for (bool press : {false, true}) {
                 Frame h = nodes[index].hero;
@@ -195,7 +208,7 @@ std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects&
                 if (press) heromodel::jump(h, kTuning);
                 heromodel::step(h, rects, kTuning, runStep);
                 if (h.lost || foeLeftStanding(h, foes, fight) || touchesAny(h, hazards)) continue;
-                if (!seen.insert({heromodel::keyOf(h), fight.beaten, fight.cooldown}).second) continue;
+                if (!seen.insert(searchKey(h, static_cast<int32_t>(fight.beaten), fight.cooldown))) continue;
                 nodes.push_back({h, fight, index, press ? frame : -1, swung ? frame : -1});
                 int n = static_cast<int>(nodes.size()) - 1;
                 if (onSeamAtGoal(h) && fight.beaten == everyFoe) return pressesTo(nodes, n);
@@ -205,6 +218,62 @@ std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects&
         frontier.swap(next);
     }
     return std::nullopt;
+}
+
+// The exact bits of a crossing's inputs, so that equal inputs, and only those, share a memo entry.
+std::string inputsKey(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
+                      const heromodel::Rects& hazards) {
+    std::string key;
+    auto add = [&](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    auto addRect = [&](const tern::Rect& r) {
+        for (float v : {r.origin.x, r.origin.y, r.size.width, r.size.height}) add(v);
+    };
+    add(runStep);
+    for (const heromodel::Rects* list : {&rects, &hazards}) {
+        add(list->size());
+        for (const tern::Rect& r : *list) addRect(r);
+    }
+    add(foes.size());
+    for (const Foe& f : foes) {
+        add(f.x);
+        add(f.y);
+        addRect(f.body);
+        addRect(f.perfect);
+    }
+    return key;
+}
+
+// Results of a pure function of a crossing's inputs, shared by every thread. The level build asks for
+// the same crossing several times over (the chunk's check, the designer's person check, the reach at
+// each speed): each is worked out once. Two threads asking at once may both work it out; they agree.
+template <typename Value>
+class Memo {
+public:
+    template <typename Make>
+    Value get(const std::string& key, Make make) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto found = values_.find(key);
+            if (found != values_.end()) return found->second;
+        }
+        Value value = make();
+        std::lock_guard<std::mutex> lock(mutex_);
+        return values_.emplace(key, std::move(value)).first->second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, Value> values_;
+};
+
+}  // namespace
+
+std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects& rects,
+                                                         const std::vector<Foe>& foes, float runStep,
+                                                         const heromodel::Rects& hazards) {
+    static Memo<std::optional<Crossing>> memo;
+    return memo.get(inputsKey(rects, foes, runStep, hazards),
+                    [&] { return searchCrossing(rects, foes, runStep, hazards); });
 }
 
 namespace {
@@ -323,6 +392,17 @@ bool ChunkValidator::survives(const heromodel::Rects& rects, const std::vector<F
 
 namespace {
 
+// The crossing's presses aimed as a person aims them; nothing when there is no crossing.
+std::optional<std::vector<int>> aimedCrossing(const heromodel::Rects& rects, const std::vector<Foe>& foes,
+                                              float runStep, const heromodel::Rects& hazards) {
+    static Memo<std::optional<std::vector<int>>> memo;
+    return memo.get(inputsKey(rects, foes, runStep, hazards), [&]() -> std::optional<std::vector<int>> {
+        std::optional<Crossing> crossing = ChunkValidator::crossingWithFoes(rects, foes, runStep, hazards);
+        if (!crossing) return std::nullopt;
+        return ChunkValidator::centred(rects, foes, runStep, hazards, crossing->jumps);
+    });
+}
+
 // Every way of crossing the chunk a person must survive, each aimed as a person aims it: with and
 // without its safety floors, whichever rows its enemies turn out to be. False when some way has no
 // crossing at all; `visit` returns false to stop.
@@ -337,11 +417,9 @@ bool forEachAimedCrossing(const Chunk& chunk, float runStep, Visit visit) {
     heromodel::Rects hazards = hazardsOf(chunk);
     for (const heromodel::Rects& rects : grounds) {
         for (const std::vector<Foe>& foes : ChunkValidator::foeSetsOf(chunk)) {
-            std::optional<Crossing> crossing =
-                ChunkValidator::crossingWithFoes(rects, foes, runStep, hazards);
-            if (!crossing) return false;
-            std::vector<int> aimed = ChunkValidator::centred(rects, foes, runStep, hazards, crossing->jumps);
-            if (!visit(rects, foes, hazards, aimed)) return true;
+            std::optional<std::vector<int>> aimed = aimedCrossing(rects, foes, runStep, hazards);
+            if (!aimed) return false;
+            if (!visit(rects, foes, hazards, *aimed)) return true;
         }
     }
     return true;
@@ -584,10 +662,11 @@ ChunkValidator::TutorialPlay ChunkValidator::playTutorial(const std::vector<Chun
     int maxFrames = static_cast<int>(kChunkWidth * static_cast<float>(tutorial.size()) / runStep * 2.5f);
     std::vector<GuideNode> nodes{{crossingStart(), 0, 0, {}, -1, -1}};
     std::vector<int> frontier{0};
-    using Key = std::tuple<heromodel::FrameKey, size_t, size_t, bool>;
+    std::vector<int> next;
+    KeySet<8> seen;
     for (int frame = 0; frame < maxFrames && !frontier.empty(); ++frame) {
-        std::set<Key> seen;
-        std::vector<int> next;
+        seen.clear(2 * frontier.size());
+        next.clear();
         for (int index : frontier) {
             for (bool press : {false, true}) {
                 GuideNode n = nodes[index];
@@ -599,7 +678,9 @@ ChunkValidator::TutorialPlay ChunkValidator::playTutorial(const std::vector<Chun
                 if (n.hero.lost) continue;
                 size_t lessons = n.nextStep;
                 bool ended = passMarkers(n, markers);
-                if (!seen.insert({heromodel::keyOf(n.hero), n.nextStep, n.nextLock, n.locks.jump}).second)
+                if (!seen.insert(searchKey(n.hero,
+                                           static_cast<int32_t>(n.nextStep) << 1 | int32_t{n.locks.jump},
+                                           static_cast<int32_t>(n.nextLock))))
                     continue;
                 n.parent = index;
                 n.pressFrame = press ? frame : n.nextStep != lessons ? frame + 1 : -1;

@@ -96,12 +96,19 @@ bool survivesPerson(const Chunk& chunk) {
 
 std::vector<ChunkReach> reachOfChunks(const std::vector<Chunk>& chunks) {
     std::vector<ChunkReach> out;
-    for (const Chunk& c : chunks)
-        if (c.set == 1) out.push_back({&c, levelsMetAt(c), {}});
-    parallelFor(out.size(), [&](size_t n) {
-        ChunkReach& r = out[n];
-        for (int level : r.levels)
-            r.reach.push_back(ChunkValidator::personReach(*r.chunk, stepFor(*r.chunk, level)));
+    // One job per chunk and speed level: a chunk's levels differ widely in cost, and whole chunks
+    // left the last few cores waiting on the slowest.
+    std::vector<std::pair<size_t, size_t>> jobs;
+    for (const Chunk& c : chunks) {
+        if (c.set != 1) continue;
+        std::vector<int> levels = levelsMetAt(c);
+        for (size_t i = 0; i < levels.size(); ++i) jobs.emplace_back(out.size(), i);
+        out.push_back({&c, levels, std::vector<int>(levels.size())});
+    }
+    parallelFor(jobs.size(), [&](size_t n) {
+        ChunkReach& r = out[jobs[n].first];
+        size_t i = jobs[n].second;
+        r.reach[i] = ChunkValidator::personReach(*r.chunk, stepFor(*r.chunk, r.levels[i]));
     });
     return out;
 }
