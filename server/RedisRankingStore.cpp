@@ -295,6 +295,7 @@ std::vector<RedisRankingStore::Reply> RedisRankingStore::runScripts(const std::v
         return command;
     };
     std::vector<Command> commands;
+    commands.reserve(calls.size());
     for (const ScriptCall& call : calls) commands.push_back(commandOf(call, false));
     std::vector<Reply> replies = router_.run(commands);
     for (size_t i = 0; i < replies.size(); ++i) {

@@ -237,6 +237,7 @@ bool RedisRouter::send(Node& node, const std::vector<Command>& commands, const s
 std::vector<RedisRouter::Reply> RedisRouter::run(const std::vector<Command>& commands) {
     std::vector<Reply> replies(commands.size());
     std::vector<Node*> targets;
+    targets.reserve(commands.size());
     for (const Command& command : commands) targets.push_back(nodeOf(command.key));
     std::vector<char> asking(commands.size(), 0);
     std::vector<size_t> pending(commands.size());

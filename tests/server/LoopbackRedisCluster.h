@@ -99,7 +99,7 @@ public:
     // The port of the node that serves the key's slot now.
     int ownerOf(const std::string& key) const {
         for (int port : ports_)
-            if (rawRedisCommand(port, {"EXISTS", key}).rfind(":", 0) == 0) return port;
+            if (rawRedisCommand(port, {"EXISTS", key}).rfind(':', 0) == 0) return port;
         return 0;
     }
     std::string nodeId(int port) const {

@@ -342,7 +342,7 @@ TEST(RedisRankingStoreTest, BoardsOfTheOldLayoutAreMovedAndReadAsBefore) {
         {"SET", "order:{w600:1002}", "1"},
     };
     for (const std::vector<std::string>& command : old)
-        ASSERT_NE(testsupport::rawRedisCommand(port, command).rfind("-", 0), 0u) << command[0];
+        ASSERT_NE(testsupport::rawRedisCommand(port, command).rfind('-', 0), 0u) << command[0];
 
     std::unique_ptr<ranking::RankingStore> store = harness.openRedis();
     ASSERT_TRUE(store);

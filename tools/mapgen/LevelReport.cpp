@@ -61,7 +61,13 @@ std::vector<int> firstPassLevels(const Chunk& chunk) {
     return out;
 }
 
-std::vector<int> checkedLevels(const Chunk& chunk);
+std::vector<int> checkedLevels(const Chunk& chunk) {
+    if (chunk.role == ChunkRole::Reward) return {0};
+    std::vector<int> out = firstPassLevels(chunk);
+    for (int level : {0, heromodel::kMaxSpeedLevel / 2, heromodel::kMaxSpeedLevel})
+        if (std::find(out.begin(), out.end(), level) == out.end()) out.push_back(level);
+    return out;
+}
 
 int requiredReach(const Chunk& chunk, int level) {
     bool firstCycle = chunk.set == 1 && chunk.index <= kBossCycle;
@@ -75,14 +81,6 @@ int requiredReach(const Chunk& chunk, int level) {
 float stepFor(const Chunk& chunk, int level) {
     if (chunk.role == ChunkRole::Reward) return ChunkValidator::runStepsFor(ChunkRole::Reward).front();
     return ChunkValidator::stepAtLevel(level);
-}
-
-std::vector<int> checkedLevels(const Chunk& chunk) {
-    if (chunk.role == ChunkRole::Reward) return {0};
-    std::vector<int> out = firstPassLevels(chunk);
-    for (int level : {0, heromodel::kMaxSpeedLevel / 2, heromodel::kMaxSpeedLevel})
-        if (std::find(out.begin(), out.end(), level) == out.end()) out.push_back(level);
-    return out;
 }
 
 bool survivesPerson(const Chunk& chunk) {

@@ -60,10 +60,10 @@ bool DailyRewardLayer::isTaken(int year, int dayOfYear) {
 int DailyRewardLayer::dueDay(const UserDataManager& profile, int year, int dayOfYear) {
     InventoryService* inventory = InventoryService::getInstance();
     const int paid = inventory->getItemBalance(kClaimLedger);
-    int paidDay = inventory->getItemBalance(kDayLedger);
-    if (paidDay == 0 && paid == dateStamp(profile.getLastLoginYear(), profile.getLastLoginDay()))
-        paidDay = profile.getRewardDay();
-    return LoginCalendar::rewardDayFor(paid / 1000, paid % 1000, paidDay, year, dayOfYear);
+    int paidRewardDay = inventory->getItemBalance(kDayLedger);
+    if (paidRewardDay == 0 && paid == dateStamp(profile.getLastLoginYear(), profile.getLastLoginDay()))
+        paidRewardDay = profile.getRewardDay();
+    return LoginCalendar::rewardDayFor(paid / 1000, paid % 1000, paidRewardDay, year, dayOfYear);
 }
 
 DailyRewardLayer::~DailyRewardLayer() {

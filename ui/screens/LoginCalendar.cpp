@@ -30,9 +30,9 @@ bool LoginCalendar::resetWeeklyData(UserDataManager& profile, int year, int day)
     return true;
 }
 
-void LoginCalendar::recordLogin(UserDataManager& profile, int year, int day, int rewardDay) {
+void LoginCalendar::recordLogin(UserDataManager& profile, int year, int dayOfYear, int rewardDay) {
     profile.setLastLoginYear(year);
-    profile.setLastLoginDay(day);
+    profile.setLastLoginDay(dayOfYear);
     if (rewardDay != 0) profile.setRewardDay(rewardDay);
     profile.saveUserData();
 }

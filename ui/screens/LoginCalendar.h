@@ -23,7 +23,7 @@ public:
     static bool resetWeeklyData(UserDataManager& profile, int year, int day);
     // Records a start on (year, day) as the last login, with the reward day it shows (0: none due, the
     // profile keeps its reward day), and saves the profile.
-    static void recordLogin(UserDataManager& profile, int year, int day, int rewardDay);
+    static void recordLogin(UserDataManager& profile, int year, int dayOfYear, int rewardDay);
 
     // The countdown of the ranking panel on day `dayInWeek` (1 Monday ... 7 Sunday) at `hour`: the text
     // key, and the number that replaces every "N" in its text.
