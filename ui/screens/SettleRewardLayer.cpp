@@ -177,8 +177,14 @@ void SettleRewardLayer::menuConfirmCallback() {
     const int fortuneRank = net->getSelfSettleFortuneRank();
     tern::RefPtr<SettleRewardLayer> keep(this);
     if (step == kListStep) {
-        creditRewards(scoreRank, fortuneRank);
+        // A week whose rewards were given before (or could not be stored) shows no card: a card
+        // announces diamonds that this confirm pays.
+        const bool paid = creditRewards(scoreRank, fortuneRank);
         listPanel->setVisible(false);
+        if (!paid) {
+            getRemoved();
+            return;
+        }
         if (isPlaced(scoreRank)) {
             step = kScoreCardStep;
             scoreCard = showCard(kScoreBoard, scoreRank);
@@ -214,9 +220,11 @@ int SettleRewardLayer::claimedWeek() {
 
 // The week is the game's own, so a server that dates the same week otherwise, or a week that spans the
 // year's end, pays once; both boards' rewards and the claimed week are written in one transaction. A place
-// that wins nothing gives nothing. The profile's settle day is kept for the screens that read it.
-void SettleRewardLayer::creditRewards(int scoreRank, int fortuneRank) {
+// that wins nothing gives nothing. The profile's settle day is kept for the screens that read it. True when
+// this call paid the week's rewards.
+bool SettleRewardLayer::creditRewards(int scoreRank, int fortuneRank) {
     const int week = ZoTime::getCurRankingWeek();
+    bool paid = false;
     if (claimedWeek() >= week) {
         tern::log(tern::LogLevel::Info, "settlement of week %d: the rewards were given before", week);
     } else {
@@ -234,12 +242,15 @@ void SettleRewardLayer::creditRewards(int scoreRank, int fortuneRank) {
             claim.amounts.push_back({kDiamond, reward});
             claim.ledgers.push_back({board.ledger, week});
         }
-        if (InventoryService::getInstance()->applyOnce(claim) == InventoryService::Once::Failed)
+        const InventoryService::Once result = InventoryService::getInstance()->applyOnce(claim);
+        if (result == InventoryService::Once::Failed)
             tern::log(tern::LogLevel::Warning, "settlement of week %d could not be stored", week);
+        paid = result == InventoryService::Once::Applied;
     }
     UserDataManager* user = UserDataManager::sharedUserDataManager();
     user->setSettleDay(ZoTime::getCurDayInYear());
     user->saveUserData();
+    return paid;
 }
 
 tern::Node* SettleRewardLayer::showCard(int which, int rank) {

@@ -1,8 +1,9 @@
 #pragma once
 // The weekly settlement, shown by the hub once per settled week: the final top 30 of both boards, and on the
 // player's confirm the diamonds won for the player's final places, then one reward card for each board the
-// player placed on. The rewards are credited at the first confirm, before any card shows, and the settled
-// week is recorded in the profile then, so that the hub never shows it again.
+// player placed on (none when the week was paid before). The rewards are credited at the first confirm,
+// before any card shows, and the settled week is recorded in the profile then, so that the hub never shows it
+// again.
 
 #include "engine/scene/Layer.h"
 #include "engine/widgets/TableViewDataSource.h"
@@ -85,7 +86,7 @@ private:
     void addList();
     void selectBoard(int which);
     const RankBoard* shownBoard() const;
-    void creditRewards(int scoreRank, int fortuneRank);
+    bool creditRewards(int scoreRank, int fortuneRank);
     // The card of a board the player placed on, or null when the place wins nothing.
     tern::Node* showCard(int which, int rank);
 

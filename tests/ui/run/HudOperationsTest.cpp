@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/base/Dictionary.h"
 #include "engine/core/Director.h"
 #include "engine/input/MenuItem.h"
 #include "engine/input/TouchDispatcher.h"
@@ -36,33 +37,56 @@ protected:
 };
 
 // A finger on the jump half presses the jump button as a player sees it: the button shrinks while held
-// and springs back when let go; on a ceiling the held button shows the drop-down picture at once.
+// and springs back when let go. A jump held into a ceiling shows the drop-down picture on the held button,
+// as long as the hero clings there; the press that lets go of the ceiling brings the jump picture back.
 TEST_F(HudOperations, AHeldJumpButtonShowsItsPressAndTheCeilingPicture) {
     start(false);
     tern::SpriteFrame* up = tern::SpriteFrameCache::getInstance()->spriteFrameByName("btn_jump.png");
     tern::SpriteFrame* down = tern::SpriteFrameCache::getInstance()->spriteFrameByName("btn_jump_down.png");
     ASSERT_TRUE(up && down) << "the run's sheet has both jump pictures";
+    // A ground under the hero's feet and a ceiling within a jump's reach of its head.
+    game_->removeAllCollObjs();
+    for (const tern::Rect& r :
+         {tern::Rect(0, 0, 3000, kGroundY - 45), tern::Rect(0, kGroundY + 155, 3000, 50)}) {
+        auto* d = tern::Dictionary::create();
+        d->setObject(std::to_string(r.origin.x), "x");
+        d->setObject(std::to_string(r.origin.y), "y");
+        d->setObject(std::to_string(r.size.width), "width");
+        d->setObject(std::to_string(r.size.height), "height");
+        game_->addCollObjs(d);
+    }
     ZoButton* jump = hud_->getBtnJump();
+    auto shows = [&](tern::SpriteFrame* frame) {
+        auto* shown = dynamic_cast<tern::Sprite*>(jump->getNormalImage());
+        return shown && shown->isFrameDisplayed(frame) && !jump->getSelectedImage();
+    };
     tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
     touches.touchesBegan(1, tern::Point(80, 300));
     ASSERT_TRUE(jump->isSelected());
+    ASSERT_EQ(hero_->getRunState(), Player::JumpUp);
     EXPECT_NE(jump->getActionByTag(ZoButton::kPressActionTag), nullptr) << "a press shows";
-    tern::testing::runFrames(40);
+    EXPECT_TRUE(shows(up));
+    for (int i = 0; i < 60 && hero_->getRunState() == Player::JumpUp; ++i) {
+        hero_->update(1.0f / 60);
+        tern::testing::runFrames(1);
+    }
+    ASSERT_EQ(hero_->getRunState(), Player::RunHand);
+    tern::testing::runFrames(20);
     EXPECT_LT(jump->getScale(), 0.95f) << "held down, the button stays pressed in";
-
-    hud_->setJumpBtnDisplay(1);
-    auto* shown = dynamic_cast<tern::Sprite*>(jump->getNormalImage());
-    ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(shown->isFrameDisplayed(down)) << "the held button shows the drop-down picture";
-    EXPECT_EQ(jump->getSelectedImage(), nullptr) << "no second picture hides it while held";
+    EXPECT_TRUE(shows(down)) << "the held button shows the drop-down picture on the ceiling";
 
     touches.touchesEnded(1, tern::Point(80, 300));
     tern::testing::runFrames(40);
     EXPECT_FLOAT_EQ(jump->getScale(), 1.0f) << "let go, it springs back";
-    hud_->setJumpBtnDisplay(0);
-    auto* back = dynamic_cast<tern::Sprite*>(jump->getNormalImage());
-    ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(back->isFrameDisplayed(up));
+    ASSERT_EQ(hero_->getRunState(), Player::RunHand);
+    EXPECT_TRUE(shows(down)) << "still on the ceiling";
+
+    touches.touchesBegan(1, tern::Point(80, 300));
+    EXPECT_EQ(hero_->getRunState(), Player::JumpDown) << "the press lets go of the ceiling";
+    EXPECT_TRUE(shows(up)) << "off the ceiling, the jump picture is back";
+    touches.touchesEnded(1, tern::Point(80, 300));
+    tern::testing::runFrames(40);
+    EXPECT_TRUE(shows(up));
 }
 
 TEST_F(HudOperations, TheDartAndScoreLabelsShowTheCounts) {

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <variant>
 
 #include "data/GameConfig.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/MenuItem.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/text/LabelBMFont.h"
 #include "platform/StoreEventHandler.h"
@@ -74,6 +76,18 @@ protected:
         tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back);
     }
     static UserDataManager& profile() { return *UserDataManager::sharedUserDataManager(); }
+    // The medal picture among the result screen's own pictures ("" for none).
+    static std::string medalOf(const ScoreLayer* result) {
+        for (const tern::Node* child : result->getChildren()) {
+            tern::NodeDescription description;
+            child->describe(description);
+            const auto it = description.extra.find("frame");
+            if (it == description.extra.end()) continue;
+            const std::string frame = std::get<std::string>(it->second);
+            if (frame.rfind("medal_", 0) == 0) return frame;
+        }
+        return "";
+    }
 
     tern::Scene* base_ = nullptr;
     HudLayer* hud_ = nullptr;
@@ -336,15 +350,19 @@ TEST_F(RunWindows, TheResultScreenSettlesBeforeItIsShown) {
         bool doubleGood;
         bool newBest;
         bool newWeekly;
+        const char* medal;  // the medal picture shown, "" for none
         int furthestAfter;
         int gold;
     };
-    for (const Case& c : {Case{"first run", 0, 0, 0, false, true, true, 100, 5},
-                          Case{"equal to the best", 1000, 0, 500, false, false, true, 500, 5},
-                          Case{"above the week only", 5000, 999, 50, true, false, true, 100, 10},
-                          Case{"below both", 5000, 5000, 100, false, false, false, 100, 5}}) {
+    for (const Case& c :
+         {Case{"first run", 0, 0, 0, false, true, true, "medal_history.png", 100, 5},
+          Case{"equal to the best", 1000, 0, 500, false, false, true, "medal_weekly.png", 500, 5},
+          Case{"above the week only", 5000, 999, 50, true, false, true, "medal_weekly.png", 100, 10},
+          Case{"below both", 5000, 5000, 100, false, false, false, "", 100, 5}}) {
         SCOPED_TRACE(c.name);
         startOverBase(false, 6030);
+        // The result screen's pictures come with the hub's sheet.
+        ASSERT_TRUE(tern::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/otherui.plist"));
         profile().setHighestScore(c.best);
         profile().setWeeklyScore(c.weekly);
         profile().setFurthestDist(c.furthest);
@@ -356,6 +374,7 @@ TEST_F(RunWindows, TheResultScreenSettlesBeforeItIsShown) {
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->getOutcome().newBest, c.newBest);
         EXPECT_EQ(result->getOutcome().newWeekly, c.newWeekly);
+        EXPECT_EQ(medalOf(result), c.medal) << "a new best shows the history medal over the weekly one";
         EXPECT_EQ(inventory().getItemBalance(kGold) - goldBefore, c.gold);
         EXPECT_EQ(goodsBefore - inventory().getItemBalance(kDoubleGold), c.doubleGood ? 1 : 0);
         UserDataManager::sharedUserDataManager()->loadUserData();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/widgets/TableView.h"
 #include "tests/ui/screens/RankingScreensEnv.h"
@@ -55,10 +57,11 @@ TEST_F(SettleRewardLayerTest, RewardsArePaidOnceAndEachPlacedBoardShowsItsCard) 
         std::vector<std::vector<std::string>> cards;  // the rank and the reward shown on each card
     } cases[] = {
         {"2026-11-07 00:00:00", 2, 12, 80 + 30, {{"2", "X80"}, {"12", "X30"}}},
-        // The same week again, as a profile that lost its settle day would see it: nothing more is paid.
-        {"2026-11-07 00:00:00", 2, 12, 0, {{"2", "X80"}, {"12", "X30"}}},
+        // The same week again, as a profile that lost its settle day would see it: nothing more is paid,
+        // and no card announces a reward.
+        {"2026-11-07 00:00:00", 2, 12, 0, {}},
         // The same week, which the server now dates otherwise: the game's own week decides.
-        {"2026-11-09 00:00:00", 2, 12, 0, {{"2", "X80"}, {"12", "X30"}}},
+        {"2026-11-09 00:00:00", 2, 12, 0, {}},
         {"2026-11-14 00:00:00", 1, 0, 100, {{"1", "X100"}}},
         {"2026-11-21 00:00:00", 0, 30, 10, {{"30", "X10"}}},
         {"2026-11-28 00:00:00", 31, 26, 10, {{"26", "X10"}}},
@@ -83,6 +86,7 @@ TEST_F(SettleRewardLayerTest, RewardsArePaidOnceAndEachPlacedBoardShowsItsCard) 
             tap(kConfirm);
             EXPECT_EQ(diamonds() - before, c.paid) << "the hidden list's confirm pays nothing more";
         }
+        int announced = 0;  // the diamonds the shown cards say were won
         for (const auto& card : c.cards) {
             ASSERT_EQ(layer->getParent(), hub_);
             tern::Node* shown = layer->getStep() == SettleRewardLayer::kScoreCardStep
@@ -90,7 +94,9 @@ TEST_F(SettleRewardLayerTest, RewardsArePaidOnceAndEachPlacedBoardShowsItsCard) 
                                     : layer->getFortuneCard();
             ASSERT_NE(shown, nullptr);
             EXPECT_FALSE(layer->getListPanel()->isVisible());
-            EXPECT_EQ(textsOf<tern::LabelBMFont>(shown), card);
+            const std::vector<std::string> texts = textsOf<tern::LabelBMFont>(shown);
+            EXPECT_EQ(texts, card);
+            if (texts.size() == 2 && texts[1].size() > 1) announced += std::stoi(texts[1].substr(1));
             frames(20);
             tap(kReceive);
         }
@@ -98,6 +104,7 @@ TEST_F(SettleRewardLayerTest, RewardsArePaidOnceAndEachPlacedBoardShowsItsCard) 
         EXPECT_TRUE(hub_->getMainLayer()->isVisible());
         EXPECT_TRUE(hub_->getGoldAddButton()->isEnabled());
         EXPECT_EQ(diamonds() - before, c.paid);
+        EXPECT_EQ(announced, c.paid) << "every reward a card announces is paid, and only those";
         keep = nullptr;
         EXPECT_EQ(SettleRewardLayer::getCurSettleRewardLayer(), nullptr);
     }
