@@ -17,14 +17,12 @@ Usage: keep_session.py RUNNER RANKING_SERVER
 """
 import os
 import shutil
-import socket
 import sqlite3
-import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # ctest runs the scripts in the source tree, which stays clean
-from runner_session import Runner, balances, check, dump, finish, profile, scratch, store, windows
+from runner_session import (Runner, balances, check, dump, finish, profile, scratch, start_server, store,
+                            windows)
 
 RUNNER, SERVER = Runner(sys.argv[1], "--profile-set", "isFirst=false"), sys.argv[2]
 NOWHERE = ("--ranking-url", "http://127.0.0.1:9")
@@ -34,32 +32,11 @@ START = "584 80"      # the hub's start button
 GOLD_ADD = "571 450"  # the gold balance's add button
 
 
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
-
-def start_server(data, now=None):
-    port = free_port()
-    clock = ["--now", now] if now else []
-    server = subprocess.Popen([SERVER, "--listen", "127.0.0.1:%d" % port, "--db", os.path.join(data, "rank.db"), *clock],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=0.1).close()
-            return server, port
-        except OSError:
-            time.sleep(0.05)
-    server.kill()
-    raise SystemExit("the ranking server did not start")
 
 
 def one_account():
     data = scratch("keep-account-")
-    server, port = start_server(data)
+    server, port = start_server(SERVER, data)
     try:
         accounts = []
         for n in range(3):
@@ -146,7 +123,7 @@ def first_hero():
 def settled_once():
     data = scratch("keep-settle-")
     played, saturday, friday = "2026-12-22 10:00:00", "2026-12-26 10:00:00", "2027-01-01 10:00:00"
-    server, port = start_server(data, played)
+    server, port = start_server(SERVER, data, played)
     url = ("--ranking-url", "http://127.0.0.1:%d" % port)
     # The server's replies take wall-clock time while the frames do not wait: a launch whose reply came
     # after it ended is followed by another, as a player would launch again.
@@ -162,7 +139,7 @@ def settled_once():
     shown = []
     diamonds = []
     for now in (saturday, friday):
-        server, port = start_server(data, now)
+        server, port = start_server(SERVER, data, now)
         url = ("--ranking-url", "http://127.0.0.1:%d" % port)
         # The confirm button at its right end, which on the hub is clear of the tip that opens the rules.
         lines = ["10 touch " + TAKE] + ["%d touch 455 30" % f for f in range(60, 6000, 20)]

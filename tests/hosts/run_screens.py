@@ -17,13 +17,12 @@ import os
 import random
 import shutil
 import signal
-import socket
-import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True  # ctest runs the scripts in the source tree, which stays clean
-from runner_session import Runner, balances, check, dump, finish, profile, scratch, store, windows
+from runner_session import (Runner, balances, check, dump, finish, profile, scratch, start_server, store,
+                            windows)
 
 RUNNER, SERVER = Runner(sys.argv[1]), sys.argv[2]
 START_X = "24000"  # far enough for a settlement worth some gold
@@ -98,31 +97,11 @@ def pending_records(data):
     return [n for n in os.listdir(folder) if n.endswith(".pending")] if os.path.isdir(folder) else []
 
 
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
-
-def start_server(data):
-    port = free_port()
-    server = subprocess.Popen([SERVER, "--listen", "127.0.0.1:%d" % port, "--db", os.path.join(data, "rank.db")],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=0.1).close()
-            return server, port
-        except OSError:
-            time.sleep(0.05)
-    server.kill()
-    raise SystemExit("the ranking server did not start")
 
 
 def revive_offer():
     data = scratch("revive-")
-    server, port = start_server(data)
+    server, port = start_server(SERVER, data)
     try:
         extra = ["--give", "itemid_currency_diamond=40", "--ranking-url", "http://127.0.0.1:%d" % port]
         # The offer waits for the player; the paused run is cheap, so the wait is long in frames and the

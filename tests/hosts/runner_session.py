@@ -8,10 +8,12 @@ import atexit
 import json
 import os
 import shutil
+import socket
 import sqlite3
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ET
 
 failures = []
@@ -108,3 +110,28 @@ def profile(data):
     """The stored profile's entries, as text."""
     root = ET.parse(os.path.join(store(data), "UserDefault.xml")).getroot()
     return {e.get("key"): (e.text or "") for e in root.iter("entry")}
+
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+def start_server(server_binary, data, now=None):
+    """The project's ranking server on a free loopback port, its database in `data`; (process, port)."""
+    port = free_port()
+    clock = ["--now", now] if now else []
+    server = subprocess.Popen([server_binary, "--listen", "127.0.0.1:%d" % port, "--db", os.path.join(data, "rank.db"),
+                               *clock], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=0.1).close()
+            return server, port
+        except OSError:
+            time.sleep(0.05)
+    server.kill()
+    raise SystemExit("the ranking server did not start")
+
