@@ -32,10 +32,10 @@ constexpr const char* kFont = "Marker Felt";
 constexpr float kFlashFrameTime = 0.1f;
 constexpr int kHealthIcons = 6;
 constexpr float kIconScale = 0.6f;
-const Color3B kCaptionColour(118, 215, 255);
+const Color3B kCaptionColour(160, 230, 255);
 const Color3B kValueColour(255, 246, 0);
-const Color3B kNextCaptionColour(0, 70, 140);
-const Color3B kNextValueColour(170, 60, 0);
+const Color3B kNextCaptionColour(0, 50, 110);
+const Color3B kNextValueColour(130, 40, 0);
 const Point kLeft(0, 0.5f);
 const Point kRight(1, 0.5f);
 const Point kCentre(0.5f, 0.5f);
@@ -218,7 +218,7 @@ void UpgradeLayer::buildBonusBox() {
     for (int row = 7; row <= 8; ++row) {
         const float y = 192.0f - 30.0f * static_cast<float>(row - 7);
         captions_[row] = addLabel(text(rowKey(row)), 12, Point(530, y), Color3B(102, 0, 255), kLeft);
-        values_[row] = addLabel("", 12, Point(660, y), Color3B(150, 70, 0), kRight);
+        values_[row] = addLabel("", 12, Point(660, y), Color3B(120, 45, 0), kRight);
     }
 }
 
