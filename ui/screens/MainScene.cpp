@@ -11,13 +11,13 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelBMFont.h"
-#include "ui/widgets/TextFit.h"
 #include "game/SceneryNode.h"
 #include "ui/run/DialogParts.h"
 #include "ui/screens/GoldLayer.h"
 #include "ui/screens/MainLayer.h"
 #include "ui/screens/RoleSelectLayer.h"
 #include "ui/screens/UserInfoLayer.h"
+#include "ui/widgets/TextFit.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {

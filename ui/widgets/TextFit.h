@@ -8,7 +8,7 @@
 namespace tern {
 class LabelTTF;
 class Node;
-}
+}  // namespace tern
 
 class TextFit {
 public:
