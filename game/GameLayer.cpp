@@ -1,5 +1,7 @@
 #include "game/GameLayer.h"
 
+#include <algorithm>
+
 #include "data/ParamManager.h"
 #include "data/ToolsUtil.h"
 #include "engine/actions/InstantActions.h"
@@ -21,6 +23,8 @@ constexpr float kSprintPointsPerSecond = 1250;
 constexpr float kSprintGoodSeconds = 72.0f;
 const char* const kSprintGood = "itemid_good_sprint_2";
 constexpr int kSubtitleZ = 4;
+constexpr int kSubtitleTag = 4301;
+constexpr float kScreenWidth = 800;
 
 }  // namespace
 
@@ -142,8 +146,13 @@ void GameLayer::showSubtitle(int type, const tern::Point& point) {
     if (type < 0 || type > 2) return;
     tern::Sprite* subtitle = tern::Sprite::createWithSpriteFrameName(frames[type]);
     if (!subtitle) return;
-    subtitle->setPosition(point);
-    addChild(subtitle, kSubtitleZ);
+    // One verdict at a time, wholly on the screen: a second hit's replaces the first's, and a hit at the
+    // screen's edge shows its verdict inside it (the layer's x is the scroll).
+    removeChildByTag(kSubtitleTag);
+    const float half = subtitle->getContentSize().width / 2;
+    const float left = -getPositionX();
+    subtitle->setPosition(std::clamp(point.x, left + half, left + kScreenWidth - half), point.y);
+    addChild(subtitle, kSubtitleZ, kSubtitleTag);
     subtitle->runAction(tern::Sequence::create(tern::MoveBy::create(0.2f, tern::Point(0, 20)),
                                                tern::FadeOut::create(0.1f), tern::RemoveSelf::create()));
 }

@@ -72,8 +72,9 @@ nlohmann::json dumpNodeTree(tern::Node* node) {
     out["box"] = rectJson(toWorld.apply(tern::Rect(tern::Point(), node->getContentSize())));
     describeText(node, toWorld, out);
     describeClip(node, toWorld, out);
+    // A window's own fields never replace the node's geometry or kind, which every reader relies on.
     for (const auto& [key, value] : description.extra)
-        std::visit([&out, &key = key](const auto& v) { out[key] = v; }, value);
+        if (!out.contains(key)) std::visit([&out, &key = key](const auto& v) { out[key] = v; }, value);
     node->sortAllChildren();
     nlohmann::json children = nlohmann::json::array();
     for (tern::Node* child : node->getChildren()) children.push_back(dumpNodeTree(child));

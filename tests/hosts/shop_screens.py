@@ -187,7 +187,7 @@ def purchases():
               "shop row %d: the hub's labels show the new balances" % row)
         if row < 2:
             box = open_windows(end).get("OpenBoxLayer")
-            check(box is not None and box.get("box") == (1 - row), "shop row %d: the treasure box opens" % row)
+            check(box is not None and box.get("box_kind") == (1 - row), "shop row %d: the treasure box opens" % row)
     for n, pack in enumerate(PACKS):
         entry = items[pack]
         taps = ["60 touch %d 75" % (48 + 176 * n + 86), "150 touch 65 390"]

@@ -142,6 +142,18 @@ void frame(const Painter&, Image& img, const PaintDesign& s) {
     img.fillRoundRect(w - t, 0, t, h, t / 2, s.colour);
 }
 
+// A round frame around a round gauge, as thick as the square frame's sides.
+void ring(const Painter&, Image& img, const PaintDesign& s) {
+    float t = std::max(3.0f, std::min(W(img), H(img)) / 14);
+    float rx = W(img) / 2 - t / 2, ry = H(img) / 2 - t / 2;
+    constexpr int kSteps = 72;
+    for (int i = 0; i < kSteps; ++i) {
+        float a0 = 2 * kPi * i / kSteps, a1 = 2 * kPi * (i + 1) / kSteps;
+        img.strokeLine({W(img) / 2 + rx * std::cos(a0), H(img) / 2 + ry * std::sin(a0)},
+                       {W(img) / 2 + rx * std::cos(a1), H(img) / 2 + ry * std::sin(a1)}, t, s.colour);
+    }
+}
+
 void line(const Painter&, Image& img, const PaintDesign& s) {
     img.fillRoundRect(0, 0, W(img), H(img), H(img) / 2, s.colour);
 }
@@ -435,12 +447,12 @@ Painter::Painter(TextRenderer& text) : text_(text) {
                {"textleft", textLeft}, {"page", page},     {"icon", icon},         {"coin", coin},
                {"gem", gem},           {"heart", heart},   {"star", starStyle},    {"shuriken", shuriken},
                {"bar", bar},           {"flat", flat},     {"frame", frame},       {"line", line},
-               {"figure", figure},     {"head", head},     {"shadow", shadow},     {"glow", glow},
-               {"rays", rays},         {"bolt", bolt},     {"spike", spike},       {"arrow", arrow},
-               {"check", check},       {"cup", cup},       {"medal", medal},       {"chest", chest},
-               {"wing", wing},         {"cloud", cloud},   {"hills", hills},       {"sky", sky},
-               {"story", story},       {"ground", ground}, {"slab", slab},         {"block", block},
-               {"blade", blade},       {"clear", clear}};
+               {"ring", ring},         {"figure", figure}, {"head", head},         {"shadow", shadow},
+               {"glow", glow},         {"rays", rays},     {"bolt", bolt},         {"spike", spike},
+               {"arrow", arrow},       {"check", check},   {"cup", cup},           {"medal", medal},
+               {"chest", chest},       {"wing", wing},     {"cloud", cloud},       {"hills", hills},
+               {"sky", sky},           {"story", story},   {"ground", ground},     {"slab", slab},
+               {"block", block},       {"blade", blade},   {"clear", clear}};
 }
 
 std::vector<std::string> Painter::styleNames() const {

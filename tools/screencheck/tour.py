@@ -284,12 +284,12 @@ SESSIONS = [
         "options": ["--scene", "run", "--seed", "1", "--start-x", "24000", "--profile-set", "isFirst=false",
                     "--give", "itemid_currency_diamond=20"],
         # The second run scores no more than the first: its result has no medal.
-        "input": [touch(420, (250, 132)), touch(1010, (400, 55)), touch(1100, CLAIM), touch(1160, START),
-                  touch(1220, START), touch(1700, (250, 132))],
+        "input": [touch(720, (250, 132)), touch(1310, (400, 55)), touch(1400, CLAIM), touch(1460, START),
+                  touch(1520, START), touch(2260, (250, 132))],
         "checks": [
-            (400, "revive-offer", ["Current Rank"]),
-            (1000, "result-medal", ["kind:ScoreLayer"]),
-            (2300, "result-plain", ["kind:ScoreLayer"]),
+            (700, "revive-offer", ["Current Rank"]),
+            (1300, "result-medal", ["kind:ScoreLayer", "medal_history.png"]),
+            (2860, "result-plain", ["kind:ScoreLayer"]),
         ],
     },
     {

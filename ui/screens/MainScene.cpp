@@ -17,6 +17,7 @@
 #include "ui/screens/MainLayer.h"
 #include "ui/screens/RoleSelectLayer.h"
 #include "ui/screens/UserInfoLayer.h"
+#include "ui/widgets/TextFit.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -25,6 +26,7 @@ const char* const kCloudSheet = "ui/mainui.plist";
 const char* const kCloudTexture = "ui/mainui.pvr.ccz";
 const char* const kCloudFrame = "cloud_bg.png";
 const char* const kNumberFont = "fonts/number2.fnt";
+constexpr float kGoldWidth = 84;
 const tern::Size kValueBoxSize(179, 43);
 constexpr float kEntranceScale = 0.1f;
 constexpr float kEntranceSeconds = 0.2f;
@@ -181,6 +183,8 @@ void MainScene::menuGoldAddCallback() {
 
 void MainScene::updateLblGold() {
     goldLabel->setString(count(UserDataManager::sharedUserDataManager()->getGoldCount()));
+    // Between the coin and the "+" button: a large amount is drawn smaller, never under the button.
+    TextFit::scaleWithin(goldLabel, kGoldWidth);
 }
 
 void MainScene::updateLblDiamond() {

@@ -166,6 +166,6 @@ void OpenBoxLayer::close() {
 void OpenBoxLayer::describe(tern::NodeDescription& description) const {
     ZoDialog::describe(description);
     description.kind = "OpenBoxLayer";
-    description.extra["box"] = static_cast<double>(kind_);
+    description.extra["box_kind"] = static_cast<double>(kind_);
     description.extra["state"] = static_cast<double>(state_);
 }

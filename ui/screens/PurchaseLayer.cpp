@@ -90,7 +90,7 @@ void PurchaseLayer::buildReviveOffer() {
     DialogParts::addPicture(this, "text_full_revive.png", tern::Point(400, 336), -1);
     DialogParts::addPicture(this, "text_cur_list.png", tern::Point(370, 252), 0);
     itemText = tern::LabelTTF::create(ResMgr::getInstance()->getString("revive_get_rank"), "Marker Felt", 20);
-    itemText->setColor(tern::Color3B(150, 70, 0));
+    itemText->setColor(tern::Color3B(110, 40, 0));
     itemText->setPosition(450, 252);
     addChild(itemText, 0);
     DialogParts::addPicture(this, "text_end_info.png", tern::Point(400, 208), 0);

@@ -126,7 +126,7 @@ void RankPanel::addSelfRow(const Actions& actions) {
     levelLabel_->setPosition(115, 310);
     addChild(levelLabel_, 3);
     nickLabel_ = tern::LabelTTF::create("", kFont, 14);
-    nickLabel_->setColor(tern::Color3B(255, 243, 214));
+    nickLabel_->setColor(tern::Color3B(70, 32, 5));
     nickLabel_->setPosition(182, 344);
     addChild(nickLabel_, 3);
     rankedPicture_ = tern::Sprite::create();

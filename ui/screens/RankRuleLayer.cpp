@@ -79,7 +79,7 @@ void RankRuleLayer::addRuleText() {
     ToolsUtil::stringFindReplace(text, "\\n", "\n");
     tern::LabelTTF* rules = tern::LabelTTF::create(text, "Marker Felt", 15, tern::Size(230, 245),
                                                    tern::TextHAlignment::Left, tern::TextVAlignment::Top);
-    rules->setColor(tern::Color3B(102, 0, 255));
+    rules->setColor(tern::Color3B(80, 0, 200));
     rules->setPosition(546, 240);
     addChild(rules, 1);
 }

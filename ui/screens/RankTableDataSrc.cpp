@@ -84,7 +84,7 @@ void RankTableDataSrc::buildRow(tern::TableViewCell* cell) {
     cell->addChild(place, 2, kPlaceTag);
     tern::LabelTTF* nick = tern::LabelTTF::create("", kFont, 14);
     // Dark brown: the row's picture is light, and a light nick would vanish on it.
-    nick->setColor(tern::Color3B(93, 46, 10));
+    nick->setColor(tern::Color3B(70, 32, 5));
     nick->setPosition(140, 43);
     cell->addChild(nick, 1, kNickTag);
     tern::LabelBMFont* value = tern::LabelBMFont::create("", "fonts/number3.fnt");

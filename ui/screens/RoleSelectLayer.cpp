@@ -19,6 +19,7 @@
 #include "ui/screens/MainScene.h"
 #include "ui/screens/PurchaseLayer.h"
 #include "ui/screens/UpgradeLayer.h"
+#include "ui/widgets/TextFit.h"
 #include "ui/widgets/ZoButton.h"
 
 using tern::Point;
@@ -28,6 +29,7 @@ namespace {
 
 constexpr const char* kFont = "Marker Felt";
 constexpr float kCellCentreX = 88;
+constexpr float kCardLevelWidth = 56;  // from the card's edge to its level bar
 constexpr float kOpenTime = 0.2f;
 constexpr float kOpenScale = 0.1f;
 constexpr int kTablePriority = -1;
@@ -145,6 +147,8 @@ void RoleSelectLayer::fillHeroCard(tern::TableViewCell* cell, int hero) {
         if (lv) {
             lv->setColor(tern::Color3B(56, 31, 0));
             lv->setPosition(48, 275);
+            // Clear of the level bar beside it, whatever the number of digits.
+            TextFit::scaleWithin(lv, kCardLevelWidth);
             cell->addChild(lv, 1, kCardLevel);
         }
         addPicture(cell, "role_info_lv_bg.png", Point(77, 275), kCardLevelBarBack, Point(0, 0.5f));
@@ -169,7 +173,7 @@ void RoleSelectLayer::fillHeroCard(tern::TableViewCell* cell, int hero) {
     tern::LabelTTF* desc =
         tern::LabelTTF::create(ParamManager::getRoleSkillDesc(hero), kFont, 14, Size(160, 0),
                                tern::TextHAlignment::Center, tern::TextVAlignment::Top);
-    desc->setColor(tern::Color3B(157, 65, 0));
+    desc->setColor(tern::Color3B(120, 45, 0));
     desc->setAnchorPoint(Point(0.5f, 1));
     desc->setPosition(kCellCentreX, 90);
     cell->addChild(desc, 1, kCardSkillDesc);

@@ -32,10 +32,10 @@ constexpr const char* kFont = "Marker Felt";
 constexpr float kFlashFrameTime = 0.1f;
 constexpr int kHealthIcons = 6;
 constexpr float kIconScale = 0.6f;
-const Color3B kCaptionColour(118, 215, 255);
+const Color3B kCaptionColour(160, 230, 255);
 const Color3B kValueColour(255, 246, 0);
-const Color3B kNextCaptionColour(0, 70, 140);
-const Color3B kNextValueColour(170, 60, 0);
+const Color3B kNextCaptionColour(0, 50, 110);
+const Color3B kNextValueColour(110, 30, 0);
 const Point kLeft(0, 0.5f);
 const Point kRight(1, 0.5f);
 const Point kCentre(0.5f, 0.5f);
@@ -157,7 +157,9 @@ void UpgradeLayer::buildFigure() {
     DialogParts::addPanel(this, "role_ray.png", Size(190, 276), Point(123, 97), 0, Point(0, 0));
     char frame[32];
     std::snprintf(frame, sizeof frame, "role_%d_wait_1.png", hero_);
-    if (tern::Sprite* figure = DialogParts::addPicture(this, frame, Point(218, 102), 1, Point(0.5f, 0))) {
+    // The skill text stands inside the figure's panel, clear of its frame, and the figure above it: on the
+    // frame, or under the figure's shadow, the text would not read.
+    if (tern::Sprite* figure = DialogParts::addPicture(this, frame, Point(218, 134), 1, Point(0.5f, 0))) {
         figure->setScale(0.5f);
     }
     flash_ = DialogParts::addPicture(this, "role_update_1.png", Point(218, 172), 2);
@@ -166,7 +168,7 @@ void UpgradeLayer::buildFigure() {
         tern::LabelTTF::create(ParamManager::getRoleSkillDesc(hero_), kFont, 14, Size(180, 0),
                                tern::TextHAlignment::Center, tern::TextVAlignment::Center);
     skill->setColor(Color3B(102, 0, 255));
-    skill->setPosition(216, 100);
+    skill->setPosition(216, 122);
     addChild(skill, 2);
 }
 
@@ -218,7 +220,7 @@ void UpgradeLayer::buildBonusBox() {
     for (int row = 7; row <= 8; ++row) {
         const float y = 192.0f - 30.0f * static_cast<float>(row - 7);
         captions_[row] = addLabel(text(rowKey(row)), 12, Point(530, y), Color3B(102, 0, 255), kLeft);
-        values_[row] = addLabel("", 12, Point(660, y), Color3B(150, 70, 0), kRight);
+        values_[row] = addLabel("", 12, Point(660, y), Color3B(120, 45, 0), kRight);
     }
 }
 

@@ -13,3 +13,8 @@ void TextFit::setWithin(tern::LabelTTF* label, const std::string& text, float ma
         if (label->getContentSize().width <= maxWidth) return;
     }
 }
+
+void TextFit::scaleWithin(tern::Node* label, float maxWidth) {
+    const float width = label->getContentSize().width;
+    label->setScale(width > maxWidth ? maxWidth / width : 1.0f);
+}

@@ -49,4 +49,27 @@ TEST_F(TreeDumpTest, ChildrenComeInDrawOrderWithTheirFields) {
     EXPECT_EQ(menu["children"][0]["enabled"], false);
 }
 
+// A window reporting a field under a name the dump uses itself (the treasure box once reported its
+// kind as "box") must not replace the node's screen box, which the screen check reads.
+class BoxReporter : public Node {
+public:
+    static BoxReporter* create() { return createObject<BoxReporter>(); }
+    void describe(NodeDescription& description) const override {
+        Node::describe(description);
+        description.extra["box"] = 1.0;
+        description.extra["state"] = 2.0;
+    }
+};
+
+TEST_F(TreeDumpTest, AWindowsOwnFieldsNeverReplaceTheNodesGeometry) {
+    Scene* scene = Scene::create();
+    BoxReporter* window = BoxReporter::create();
+    window->setContentSize(Size(800, 480));
+    scene->addChild(window);
+
+    nlohmann::json node = dumpNodeTree(scene)["children"][0];
+    EXPECT_EQ(node["box"], nlohmann::json({0.0, 0.0, 800.0, 480.0}));
+    EXPECT_EQ(node["state"], 2.0);
+}
+
 }  // namespace
