@@ -1,5 +1,6 @@
 #include "app/GameApplication.h"
 
+#include "app/StoreScreenHooks.h"
 #include "data/GameConfig.h"
 #include "data/UserDataManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -36,7 +37,7 @@ void startInventory() {
 
 }  // namespace
 
-GameApplication::GameApplication() : eventHandler(std::make_unique<StoreEventHandler>()) {}
+GameApplication::GameApplication() : eventHandler(std::make_unique<StoreEventHandler>(storeScreenHooks())) {}
 
 GameApplication::~GameApplication() {
     tern::AudioEngine::end();

@@ -26,10 +26,6 @@ game/actors/HeroMotion.cpp: ui/run/HudLayer.h
 game/actors/HeroPickups.cpp: ui/run/HudLayer.h
 game/actors/HeroPowerUps.cpp: ui/run/HudLayer.h
 game/actors/Player.cpp: ui/run/HudLayer.h
-platform/StoreEventHandler.cpp: ui/run/HudLayer.h
-platform/StoreEventHandler.cpp: ui/screens/MainScene.h
-platform/StoreEventHandler.cpp: ui/screens/PurchaseLayer.h
-platform/StoreEventHandler.cpp: ui/screens/RandomItemDraw.h
 '
 
 awk -v known="$known" '

@@ -8,18 +8,12 @@
 namespace {
 
 const std::map<std::string, ScriptEvent::Kind> kVerbs = {
-    {"touch", ScriptEvent::Kind::Touch},
-    {"down", ScriptEvent::Kind::Down},
-    {"move", ScriptEvent::Kind::Move},
-    {"up", ScriptEvent::Kind::Up},
-    {"back", ScriptEvent::Kind::Back},
-    {"menu", ScriptEvent::Kind::Menu},
-    {"text", ScriptEvent::Kind::Text},
-    {"return", ScriptEvent::Kind::Return},
-    {"dump", ScriptEvent::Kind::Dump},
-    {"screenshot", ScriptEvent::Kind::Screenshot},
-    {"check", ScriptEvent::Kind::Check},
-    {"wait", ScriptEvent::Kind::Wait},
+    {"touch", ScriptEvent::Kind::Touch}, {"down", ScriptEvent::Kind::Down},
+    {"move", ScriptEvent::Kind::Move},   {"up", ScriptEvent::Kind::Up},
+    {"back", ScriptEvent::Kind::Back},   {"menu", ScriptEvent::Kind::Menu},
+    {"text", ScriptEvent::Kind::Text},   {"return", ScriptEvent::Kind::Return},
+    {"dump", ScriptEvent::Kind::Dump},   {"screenshot", ScriptEvent::Kind::Screenshot},
+    {"check", ScriptEvent::Kind::Check}, {"wait", ScriptEvent::Kind::Wait},
 };
 
 bool needsPoint(ScriptEvent::Kind k) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/StoreScreenHooks.h"
 #include "data/GameConfig.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/KeyDispatcher.h"
@@ -77,7 +78,7 @@ protected:
 
     tern::Scene* base_ = nullptr;
     HudLayer* hud_ = nullptr;
-    StoreEventHandler store_;
+    StoreEventHandler store_{storeScreenHooks()};
 };
 
 TEST(SprintOfferRules, OfferedOnlyWithASprintGoodAndNoStartSprint) {
