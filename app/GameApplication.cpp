@@ -1,5 +1,6 @@
 #include "app/GameApplication.h"
 
+#include "app/RunScreens.h"
 #include "app/StoreScreenHooks.h"
 #include "data/GameConfig.h"
 #include "data/UserDataManager.h"
@@ -49,6 +50,7 @@ void GameApplication::setFirstSceneOverride(SceneFactory factory) {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    installRunScreens();
     startInventory();
     InventoryService::getInstance()->getEventDispatcher().addEventHandler(eventHandler.get());
     configureDirector();

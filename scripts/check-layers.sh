@@ -8,27 +8,7 @@ set -eu
 root=${1:-$(dirname "$0")/..}
 cd "$root"
 
-# Includes still against the floors, one "file: include" a line, each to be removed with its fix; an
-# entry that no longer occurs fails the check too, so the list only shrinks.
-known='
-game/GameLayer.cpp: ui/run/HudLayer.h
-game/GameScene.cpp: ui/run/EffectLayer.h
-game/GameScene.cpp: ui/run/HudLayer.h
-game/HeroRevival.cpp: ui/run/HudLayer.h
-game/MapStreamer.cpp: ui/run/EffectLayer.h
-game/MapStreamer.cpp: ui/run/HudLayer.h
-game/RunGuide.cpp: ui/run/HudLayer.h
-game/actors/Boss.cpp: ui/run/HudLayer.h
-game/actors/HeroAttack.cpp: ui/run/EffectLayer.h
-game/actors/HeroAttack.cpp: ui/run/HudLayer.h
-game/actors/HeroDamage.cpp: ui/run/HudLayer.h
-game/actors/HeroMotion.cpp: ui/run/HudLayer.h
-game/actors/HeroPickups.cpp: ui/run/HudLayer.h
-game/actors/HeroPowerUps.cpp: ui/run/HudLayer.h
-game/actors/Player.cpp: ui/run/HudLayer.h
-'
-
-awk -v known="$known" '
+awk '
     # The table: a row gives its folders (column 3) and the folders they may include (column 4).
     FNR == NR {
         if ($0 ~ /<!-- floors: begin -->/) { intable = 1; next }
@@ -60,8 +40,6 @@ awk -v known="$known" '
         fine = 0
         for (i in ok) if (ok[i] != "" && index(inc, ok[i]) == 1) fine = 1
         if (fine) next
-        entry = FILENAME ": " inc
-        if (index("\n" known "\n", "\n" entry "\n")) { seen[entry] = 1; nknown++; next }
         print FILENAME ":" FNR ": includes " inc " (floor of " row " may include only" rows[row] ")"
         bad = 1
     }
@@ -71,10 +49,6 @@ awk -v known="$known" '
     }
     END {
         if (length(rows) == 0) { print "check-layers: no table of floors found in README.md" > "/dev/stderr"; exit 2 }
-        n = split(known, k, "\n")
-        for (i = 1; i <= n; i++)
-            if (k[i] != "" && !(k[i] in seen)) { print "check-layers: known violation gone, remove it from the list: " k[i]; bad = 1 }
-        if (nknown) print "check-layers: " nknown " known includes against the floors remain"
         if (bad) exit 1
         print "check-layers: " nfiles " files follow the floors"
     }

@@ -55,8 +55,8 @@ bool EnemyBase::initWithTheGame(GameLayer* layer, const _EnemyParam* row) {
     return true;
 }
 
-Player* EnemyBase::hero() {
-    return Player::getInstance();
+Player* EnemyBase::hero() const {
+    return getGameLayer() ? getGameLayer()->getHero() : nullptr;
 }
 
 float EnemyBase::distanceToHero(const Player& player) const {

@@ -84,7 +84,7 @@ public:
 
 protected:
     // The hero of the run, or null outside a run.
-    static Player* hero();
+    Player* hero() const;
     // Hero on the left of the enemy: enemy x minus hero x; negative when the hero is past it.
     float distanceToHero(const Player& player) const;
     void playMovement(const char* ground, const char* sky);

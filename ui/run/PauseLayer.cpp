@@ -39,7 +39,7 @@ bool PauseLayer::init(GameScene* scene) {
 
 void PauseLayer::menuOnContinueCB() {
     tern::RefPtr<PauseLayer> keep(this);
-    if (gameScene && gameScene->getHudLayer()) gameScene->getHudLayer()->startResumeCountDown();
+    if (HudLayer* hud = HudLayer::of(gameScene)) hud->startResumeCountDown();
     stopBeingCurrent();
     getRemoved();
 }

@@ -62,7 +62,7 @@ protected:
         tern::testing::runFrames(LoadLayer::kStepCount + 1);
         game_ = scene_->getGameLayer();
         hero_ = game_->getHero();
-        hud_ = scene_->getHudLayer();
+        hud_ = HudLayer::of(scene_);
         ASSERT_NE(hud_, nullptr);
         hero_->pauseSchedulerAndActions();
         game_->pauseSchedulerAndActions();
