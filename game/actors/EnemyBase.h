@@ -83,7 +83,7 @@ public:
     void describe(tern::NodeDescription& description) const override;
 
 protected:
-    // The hero of the run, or null outside a run.
+    // The hero of the run, or null before the run layer has made it.
     Player* hero() const;
     // Hero on the left of the enemy: enemy x minus hero x; negative when the hero is past it.
     float distanceToHero(const Player& player) const;
