@@ -1,5 +1,7 @@
 #include "app/GameApplication.h"
 
+#include "app/RunScreens.h"
+#include "app/StoreScreenHooks.h"
 #include "data/GameConfig.h"
 #include "data/UserDataManager.h"
 #include "engine/audio/AudioEngine.h"
@@ -38,7 +40,7 @@ void startInventory() {
 
 }  // namespace
 
-GameApplication::GameApplication() : eventHandler(std::make_unique<StoreEventHandler>()) {}
+GameApplication::GameApplication() : eventHandler(std::make_unique<StoreEventHandler>(storeScreenHooks())) {}
 
 GameApplication::~GameApplication() {
     tern::AudioEngine::end();
@@ -57,6 +59,7 @@ bool GameApplication::applicationDidFinishLaunching() {
         tern::log(tern::LogLevel::Error, "the data folder %s is in use by another game", dataDir.c_str());
         return false;
     }
+    installRunScreens();
     startInventory();
     InventoryService::getInstance()->getEventDispatcher().addEventHandler(eventHandler.get());
     configureDirector();

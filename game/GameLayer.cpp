@@ -10,9 +10,9 @@
 #include "engine/sprites/Sprite.h"
 #include "game/GameScene.h"
 #include "game/ItemFactory.h"
+#include "game/RunView.h"
 #include "game/actors/Player.h"
 #include "platform/InventoryService.h"
-#include "ui/run/HudLayer.h"
 
 namespace {
 

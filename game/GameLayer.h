@@ -25,9 +25,9 @@ class Armature;
 class ParallaxNode;
 class TMXTiledMap;
 }  // namespace tern
-class EffectLayer;
+class RunEffects;
 class GameScene;
-class HudLayer;
+class RunView;
 class Player;
 class RoleBase;
 
@@ -130,10 +130,11 @@ public:
     tern::ParallaxNode* getMapNode() const { return scenery.getMapNode(); }
     GameScene* getGameScene() const { return m_GameScene; }
     void setGameScene(GameScene* scene) { m_GameScene = scene; }
-    HudLayer* getHudLayer() const { return m_HudLayer; }
-    void setHudLayer(HudLayer* hud) { m_HudLayer = hud; }
-    EffectLayer* getEffectLayer() const { return m_EffectLayer; }
-    void setEffectLayer(EffectLayer* effects) { m_EffectLayer = effects; }
+    // The run's screen as the world sees it.
+    RunView* getHudLayer() const { return m_HudLayer; }
+    void setHudLayer(RunView* hud) { m_HudLayer = hud; }
+    RunEffects* getEffectLayer() const { return m_EffectLayer; }
+    void setEffectLayer(RunEffects* effects) { m_EffectLayer = effects; }
     bool getIsPause() const { return IsPause; }
     void setIsPause(bool paused) { IsPause = paused; }
     int getBossTimes() const { return streamer.getBossTimes(); }
@@ -168,8 +169,8 @@ private:
     tern::RefPtr<tern::Array> ForbidItems;
     tern::RefPtr<tern::Array> EndItems;
     GameScene* m_GameScene = nullptr;
-    HudLayer* m_HudLayer = nullptr;
-    EffectLayer* m_EffectLayer = nullptr;
+    RunView* m_HudLayer = nullptr;
+    RunEffects* m_EffectLayer = nullptr;
     bool IsPause = false;
     RunScenery scenery;
     MapStreamer streamer{*this};

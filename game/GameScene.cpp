@@ -10,8 +10,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "game/GameLayer.h"
 #include "game/LoadLayer.h"
-#include "ui/run/EffectLayer.h"
-#include "ui/run/HudLayer.h"
+#include "game/RunScreenFactory.h"
 
 namespace {
 
@@ -96,18 +95,22 @@ GameScene::~GameScene() {
 
 void GameScene::loadOtherLayer() {
     releasePendingLayers();
-    m_HudLayer = HudLayer::nodeWithTheGame(this);
-    if (m_HudLayer) pendingLayers_.emplace_back(m_HudLayer);
-    m_EffectLayer = EffectLayer::nodeWithTheGame(this);
-    if (m_EffectLayer) pendingLayers_.emplace_back(m_EffectLayer);
+    const RunScreenFactory::Made<RunView> hud = RunScreenFactory::makeHud(this);
+    m_HudNode = hud.layer;
+    m_HudLayer = hud.view;
+    if (m_HudNode) pendingLayers_.emplace_back(m_HudNode);
+    const RunScreenFactory::Made<RunEffects> effects = RunScreenFactory::makeEffects(this);
+    m_EffectNode = effects.layer;
+    m_EffectLayer = effects.view;
+    if (m_EffectNode) pendingLayers_.emplace_back(m_EffectNode);
     m_GameLayer = GameLayer::nodeWithTheGame(this);
     if (m_GameLayer) pendingLayers_.emplace_back(m_GameLayer);
 }
 
 void GameScene::startGame() {
     if (pendingLayers_.empty()) return;
-    if (m_HudLayer) addChild(m_HudLayer, kHudZ, m_HudLayer->getTag());
-    if (m_EffectLayer) addChild(m_EffectLayer, kEffectZ);
+    if (m_HudNode) addChild(m_HudNode, kHudZ, m_HudNode->getTag());
+    if (m_EffectNode) addChild(m_EffectNode, kEffectZ);
     if (m_GameLayer) addChild(m_GameLayer, kGameZ);
     pendingLayers_.clear();
 }
@@ -120,7 +123,13 @@ void GameScene::releasePendingLayers() {
     pendingLayers_.clear();
     m_HudLayer = nullptr;
     m_EffectLayer = nullptr;
+    m_HudNode = nullptr;
+    m_EffectNode = nullptr;
     m_GameLayer = nullptr;
+}
+
+Player* GameScene::getHero() const {
+    return m_GameLayer ? m_GameLayer->getHero() : nullptr;
 }
 
 void GameScene::describe(tern::NodeDescription& description) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The scene of one run: it picks the hero, its level, the scenery and the random bonus, shows the
 // loading layer while the run's resources load one per frame, and then stacks the run controller, the
-// effects layer and the HUD. Every run object finds the others through this scene.
+// effects layer and the HUD (made by the run screen's factory, and seen here only as the world's views
+// of them). Every run object finds the others through this scene.
 
 #include <string>
 #include <vector>
@@ -10,8 +11,9 @@
 #include "engine/scene/Scene.h"
 
 class GameLayer;
-class HudLayer;
-class EffectLayer;
+class Player;
+class RunEffects;
+class RunView;
 
 class GameScene : public tern::Scene {
 public:
@@ -26,7 +28,8 @@ public:
     bool init(bool isGuide);
     ~GameScene() override;
 
-    // Builds the three run layers; the run controller reads the other two from the scene as it starts.
+    // Builds the three run layers, the HUD and the effects through the run screen's factory; the run
+    // controller reads the other two from the scene as it starts.
     void loadOtherLayer();
     // Puts the run layers on stage: HUD above effects above the run controller.
     void startGame();
@@ -38,8 +41,13 @@ public:
     const std::vector<std::string>& getRoleSound() const { return RoleSound; }
     void setRoleSound(std::vector<std::string> sounds) { RoleSound = std::move(sounds); }
     GameLayer* getGameLayer() const { return m_GameLayer; }
-    HudLayer* getHudLayer() const { return m_HudLayer; }
-    EffectLayer* getEffectLayer() const { return m_EffectLayer; }
+    // The run's hero, once the run controller has made it.
+    Player* getHero() const;
+    // The HUD and the effects layer as the world sees them, and as layers on stage.
+    RunView* getHudLayer() const { return m_HudLayer; }
+    RunEffects* getEffectLayer() const { return m_EffectLayer; }
+    tern::Node* getHudNode() const { return m_HudNode; }
+    tern::Node* getEffectNode() const { return m_EffectNode; }
     int getRandomId() const { return RandomId; }
     int getSceneryType() const { return SceneryType; }
     bool getIsGuide() const { return IsGuide; }
@@ -55,8 +63,10 @@ private:
     tern::RefPtr<tern::Array> MapTMX;
     std::vector<std::string> RoleSound;
     GameLayer* m_GameLayer = nullptr;
-    HudLayer* m_HudLayer = nullptr;
-    EffectLayer* m_EffectLayer = nullptr;
+    RunView* m_HudLayer = nullptr;
+    RunEffects* m_EffectLayer = nullptr;
+    tern::Node* m_HudNode = nullptr;
+    tern::Node* m_EffectNode = nullptr;
     int RandomId = kNoRandomBonus;
     int SceneryType = 1;
     bool IsGuide = false;

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "game/GameLayer.h"
+#include "game/RunView.h"
 #include "game/actors/Player.h"
 #include "platform/AnalyticsBridge.h"
-#include "ui/run/HudLayer.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string HeroRevival::deadPosBand(double heroX) {
 void HeroRevival::onHeroDead() {
     layer_.pauseGame();
     AnalyticsBridge::addCustomEvent("dead_pos", deadPosBand(layer_.getHeroAbsoluteX()));
-    HudLayer* hud = layer_.getHudLayer();
+    RunView* hud = layer_.getHudLayer();
     if (!hud) return;
     if (reviveTimes_ > 0) {
         hud->menuOnReliveCancel();

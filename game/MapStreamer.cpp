@@ -9,10 +9,10 @@
 #include "engine/tilemap/TMXTiledMap.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/RunEffects.h"
+#include "game/RunView.h"
 #include "game/actors/Boss.h"
 #include "game/actors/Player.h"
-#include "ui/run/EffectLayer.h"
-#include "ui/run/HudLayer.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool MapStreamer::runGuideEvents(float x0, int n) {
 // survives to place 23 leaves, and the cycle goes on with the next cycle's first chunk.
 bool MapStreamer::runCycleEvents(float x0, int& n) {
     if (layer_.getGameScene()->getIsGuide()) return runGuideEvents(x0, n);
-    HudLayer* hud = layer_.getHudLayer();
+    RunView* hud = layer_.getHudLayer();
     int k = cyclePlace(n);
     switch (k) {
         case 1:
@@ -127,7 +127,7 @@ void MapStreamer::buildChunk(int n, float x0) {
     map->setPosition(x0, 0);
     tern::TMXObjectGroup* setting = map->objectGroupNamed("setting");
     tern::Dictionary* mist = setting ? setting->objectNamed("mist") : nullptr;
-    EffectLayer* effects = layer_.getEffectLayer();
+    RunEffects* effects = layer_.getEffectLayer();
     if (mist && mist->intValue("type") == 1 && effects) effects->showMist(kMistSeconds);
     layer_.addItems(map);
     layer_.addEnemies(map);
@@ -169,11 +169,11 @@ void MapStreamer::changeScenery(int state) {
     sceneryState_ = state;
     clearWorld();
     layer_.getHero()->doReleaseItemSkill(Player::kSprintItem, kSceneryChangeSprint);
-    if (EffectLayer* effects = layer_.getEffectLayer()) effects->showChangeSceneryAnim(0.3f, 0.3f, 0.3f);
+    if (RunEffects* effects = layer_.getEffectLayer()) effects->showChangeSceneryAnim(0.3f, 0.3f, 0.3f);
 }
 
 void MapStreamer::intoRewardMap() {
-    if (HudLayer* hud = layer_.getHudLayer()) hud->showTips(2);
+    if (RunView* hud = layer_.getHudLayer()) hud->showTips(2);
     layer_.setNormalMapVisable(false);
     changeScenery(1);
     GameUtils::playEffect("enter_awards.mp3");

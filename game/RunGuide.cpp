@@ -4,8 +4,9 @@
 #include "engine/armature/Armature.h"
 #include "engine/input/MenuItem.h"
 #include "game/GameLayer.h"
+#include "game/RunView.h"
 #include "game/model/GuideModel.h"
-#include "ui/run/HudLayer.h"
+#include "ui/widgets/ZoButton.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void setEnabled(tern::MenuItem* item, bool enabled) {
 void RunGuide::startStep(int index) {
     index_ = index;
     layer_.pauseGame();
-    HudLayer* hud = layer_.getHudLayer();
+    RunView* hud = layer_.getHudLayer();
     if (!hud) return;
     setEnabled(hud->getBtnPause(), false);
     openButtons(index);
@@ -27,7 +28,7 @@ void RunGuide::startStep(int index) {
 void RunGuide::openButtons(int index) {
     const guidemodel::Step* step = guidemodel::stepAt(index);
     if (!step) return;
-    HudLayer* hud = layer_.getHudLayer();
+    RunView* hud = layer_.getHudLayer();
     if (tern::MenuItemSprite* button = hud->getGuideButton(step->button); button && step->show)
         button->setVisible(true);
     guidemodel::Locks locks = hud->getGuideLocks();
@@ -40,7 +41,7 @@ void RunGuide::openButtons(int index) {
 
 void RunGuide::stopStep() {
     layer_.resumeGame();
-    HudLayer* hud = layer_.getHudLayer();
+    RunView* hud = layer_.getHudLayer();
     if (!hud) return;
     hud->hideFingerAnim();
     setEnabled(hud->getBtnPause(), true);
@@ -53,7 +54,7 @@ void RunGuide::stopStep() {
 // The world stays paused while the end marker alone plays its farewell; the hero reacts to the
 // marker only while its mark is 1.
 void RunGuide::finish() {
-    if (HudLayer* hud = layer_.getHudLayer()) {
+    if (RunView* hud = layer_.getHudLayer()) {
         guidemodel::Locks locks = hud->getGuideLocks();
         locks.finish();
         hud->setGuideLocks(locks);

@@ -8,10 +8,6 @@
 #include "platform/AnalyticsBridge.h"
 #include "platform/InventoryService.h"
 #include "platform/PlatformBridge.h"
-#include "ui/run/HudLayer.h"
-#include "ui/screens/MainScene.h"
-#include "ui/screens/PurchaseLayer.h"
-#include "ui/screens/RandomItemDraw.h"
 
 namespace {
 
@@ -38,20 +34,22 @@ void StoreEventHandler::onGoodBalanceChanged(const std::string& itemId, int, int
     if (itemId != kReviveGood || amountAdded <= 0) return;
     tern::Scene* run = runningSceneWithTag(kRunSceneTag);
     tern::Node* hud = run ? run->getChildByTag(kHudTag) : nullptr;
-    if (hud) confirmRevive(hud);
+    if (hud && hooks.confirmRevive) hooks.confirmRevive(hud);
 }
 
 void StoreEventHandler::onItemPurchased(const std::string& itemId) {
     PlatformBridge::showToast(ResMgr::getInstance()->getString("buy_success_tips"));
     AnalyticsBridge::addCustomEvent("purchase_ok_by_gold", itemId);
-    if (tern::Scene* hub = runningSceneWithTag(kHubSceneTag)) notifyHubItemPurchased(hub, itemId);
-    closePurchaseDialog();
+    tern::Scene* hub = runningSceneWithTag(kHubSceneTag);
+    if (hub && hooks.notifyHubItemPurchased) hooks.notifyHubItemPurchased(hub, itemId);
+    if (hooks.closePurchaseDialog) hooks.closePurchaseDialog();
 }
 
-bool StoreEventHandler::buyItem(const std::string& itemId, const ScreenCharge& charge) {
+bool StoreEventHandler::buyItem(const std::string& itemId, const ScreenCharge& charge,
+                                const std::vector<LedgerEntry>& ledgers) {
     AnalyticsBridge::addCustomEvent("buy_good", itemId);
     try {
-        InventoryService::getInstance()->buy(itemId, charge, RandomItemDraw::decidedBy(itemId));
+        InventoryService::getInstance()->buy(itemId, charge, ledgers);
         return true;
     } catch (const VirtualItemNotFoundException& e) {
         tern::log(tern::LogLevel::Warning, "store: %s", e.what());
@@ -61,17 +59,4 @@ bool StoreEventHandler::buyItem(const std::string& itemId, const ScreenCharge& c
         tern::log(tern::LogLevel::Error, "store: %s", e.what());
     }
     return false;
-}
-
-void StoreEventHandler::confirmRevive(tern::Node* hud) {
-    if (auto* runHud = dynamic_cast<HudLayer*>(hud)) runHud->menuOnReliveConfirm();
-}
-
-// Another scene may carry the hub's tag: only the hub itself is refreshed.
-void StoreEventHandler::notifyHubItemPurchased(tern::Scene* hub, const std::string& itemId) {
-    if (auto* main = dynamic_cast<MainScene*>(hub)) main->itemPurchased(itemId);
-}
-
-void StoreEventHandler::closePurchaseDialog() {
-    if (PurchaseLayer* dialog = PurchaseLayer::getCurPurchaseLayer()) dialog->onPurchaseOk("");
 }

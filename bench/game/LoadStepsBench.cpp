@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/RunScreens.h"
 #include "data/GameConfig.h"
 #include "data/ToolsUtil.h"
 #include "data/UserDataManager.h"
@@ -58,6 +59,7 @@ struct Load {
 Load timeRunLoad() {
     forgetEverythingLoaded();
     tern::Director* director = tern::Director::getInstance();
+    installRunScreens();
     GameScene* scene = GameScene::createRunScene(false);
     director->runWithScene(scene);
     tern::RefPtr<LoadLayer> loading(loadLayerOf(scene));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/RunScreens.h"
 #include "data/GameConfig.h"
 #include "data/UserDataManager.h"
 #include "engine/core/Director.h"
@@ -47,6 +48,7 @@ public:
         tern::SpriteFrameCache* frames = tern::SpriteFrameCache::getInstance();
         for (const char* sheet : StartLogoScene::kPreloadSheets) frames->addSpriteFramesWithFile(sheet);
         for (const char* sheet : MainScene::kSheets) frames->addSpriteFramesWithFile(sheet);
+        installRunScreens();
         GameScene* scene = GameScene::createRunScene(false);
         director->runWithScene(scene);
         for (int i = 0; i < LoadLayer::kStepCount + extraFrames; ++i) director->mainLoop(kFrame);

@@ -9,10 +9,10 @@
 #include "engine/armature/Armature.h"
 #include "engine/base/Array.h"
 #include "game/GameLayer.h"
+#include "game/RunView.h"
 #include "game/actors/EnemyBullet.h"
 #include "game/actors/HeroDamage.h"
 #include "game/actors/Player.h"
-#include "ui/run/HudLayer.h"
 #include "ui/widgets/ZoHealthBar.h"
 
 namespace {

@@ -55,8 +55,9 @@ bool EnemyBase::initWithTheGame(GameLayer* layer, const _EnemyParam* row) {
     return true;
 }
 
-Player* EnemyBase::hero() {
-    return Player::getInstance();
+// An enemy always belongs to a run layer: its init refuses none.
+Player* EnemyBase::hero() const {
+    return getGameLayer()->getHero();
 }
 
 float EnemyBase::distanceToHero(const Player& player) const {

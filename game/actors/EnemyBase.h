@@ -83,8 +83,8 @@ public:
     void describe(tern::NodeDescription& description) const override;
 
 protected:
-    // The hero of the run, or null outside a run.
-    static Player* hero();
+    // The hero of the run, or null before the run layer has made it.
+    Player* hero() const;
     // Hero on the left of the enemy: enemy x minus hero x; negative when the hero is past it.
     float distanceToHero(const Player& player) const;
     void playMovement(const char* ground, const char* sky);

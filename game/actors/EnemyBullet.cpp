@@ -41,7 +41,7 @@ bool EnemyBullet::initWithTheGame(GameLayer* layer, int id) {
     direction = tern::Point(-1, 0);
     bulletSpeed = kSpeed;
     targetRoles = tern::Array::create();
-    if (Player* hero = Player::getInstance()) targetRoles->addObject(hero);
+    if (Player* hero = layer->getHero()) targetRoles->addObject(hero);
     targetBullets = layer->getPlayerBullets();
     return true;
 }
@@ -89,7 +89,7 @@ void EnemyBullet::showBreak() {
             burst->getAnimation()->play("bullet-hit");
         }
     }
-    const Player* hero = Player::getInstance();
+    const Player* hero = getGameLayer() ? getGameLayer()->getHero() : nullptr;
     char sound[32];
     std::snprintf(sound, sizeof(sound), "bullet_break_%d.mp3", hero ? hero->getRoleId() : 0);
     GameUtils::playEffect(sound);

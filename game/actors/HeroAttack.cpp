@@ -14,13 +14,13 @@
 #include "engine/text/LabelBMFont.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/RunEffects.h"
+#include "game/RunView.h"
 #include "game/actors/EnemyBase.h"
 #include "game/actors/Player.h"
 #include "game/actors/PlayerAutoBullet.h"
 #include "game/actors/PlayerBullet.h"
 #include "platform/InventoryService.h"
-#include "ui/run/EffectLayer.h"
-#include "ui/run/HudLayer.h"
 
 using attackmodel::Hit;
 using attackmodel::KillMeans;
@@ -147,7 +147,7 @@ void HeroAttack::playAttack(int kind, const tern::Point& point) {
             break;
         case kPerfectSwing:
             hero_.playAnimPerfectAttack();
-            if (EffectLayer* effects = layer().getEffectLayer()) effects->showPerfectEffect();
+            if (RunEffects* effects = layer().getEffectLayer()) effects->showPerfectEffect();
             GameUtils::playEffect("perfect_attack.mp3");
             break;
         case kPerfectHitShow: {
@@ -189,7 +189,7 @@ void HeroAttack::kill(int kind, int perfect) {
     int m = attackmodel::scoreMultiplier(scene ? scene->getRandomId() : GameScene::kNoRandomBonus);
     score_ += rule.base * m;
     showScore(rule.base, m);
-    if (HudLayer* hud = hero_.getHudLayer()) hud->updateScore(score_);
+    if (RunView* hud = hero_.getHudLayer()) hud->updateScore(score_);
 }
 
 // The popup is the hero's child; its vertical scale follows the hero's, so that it reads upright on a
@@ -241,7 +241,7 @@ void HeroAttack::checkMissed() {
 
 void HeroAttack::changeDarts(int delta) {
     darts_ = attackmodel::clampDarts(darts_ + delta);
-    if (HudLayer* hud = hero_.getHudLayer()) hud->updateDartCount(darts_);
+    if (RunView* hud = hero_.getHudLayer()) hud->updateDartCount(darts_);
 }
 
 bool HeroAttack::inSprintReach(const EnemyBase& enemy) const {

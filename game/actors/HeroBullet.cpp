@@ -6,7 +6,7 @@
 
 void HeroBullet::doHitRole(RoleBase* role) {
     tern::RefPtr<RoleBase> keep(role);
-    Player* hero = Player::getInstance();
+    Player* hero = getGameLayer() ? getGameLayer()->getHero() : nullptr;
     auto* enemy = dynamic_cast<EnemyBase*>(role);
     if (hero) {
         hero->playAnimPlayerAtt(HeroAttack::kGeneralHitShow, getHeroHitPoint(role));

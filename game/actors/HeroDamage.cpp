@@ -12,11 +12,11 @@
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
 #include "game/ObstacleBase.h"
+#include "game/RunView.h"
 #include "game/actors/EnemyBase.h"
 #include "game/actors/Player.h"
 #include "game/model/HeroModel.h"
 #include "platform/AnalyticsBridge.h"
-#include "ui/run/HudLayer.h"
 
 namespace {
 
@@ -135,13 +135,13 @@ void HeroDamage::hurt(int source) {
 void HeroDamage::breakShield() {
     hero_.dropShield();
     hero_.stopAnimProtect();
-    HudLayer* hud = hero_.getHudLayer();
+    RunView* hud = hero_.getHudLayer();
     if (hero_.getRoleId() != kShieldHero || !hud) return;
     int state = hud->getRoleSkillState();
-    if (state == HudLayer::kSkillCooling) return;
+    if (state == RunView::kSkillCooling) return;
     int level = hero_.getPlayerLevel();
     hero_.doReleaseItemSkill(Player::kSprintItem, ParamManager::getRoleSkillTime(kShieldHero, level));
-    if (state == HudLayer::kSkillSpent) {
+    if (state == RunView::kSkillSpent) {
         hud->showRoleSkillCD(static_cast<int>(ParamManager::getRoleCDTime(kShieldHero, level)));
     } else {
         hero_.doRoleSkill();
@@ -158,8 +158,8 @@ void HeroDamage::die() {
 
 // The revive hero with its skill ready comes back at once, invincible for the skill's time.
 bool HeroDamage::reviveBySkill() {
-    HudLayer* hud = hero_.getHudLayer();
-    if (hero_.getRoleId() != kReviveHero || !hud || hud->getRoleSkillState() != HudLayer::kSkillReady)
+    RunView* hud = hero_.getHudLayer();
+    if (hero_.getRoleId() != kReviveHero || !hud || hud->getRoleSkillState() != RunView::kSkillReady)
         return false;
     relive();
     hero_.doReleaseItemSkill(kInvincibleItem,

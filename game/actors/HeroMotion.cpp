@@ -2,8 +2,8 @@
 
 #include "data/ParamManager.h"
 #include "game/GameLayer.h"
+#include "game/RunView.h"
 #include "game/actors/Player.h"
-#include "ui/run/HudLayer.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void HeroMotion::updateXSpeed(float dt) {
     auto scenery = static_cast<heromodel::Scenery>(layer->getSceneryState());
     bool sprinting = hero_.getSpecialEffect(Player::Sprint).active != 0;
     xSpeed_ = heromodel::runStep(tuning_, layer->absoluteX(hero_.getPositionX()), sprinting, scenery, dt);
-    if (HudLayer* hud = hero_.getHudLayer()) hud->addDistProg(xSpeed_);
+    if (RunView* hud = hero_.getHudLayer()) hud->addDistProg(xSpeed_);
     heromodel::fall(body_, tuning_, dt);
 }
 

@@ -7,8 +7,8 @@
 #include "game/GameScene.h"
 #include "game/ItemBase.h"
 #include "game/ItemFactory.h"
+#include "game/RunView.h"
 #include "game/actors/Player.h"
-#include "ui/run/HudLayer.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void HeroPickups::checkItem(ItemBase* item, const tern::Rect& heroBox, bool magn
 
 tern::Point HeroPickups::hudTarget(int type) const {
     tern::Node* parent = hero_.getParent();
-    HudLayer* hud = hero_.getHudLayer();
+    RunView* hud = hero_.getHudLayer();
     tern::Point screen = kDartCounter;
     if (type != pickupmodel::kDarts && hud && hud->getSkillNode())
         screen = hud->getSkillNode()->getPosition();
@@ -97,7 +97,7 @@ void HeroPickups::getItem(int type, float duration) {
     if (pickupmodel::isCoin(type)) ++coins_;
     if (pickupmodel::isPowerUp(type)) {
         ++powerUps_[type - pickupmodel::kSprint];
-        if (HudLayer* hud = hero_.getHudLayer()) hud->showWordAni(pickupmodel::wordOf(type));
+        if (RunView* hud = hero_.getHudLayer()) hud->showWordAni(pickupmodel::wordOf(type));
     }
     hero_.doReleaseItemSkill(type, duration);
 }
@@ -113,7 +113,7 @@ void HeroPickups::checkGuideItems() {
         layer->startGuideByIndex(static_cast<int>(index));
     }
     if (tern::Node* lock = firstReached(layer->getForbidItems(), heroX, index)) {
-        if (HudLayer* hud = layer->getHudLayer()) {
+        if (RunView* hud = layer->getHudLayer()) {
             guidemodel::Locks locks = hud->getGuideLocks();
             locks.forbid();
             hud->setGuideLocks(locks);

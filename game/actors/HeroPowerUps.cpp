@@ -7,9 +7,9 @@
 #include "data/ParamManager.h"
 #include "engine/actions/IntervalActions.h"
 #include "game/GameLayer.h"
+#include "game/RunView.h"
 #include "game/actors/Player.h"
 #include "game/model/PickupModel.h"
-#include "ui/run/HudLayer.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ void HeroPowerUps::applyEffect(int type, float seconds) {
 
 void HeroPowerUps::addScore(int points) {
     hero_.setTotalScore(hero_.getTotalScore() + points);
-    if (HudLayer* hud = hero_.getHudLayer()) hud->updateScore(hero_.getTotalScore());
+    if (RunView* hud = hero_.getHudLayer()) hud->updateScore(hero_.getTotalScore());
 }
 
 // The hero rises to sprint height and flies straight, upright, through everything ahead.

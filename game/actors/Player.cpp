@@ -14,9 +14,9 @@
 #include "engine/sprites/Sprite.h"
 #include "game/GameLayer.h"
 #include "game/GameScene.h"
+#include "game/RunView.h"
 #include "game/model/PickupModel.h"
 #include "platform/InventoryService.h"
-#include "ui/run/HudLayer.h"
 
 Player* Player::m_pInstance = nullptr;
 

@@ -1,5 +1,5 @@
 #pragma once
-// The hero of a run: one per run, created by the run controller and found through getInstance(). It
+// The hero of a run: one per run, created by the run controller, through which the run objects reach it. It
 // runs to the right by itself, faster the further it gets, jumps at most twice before landing, clings
 // to ceilings and collides with the terrain's rectangles; power-ups run as timed effects; it fights with
 // its sword, darts and, on full mana, an automatic attack. Its jobs live in collaborators it owns and
@@ -78,7 +78,7 @@ public:
     float getAutoAttTime() const { return attack.getAutoTime(); }
     const HeroAttack::Tally& getAttackTally() const { return attack.getTally(); }
     const TimedEffect& getSpecialEffect(int slot) const { return powerUps.get(slot); }
-    HudLayer* getHudLayer() const { return hudLayer; }
+    RunView* getHudLayer() const { return hudLayer; }
     HeroMotion& getMotion() { return motion; }
     // The ground shadow and the second-jump puff live in the run layer, not under the hero.
     tern::Sprite* getShadow() const { return shadow.getSprite(); }

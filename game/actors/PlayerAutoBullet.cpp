@@ -24,7 +24,7 @@ PlayerAutoBullet* PlayerAutoBullet::nodeWithTheGame(GameLayer* layer) {
 }
 
 bool PlayerAutoBullet::initWithTheGame(GameLayer* layer) {
-    const Player* hero = Player::getInstance();
+    const Player* hero = layer ? layer->getHero() : nullptr;
     if (!hero || !BulletBase::initWithTheGame(layer)) return false;
     tern::Sprite* sprite = tern::Sprite::createWithSpriteFrameName("auto_bullet_1.png");
     if (!sprite) return false;

@@ -19,7 +19,7 @@ PlayerBullet* PlayerBullet::nodeWithTheGame(GameLayer* layer) {
 
 // The speed is fixed by the hero's step at the throw.
 bool PlayerBullet::initWithTheGame(GameLayer* layer) {
-    const Player* hero = Player::getInstance();
+    const Player* hero = layer ? layer->getHero() : nullptr;
     if (!hero || !BulletBase::initWithTheGame(layer)) return false;
     tern::Sprite* sprite = tern::Sprite::createWithSpriteFrameName("tq_weapon.png");
     if (!sprite) return false;

@@ -13,7 +13,7 @@ class Armature;
 class Bone;
 }  // namespace tern
 class GameLayer;
-class HudLayer;
+class RunView;
 
 class RoleBase : public tern::Node,
                  public tern::ArmatureMovementReceiver,
@@ -76,5 +76,5 @@ protected:
     bool isDead = false;
     tern::Armature* armature = nullptr;
     GameLayer* gameLayer = nullptr;
-    HudLayer* hudLayer = nullptr;
+    RunView* hudLayer = nullptr;
 };

@@ -124,7 +124,7 @@ void Autoplay::enable(HostReport& figures) {
 void Autoplay::beforeFrame() {
     if (playScreens()) return;
     GameLayer* game = runningGame();
-    guideHud_ = game && game->getGameScene()->getIsGuide() ? game->getHudLayer() : nullptr;
+    guideHud_ = game && game->getGameScene()->getIsGuide() ? HudLayer::of(game->getGameScene()) : nullptr;
     if (!game) return;
     if (game->getIsPause()) {
         if (guideHud_) guide_.followPrompt(*guideHud_);
@@ -215,7 +215,7 @@ float Autoplay::threatAhead(const Player* hero) const {
 
 // Full mana offers the automatic attack on the skill button; a player takes it at once.
 void Autoplay::useSkill(const GameLayer* game) {
-    HudLayer* hud = game->getHudLayer();
+    HudLayer* hud = HudLayer::of(game->getGameScene());
     tern::MenuItemSprite* button = hud ? hud->getBtnSkill() : nullptr;
     if (!button || !button->isEnabled() || !button->isVisible()) return;
     tern::Point centre(button->getContentSize().width / 2, button->getContentSize().height / 2);

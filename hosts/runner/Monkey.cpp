@@ -311,10 +311,10 @@ void Monkey::wayOut(long frame) {
         tap = true;
         at = kPauseLeave;
     } else if (auto* run = dynamic_cast<GameScene*>(scene);
-               run && run->getHudLayer() && !MonkeyView::windowOpen() && run->getGameLayer()->getIsPause()) {
+               HudLayer::of(run) && !MonkeyView::windowOpen() && run->getGameLayer()->getIsPause()) {
         // A tutorial lesson holds the world until its button is pressed; a death plays out before its
         // window opens: the button, or a wait.
-        if (!GuideAutoplay::promptedAt(*run->getHudLayer(), at)) return;
+        if (!GuideAutoplay::promptedAt(*HudLayer::of(run), at)) return;
         tap = true;
     } else if (MainScene::runningHub()) {
         // The day's reward, the week's settlement and the opened box take no back key: their button.

@@ -4,6 +4,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "game/GameScene.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ void centreAt(tern::Armature* armature, const tern::Point& p) {
 
 EffectLayer* EffectLayer::nodeWithTheGame(GameScene* scene) {
     return tern::createObject<EffectLayer>(scene);
+}
+
+EffectLayer* EffectLayer::of(const GameScene* scene) {
+    return scene ? dynamic_cast<EffectLayer*>(scene->getEffectNode()) : nullptr;
 }
 
 bool EffectLayer::init(GameScene* scene) {

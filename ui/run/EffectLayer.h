@@ -7,6 +7,7 @@
 
 #include "engine/armature/ArmatureReceivers.h"
 #include "engine/scene/Layer.h"
+#include "game/RunEffects.h"
 
 namespace tern {
 class Armature;
@@ -14,18 +15,20 @@ class LayerColor;
 }  // namespace tern
 class GameScene;
 
-class EffectLayer : public tern::Layer, public tern::ArmatureMovementReceiver {
+class EffectLayer : public tern::Layer, public tern::ArmatureMovementReceiver, public RunEffects {
 public:
     static EffectLayer* nodeWithTheGame(GameScene* scene);
+    // The effects layer a run scene shows, if it has one.
+    static EffectLayer* of(const GameScene* scene);
     using tern::Layer::init;
     bool init(GameScene* scene);
 
-    void showPerfectEffect();
+    void showPerfectEffect() override;
     // A new burst each time, so that bursts can overlap; each removes itself when it has played.
     void showPropAnim();
-    void showChangeSceneryAnim(float fadeIn, float hold, float fadeOut);
+    void showChangeSceneryAnim(float fadeIn, float hold, float fadeOut) override;
     void showMist();
-    void showMist(float seconds);
+    void showMist(float seconds) override;
     void hideMist(float dt);
 
     tern::Armature* getMist() const { return mist; }

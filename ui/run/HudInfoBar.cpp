@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/sprites/Sprite.h"
-#include "ui/run/DialogParts.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/ZoHealthBar.h"
 
 namespace {

@@ -88,6 +88,10 @@ HudLayer* HudLayer::nodeWithTheGame(GameScene* scene) {
     return tern::createObject<HudLayer>(scene);
 }
 
+HudLayer* HudLayer::of(const GameScene* scene) {
+    return scene ? dynamic_cast<HudLayer*>(scene->getHudNode()) : nullptr;
+}
+
 bool HudLayer::init(GameScene* scene) {
     if (!tern::Layer::init()) return false;
     gameScene = scene;
@@ -216,8 +220,7 @@ void HudLayer::skillCDEndCallback() {
     roleSkillCDTimer->setVisible(false);
     roleSkillCDLabel->setVisible(false);
     if (roleSkillIcon) roleSkillIcon->setColor(kSkillReadyTint);
-    Player* hero = Player::getInstance();
-    if (hero) hero->doRoleSkill();
+    if (Player* hero = gameScene ? gameScene->getHero() : nullptr) hero->doRoleSkill();
 }
 
 // The HUD's buttons show a press by scaling and keep one picture whatever their state, so the jump
@@ -494,14 +497,14 @@ void HudLayer::menuOnJump(tern::Ref*) {
     if (!gameScene) return;
     GameLayer* game = gameScene->getGameLayer();
     if (game && gameScene->getIsGuide()) game->stopGuideByIndex(-1);
-    if (Player* hero = Player::getInstance()) hero->onJumpEvent();
+    if (Player* hero = gameScene->getHero()) hero->onJumpEvent();
 }
 
 void HudLayer::menuOnAttackNormal(tern::Ref*) {
     if (!gameScene) return;
     GameLayer* game = gameScene->getGameLayer();
     if (game && gameScene->getIsGuide()) game->stopGuideByIndex(-1);
-    if (Player* hero = Player::getInstance()) hero->onAttackEvent();
+    if (Player* hero = gameScene->getHero()) hero->onAttackEvent();
 }
 
 // The hero's automatic attack runs for the skill's time at its upgrade level; the gauge drains with it.
@@ -518,7 +521,7 @@ void HudLayer::menuOnSkill(tern::Ref*) {
     float seconds = ParamManager::getSkillTime(level);
     mpTimer->stopAllActions();
     mpTimer->runAction(tern::ProgressFromTo::create(seconds, 100, 0));
-    if (Player* hero = Player::getInstance()) hero->startAutoAttEnemy();
+    if (Player* hero = gameScene ? gameScene->getHero() : nullptr) hero->startAutoAttEnemy();
 }
 
 // The jump half of the screen is the jump button, the other half the attack button; x = 400 attacks.

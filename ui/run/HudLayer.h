@@ -8,6 +8,7 @@
 
 #include "engine/armature/ArmatureReceivers.h"
 #include "engine/scene/Layer.h"
+#include "game/RunView.h"
 #include "game/model/GuideModel.h"
 #include "ui/run/HudInfoBar.h"
 #include "ui/run/HudScreens.h"
@@ -27,7 +28,7 @@ class Sprite;
 class GameScene;
 class ZoHealthBar;
 
-class HudLayer : public tern::Layer, public tern::ArmatureMovementReceiver {
+class HudLayer : public tern::Layer, public tern::ArmatureMovementReceiver, public RunView {
 public:
     static constexpr int kHudTag = 2;
     // Word kinds of showWordAni: the skill's fire word, then the magnet, shield, sprint and
@@ -37,23 +38,25 @@ public:
     static constexpr float kDistProgLength = 25600;
 
     static HudLayer* nodeWithTheGame(GameScene* scene);
+    // The HUD a run scene shows, if it has one.
+    static HudLayer* of(const GameScene* scene);
     using tern::Layer::init;
     virtual bool init(GameScene* scene);
 
-    void updateDist(double points);
-    void updateFight(int fight);
-    void updateScore(int score);
-    void updateDartCount(int darts);
+    void updateDist(double points) override;
+    void updateFight(int fight) override;
+    void updateScore(int score) override;
+    void updateDartCount(int darts) override;
     // The mana gauge's fill, in percent.
-    void updateMP(int percent);
+    void updateMP(int percent) override;
     // Full mana: the gauge grows, pulses and offers the automatic attack.
-    void showMpBarAnim();
+    void showMpBarAnim() override;
     // Mana used up: the gauge shrinks back to rest and the offer ends.
-    void hideMpBarAnim();
-    void showWordAni(int kind);
-    void showDistProg();
-    void hideDistProg();
-    void addDistProg(float dx);
+    void hideMpBarAnim() override;
+    void showWordAni(int kind) override;
+    void showDistProg() override;
+    void hideDistProg() override;
+    void addDistProg(float dx) override;
     bool isDistProgVisible() const { return distProgVisible_; }
     // The bar's fill, in whole percent.
     int getDistProgPercent() const;
@@ -61,49 +64,47 @@ public:
     tern::LabelBMFont* getDistLabel() const { return distLabel; }
 
     // The health row shows hp hearts filled.
-    void updateHP(int hp);
+    void updateHP(int hp) override;
     int getShownHP() const;
-    // Role-skill states: the skill cools down, has been spent, or is ready.
-    enum RoleSkillState { kSkillCooling = 0, kSkillSpent = 1, kSkillReady = 2 };
-    int getRoleSkillState() const { return roleSkillState; }
+    int getRoleSkillState() const override { return roleSkillState; }
     int getRoleSkillCD() const { return roleSkillCD; }
     // The seconds left shown on the role-skill icon while it cools down; null before the first cooldown.
     const tern::LabelBMFont* getRoleSkillCDLabel() const { return roleSkillCDLabel; }
     // -1 marks the skill spent; otherwise it cools down for that many seconds, counting them down on
     // the icon, and when ready the hero uses it again.
-    void showRoleSkillCD(int seconds);
-    void resetRoleSkill();
-    virtual void pauseRoleSkill();
-    virtual void resumeRoleSkill();
-    void setJumpBtnDisplay(int state);
+    void showRoleSkillCD(int seconds) override;
+    void resetRoleSkill() override;
+    void pauseRoleSkill() override;
+    void resumeRoleSkill() override;
+    void setJumpBtnDisplay(int state) override;
     int getJumpBtnDisplay() const { return jumpBtnDisplay; }
 
     ZoButton* getBtnJump() const { return btnJump; }
     ZoButton* getBtnAttack() const { return btnAttack; }
     ZoButton* getBtnSkill() const { return btnSkill; }
-    ZoButton* getBtnPause() const { return btnPause; }
+    ZoButton* getBtnPause() const override { return btnPause; }
     // The button a tutorial lesson opens, and whether each of them can be pressed, read and set as one.
-    tern::MenuItemSprite* getGuideButton(guidemodel::Button button) const;
-    guidemodel::Locks getGuideLocks() const;
-    void setGuideLocks(const guidemodel::Locks& locks);
-    tern::Node* getSkillNode() const { return skillNode; }
+    tern::MenuItemSprite* getGuideButton(guidemodel::Button button) const override;
+    guidemodel::Locks getGuideLocks() const override;
+    void setGuideLocks(const guidemodel::Locks& locks) override;
+    tern::Node* getSkillNode() const override { return skillNode; }
     // The boss's health; hidden until a boss comes near.
-    ZoHealthBar* getBossHPBar() const { return bossHPBar; }
+    ZoHealthBar* getBossHPBar() const override { return bossHPBar; }
     tern::Sprite* getGuideFinger() const { return guideFinger; }
     tern::Sprite* getGuideText() const { return guideText; }
 
-    virtual void showFingerAnim(int target);
-    virtual void hideFingerAnim();
-    virtual void showGuideTextInfo(int n);
-    virtual void hideGuideText();
-    void showTips(int kind);
+    void showFingerAnim(int target) override;
+    void hideFingerAnim() override;
+    void showGuideTextInfo(int n) override;
+    void hideGuideText() override;
+    void showTips(int kind) override;
 
     // The way on after a death: the revive offer the first time, the result screen otherwise.
-    virtual void popReliveDialog();
+    void popReliveDialog() override;
     // The revive was bought: the hero comes back after a countdown.
     void menuOnReliveConfirm() { screens.menuOnReliveConfirm(); }
-    virtual void menuOnReliveCancel();
-    virtual void popGuideFinishDialog();
+    void menuOnReliveCancel() override;
+    void popGuideFinishDialog() override;
     // The pause menu's continue: the run resumes after a countdown.
     void startResumeCountDown() { screens.startResumeCountDown(); }
     void menuOnPause(tern::Ref* sender);

@@ -74,8 +74,9 @@ bool HudSprintOffer::isShown() const {
 
 void HudSprintOffer::take() {
     if (!isShown()) return;
-    if (Player* hero = Player::getInstance()) hero->doReleaseItemSkill(Player::kSprintItem, kSprintSeconds);
-    if (scene_ && scene_->getEffectLayer()) scene_->getEffectLayer()->showPropAnim();
+    if (Player* hero = scene_ ? scene_->getHero() : nullptr)
+        hero->doReleaseItemSkill(Player::kSprintItem, kSprintSeconds);
+    if (EffectLayer* effects = EffectLayer::of(scene_)) effects->showPropAnim();
     hide();
     InventoryService::getInstance()->takeItem(kSprintGood, 1);
 }

@@ -3,8 +3,8 @@
 #include "data/GameUtils.h"
 #include "engine/core/Director.h"
 #include "game/GameScene.h"
-#include "ui/run/DialogParts.h"
 #include "ui/run/HudLayer.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/ZoButton.h"
 
 PauseLayer* PauseLayer::nodeWithTheGame(GameScene* scene) {
@@ -39,7 +39,7 @@ bool PauseLayer::init(GameScene* scene) {
 
 void PauseLayer::menuOnContinueCB() {
     tern::RefPtr<PauseLayer> keep(this);
-    if (gameScene && gameScene->getHudLayer()) gameScene->getHudLayer()->startResumeCountDown();
+    if (HudLayer* hud = HudLayer::of(gameScene)) hud->startResumeCountDown();
     stopBeingCurrent();
     getRemoved();
 }

@@ -14,7 +14,7 @@
 #include "game/GameScene.h"
 #include "game/actors/Player.h"
 #include "platform/InventoryService.h"
-#include "ui/run/DialogParts.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelTTF.h"
 #include "platform/InventoryService.h"
-#include "ui/run/DialogParts.h"
 #include "ui/screens/LoginCalendar.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/ZoButton.h"
 #include "ui/widgets/ZoLable.h"
 

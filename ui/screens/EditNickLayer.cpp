@@ -5,9 +5,9 @@
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/widgets/EditBox.h"
 #include "net/NetDataMgr.h"
-#include "ui/run/DialogParts.h"
 #include "ui/screens/MainLayer.h"
 #include "ui/screens/MainScene.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {

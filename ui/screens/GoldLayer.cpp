@@ -9,8 +9,9 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "platform/InventoryService.h"
-#include "ui/run/DialogParts.h"
 #include "ui/screens/PurchaseLayer.h"
+#include "ui/widgets/DialogParts.h"
+#include "ui/widgets/TableRows.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -117,12 +118,10 @@ void GoldLayer::tableCellTouched(tern::TableView*, tern::TableViewCell*) {}
 
 tern::TableViewCell* GoldLayer::tableCellAtIndex(tern::TableView* table, size_t idx) {
     if (idx >= static_cast<size_t>(kPackCount)) return nullptr;
-    tern::TableViewCell* cell = table->dequeueCell();
-    if (!cell) {
-        cell = tern::TableViewCell::create();
-        buildCard(cell, static_cast<int>(idx));
-    }
-    fillCard(cell, static_cast<int>(idx));
+    const int row = static_cast<int>(idx);
+    tern::TableViewCell* cell =
+        TableRows::reuseOrBuild(table, [this, row](tern::TableViewCell* made) { buildCard(made, row); });
+    fillCard(cell, row);
     return cell;
 }
 

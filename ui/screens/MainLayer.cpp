@@ -95,7 +95,7 @@ bool MainLayer::init(MainScene* scene) {
     rankPanel = RankPanel::create(this, std::move(rankActions));
     rankPanel->getDataSource()->setRowHandler([this](int row) {
         mainScene->hideMainLayer();
-        mainScene->showUserInfoLayer(row);
+        mainScene->showUserInfoLayer(row, rankType != kScoreBoard);
     });
     rankPanel->setPosition(PanelSlides::kRankHidden);
     addChild(rankPanel, 1);

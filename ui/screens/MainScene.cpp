@@ -12,11 +12,11 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelBMFont.h"
 #include "game/SceneryNode.h"
-#include "ui/run/DialogParts.h"
 #include "ui/screens/GoldLayer.h"
 #include "ui/screens/MainLayer.h"
 #include "ui/screens/RoleSelectLayer.h"
 #include "ui/screens/UserInfoLayer.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/TextFit.h"
 #include "ui/widgets/ZoButton.h"
 
@@ -166,8 +166,9 @@ void MainScene::showUserInfoLayer() {
     showUserInfo([this] { return UserInfoLayer::nodeWithTheGame(this); });
 }
 
-void MainScene::showUserInfoLayer(int index) {
-    showUserInfo([this, index] { return UserInfoLayer::nodeWithTheGame(this, index); });
+void MainScene::showUserInfoLayer(int index, bool fortuneBoard) {
+    showUserInfo(
+        [this, index, fortuneBoard] { return UserInfoLayer::nodeWithTheGame(this, index, fortuneBoard); });
 }
 
 void MainScene::showUserInfo(const SubScreenFactory& make) {

@@ -46,7 +46,7 @@ public:
     void showRoleSelLayer();
     // The player's own information, or that of the player at a row of the list the hub shows.
     void showUserInfoLayer();
-    void showUserInfoLayer(int index);
+    void showUserInfoLayer(int index, bool fortuneBoard);
     void removeCurLayer();
     // What a sub-screen's back does: the hub layer shows again and the sub-screen goes.
     void closeCurLayer();

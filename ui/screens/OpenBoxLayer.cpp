@@ -18,7 +18,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelTTF.h"
-#include "ui/run/DialogParts.h"
+#include "ui/widgets/DialogParts.h"
 
 namespace {
 

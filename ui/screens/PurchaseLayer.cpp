@@ -14,8 +14,9 @@
 #include "engine/text/LabelTTF.h"
 #include "platform/InventoryService.h"
 #include "platform/StoreEventHandler.h"
-#include "ui/run/DialogParts.h"
 #include "ui/run/HudLayer.h"
+#include "ui/screens/RandomItemDraw.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -130,7 +131,8 @@ void PurchaseLayer::menuBuyCallback() {
 // closed here, and a refused revive is a declined one, so that the run still reaches its end.
 void PurchaseLayer::buyNow() {
     tern::RefPtr<PurchaseLayer> keep(this);
-    if (StoreEventHandler::buyItem(goodItemId, charge) || closed) return;
+    if (StoreEventHandler::buyItem(goodItemId, charge, RandomItemDraw::decidedBy(goodItemId)) || closed)
+        return;
     tern::log(tern::LogLevel::Warning, "purchase of %s refused; the dialog closes", goodItemId.c_str());
     if (goodItemId == kReviveGood) {
         if (HudLayer* hud = runningHud()) hud->menuOnReliveCancel();

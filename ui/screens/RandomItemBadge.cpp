@@ -6,7 +6,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/LabelTTF.h"
-#include "ui/run/DialogParts.h"
+#include "ui/widgets/DialogParts.h"
 
 bool RandomItemBadge::init() {
     setPosition(604, 25);

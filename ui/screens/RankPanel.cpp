@@ -12,10 +12,10 @@
 #include "engine/text/LabelTTF.h"
 #include "engine/widgets/TableView.h"
 #include "net/NetDataMgr.h"
-#include "ui/run/DialogParts.h"
 #include "ui/screens/HubList.h"
 #include "ui/screens/LoginCalendar.h"
 #include "ui/screens/RankTableDataSrc.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {

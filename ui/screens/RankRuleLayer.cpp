@@ -10,7 +10,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
-#include "ui/run/DialogParts.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/widgets/TableViewCell.h"
 #include "net/NetDataMgr.h"
 #include "ui/screens/MainLayer.h"
+#include "ui/widgets/TableRows.h"
 #include "ui/widgets/TextFit.h"
 
 namespace {
@@ -52,11 +53,8 @@ size_t RankTableDataSrc::numberOfCellsInTableView(tern::TableView*) {
 }
 
 tern::TableViewCell* RankTableDataSrc::tableCellAtIndex(tern::TableView* table, size_t idx) {
-    tern::TableViewCell* cell = table->dequeueCell();
-    if (!cell) {
-        cell = tern::TableViewCell::create();
-        buildRow(cell);
-    }
+    tern::TableViewCell* cell =
+        TableRows::reuseOrBuild(table, [](tern::TableViewCell* made) { buildRow(made); });
     // A board the server has not sent (nobody spent diamonds this week) shows empty rows, never the
     // rows the recycled cells held for the other board.
     const RankBoard* board = shownBoard();

@@ -13,12 +13,13 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
-#include "ui/run/DialogParts.h"
 #include "ui/screens/HeroPrices.h"
 #include "ui/screens/MainLayer.h"
 #include "ui/screens/MainScene.h"
 #include "ui/screens/PurchaseLayer.h"
 #include "ui/screens/UpgradeLayer.h"
+#include "ui/widgets/DialogParts.h"
+#include "ui/widgets/TableRows.h"
 #include "ui/widgets/TextFit.h"
 #include "ui/widgets/ZoButton.h"
 
@@ -107,8 +108,7 @@ bool RoleSelectLayer::initWithTheGame(MainScene* hub) {
 }
 
 tern::TableViewCell* RoleSelectLayer::tableCellAtIndex(tern::TableView* table, size_t idx) {
-    tern::TableViewCell* cell = table->dequeueCell();
-    if (!cell) cell = tern::TableViewCell::create();
+    tern::TableViewCell* cell = TableRows::reuseOrCreate(table);
     fillCard(cell, static_cast<int>(idx));
     return cell;
 }

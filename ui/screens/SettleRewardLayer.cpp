@@ -17,9 +17,10 @@
 #include "engine/widgets/TableView.h"
 #include "net/NetDataMgr.h"
 #include "platform/InventoryService.h"
-#include "ui/run/DialogParts.h"
 #include "ui/screens/MainScene.h"
 #include "ui/screens/RankTableDataSrc.h"
+#include "ui/widgets/DialogParts.h"
+#include "ui/widgets/TableRows.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -137,8 +138,7 @@ const RankBoard* SettleRewardLayer::shownBoard() const {
 }
 
 tern::TableViewCell* SettleRewardLayer::tableCellAtIndex(tern::TableView* table, size_t idx) {
-    tern::TableViewCell* cell = table->dequeueCell();
-    if (!cell) cell = tern::TableViewCell::create();
+    tern::TableViewCell* cell = TableRows::reuseOrCreate(table);
     // A board without a settled list shows empty places, never the other board's rows.
     const RankBoard* rows = shownBoard();
     static const _RankBaseData kEmpty;

@@ -10,8 +10,8 @@
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "platform/InventoryService.h"
-#include "ui/run/DialogParts.h"
 #include "ui/screens/PurchaseLayer.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/ZoButton.h"
 
 using tern::Color3B;

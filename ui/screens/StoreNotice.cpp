@@ -3,7 +3,7 @@
 #include "data/ResMgr.h"
 #include "engine/text/LabelTTF.h"
 #include "platform/InventoryService.h"
-#include "ui/run/DialogParts.h"
+#include "ui/widgets/DialogParts.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "engine/input/Menu.h"
 #include "engine/widgets/TableView.h"
-#include "ui/run/DialogParts.h"
 #include "ui/screens/HubList.h"
 #include "ui/screens/MainLayer.h"
 #include "ui/screens/StoreTableDataSrc.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/ZoButton.h"
 
 StorePanel::~StorePanel() {

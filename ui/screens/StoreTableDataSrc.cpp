@@ -9,8 +9,9 @@
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "platform/InventoryService.h"
-#include "ui/run/DialogParts.h"
 #include "ui/screens/PurchaseLayer.h"
+#include "ui/widgets/DialogParts.h"
+#include "ui/widgets/TableRows.h"
 #include "ui/widgets/TextFit.h"
 #include "ui/widgets/ZoButton.h"
 #include "ui/widgets/ZoLable.h"
@@ -107,12 +108,10 @@ void StoreTableDataSrc::tableCellTouched(tern::TableView*, tern::TableViewCell*)
 
 tern::TableViewCell* StoreTableDataSrc::tableCellAtIndex(tern::TableView* table, size_t idx) {
     if (idx >= static_cast<size_t>(kGoodCount)) return nullptr;
-    tern::TableViewCell* cell = table->dequeueCell();
-    if (!cell) {
-        cell = tern::TableViewCell::create();
-        buildCell(cell, static_cast<int>(idx));
-    }
-    fillCell(cell, static_cast<int>(idx));
+    const int row = static_cast<int>(idx);
+    tern::TableViewCell* cell =
+        TableRows::reuseOrBuild(table, [this, row](tern::TableViewCell* made) { buildCell(made, row); });
+    fillCell(cell, row);
     return cell;
 }
 

@@ -12,10 +12,9 @@
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "net/NetDataMgr.h"
-#include "ui/run/DialogParts.h"
 #include "ui/screens/EditNickLayer.h"
-#include "ui/screens/MainLayer.h"
 #include "ui/screens/MainScene.h"
+#include "ui/widgets/DialogParts.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -50,16 +49,17 @@ tern::LabelTTF* addText(tern::Node* parent, const std::string& text, float size,
 }  // namespace
 
 UserInfoLayer* UserInfoLayer::nodeWithTheGame(MainScene* scene) {
-    return tern::createObject<UserInfoLayer>(scene, false, 0);
+    return tern::createObject<UserInfoLayer>(scene, false, 0, false);
 }
 
-UserInfoLayer* UserInfoLayer::nodeWithTheGame(MainScene* scene, int index) {
-    return tern::createObject<UserInfoLayer>(scene, true, index);
+UserInfoLayer* UserInfoLayer::nodeWithTheGame(MainScene* scene, int index, bool fortuneBoard) {
+    return tern::createObject<UserInfoLayer>(scene, true, index, fortuneBoard);
 }
 
-bool UserInfoLayer::init(MainScene* scene, bool otherPlayer, int index) {
+bool UserInfoLayer::init(MainScene* scene, bool otherPlayer, int index, bool fortuneBoard) {
     if (!Layer::init()) return false;
     mainScene = scene;
+    onFortuneBoard = fortuneBoard;
     setIsOtherPlayer(otherPlayer);
     setOtherPlayerIdx(index);
     setTag(kTag);
@@ -83,15 +83,13 @@ bool UserInfoLayer::init(MainScene* scene, bool otherPlayer, int index) {
     return true;
 }
 
-// A listed player is looked up on the board the hub shows; a row the server left empty, or a list
-// not received, shows the empty record.
+// A listed player is looked up on the board the hub showed when the row was chosen; a row the server left
+// empty, or a list not received, shows the empty record.
 UserInfoLayer::Shown UserInfoLayer::shownPlayer() const {
     Shown shown;
     if (isOtherPlayer) {
         NetDataMgr* net = NetDataMgr::getInstance();
-        MainLayer* hub = MainLayer::getInstance();
-        const bool fortune = hub && hub->getRankType() != MainLayer::kScoreBoard;
-        const RankBoard* board = fortune ? net->getRealFortuneTop() : net->getRealScoreTop();
+        const RankBoard* board = onFortuneBoard ? net->getRealFortuneTop() : net->getRealScoreTop();
         if (board && otherPlayerIdx >= 0 && otherPlayerIdx < kRankTopCount) {
             const _RankBaseData& row = (*board)[static_cast<size_t>(otherPlayerIdx)];
             const int hero = ShownValue::hero(row.roleid);

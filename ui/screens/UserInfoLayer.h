@@ -22,10 +22,11 @@ public:
 
     // The player's own information.
     static UserInfoLayer* nodeWithTheGame(MainScene* scene);
-    // The player at row `index` (0 to 29) of the list the hub shows.
-    static UserInfoLayer* nodeWithTheGame(MainScene* scene, int index);
+    // The player at row `index` (0 to 29) of the list the hub shows: the fortune board's or the score
+    // board's.
+    static UserInfoLayer* nodeWithTheGame(MainScene* scene, int index, bool fortuneBoard);
     using tern::Layer::init;
-    bool init(MainScene* scene, bool otherPlayer, int index);
+    bool init(MainScene* scene, bool otherPlayer, int index, bool fortuneBoard);
 
     void menuBackCallback();
     void menuEditCallback();
@@ -63,6 +64,7 @@ private:
     MainScene* mainScene = nullptr;
     bool isOtherPlayer = false;
     int otherPlayerIdx = 0;
+    bool onFortuneBoard = false;
     tern::LabelTTF* nickLabel = nullptr;
     ZoButton* backButton = nullptr;
     ZoButton* editButton = nullptr;

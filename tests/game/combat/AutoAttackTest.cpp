@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         CombatTestEnv::SetUp();
         startStill(false, kHeroX);
-        hud_ = scene_->getHudLayer();
+        hud_ = HudLayer::of(scene_);
         ASSERT_NE(hud_, nullptr);
     }
 

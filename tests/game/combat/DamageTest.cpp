@@ -215,7 +215,7 @@ TEST_F(Damage, TheShieldHeroSprintsWhenItsShieldBreaks) {
         SCOPED_TRACE(c.what);
         startStill();
         hero_->setRoleId(1);
-        HudLayer* hud = game_->getHudLayer();
+        HudLayer* hud = HudLayer::of(game_->getGameScene());
         if (c.stateBefore == HudLayer::kSkillCooling) hud->showRoleSkillCD(30);
         if (c.stateBefore == HudLayer::kSkillSpent) hud->showRoleSkillCD(-1);
         if (c.stateBefore == HudLayer::kSkillReady) hud->resetRoleSkill();
@@ -235,7 +235,7 @@ TEST_F(Damage, TheShieldHeroSprintsWhenItsShieldBreaks) {
 TEST_F(Damage, TheReviveHeroComesBackByItselfOnceItsSkillIsReady) {
     startStill();
     hero_->setRoleId(2);
-    HudLayer* hud = game_->getHudLayer();
+    HudLayer* hud = HudLayer::of(game_->getGameScene());
     ASSERT_EQ(hud->getRoleSkillState(), HudLayer::kSkillReady);
     hero_->setRoleHP(1);
     hero_->doHurt(HeroDamage::kBullet);

@@ -34,7 +34,7 @@ class HeroAttackTest : public CombatTestEnv {
 protected:
     // The flash of a perfect hit plays over the whole screen, in the effects layer.
     bool screenFlashed() const {
-        for (tern::Node* child : game_->getEffectLayer()->getChildren()) {
+        for (tern::Node* child : game_->getGameScene()->getEffectNode()->getChildren()) {
             auto* armature = dynamic_cast<tern::Armature*>(child);
             if (armature && movementOf(armature) == "crit-light") return true;
         }
@@ -95,7 +95,7 @@ protected:
         return m == "attack-1" || m == "attack-2" || m == "attack-3";
     }
     int killsBy(KillMeans means) const { return hero_->getAttackTally().killsBy(means); }
-    HudLayer* hud() const { return scene_->getHudLayer(); }
+    HudLayer* hud() const { return HudLayer::of(scene_); }
 };
 
 struct ReachCase {

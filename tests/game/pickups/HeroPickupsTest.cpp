@@ -244,14 +244,14 @@ TEST_F(HeroPickups, HealthStaysWithinItsBoundsAndTheHudShowsIt) {
         hero_->setRoleHP(c.from);
         hero_->changeRoleHP(c.delta);
         EXPECT_EQ(hero_->getRoleHP(), c.to) << c.from << " by " << c.delta;
-        EXPECT_EQ(hero_->getHudLayer()->getShownHP(), c.to) << c.from << " by " << c.delta;
+        EXPECT_EQ(HudLayer::of(scene_)->getShownHP(), c.to) << c.from << " by " << c.delta;
     }
 }
 
 TEST_F(HeroPickups, TheShieldHeroStartsShieldedAndItsSkillReturnsAfterTheCooldown) {
     UserDataManager::sharedUserDataManager()->setRoleId(1);
     startPickups();
-    HudLayer* hud = hero_->getHudLayer();
+    HudLayer* hud = HudLayer::of(scene_);
     ASSERT_EQ(hero_->getRoleId(), 1);
     EXPECT_TRUE(hero_->getIsProtect());
     EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillSpent);
@@ -276,7 +276,7 @@ TEST_F(HeroPickups, TheShieldHeroStartsShieldedAndItsSkillReturnsAfterTheCooldow
 TEST_F(HeroPickups, TheReviveHerosSkillIsReadyAgainAfterAReset) {
     UserDataManager::sharedUserDataManager()->setRoleId(2);
     startPickups();
-    HudLayer* hud = hero_->getHudLayer();
+    HudLayer* hud = HudLayer::of(scene_);
     ASSERT_EQ(hero_->getRoleId(), 2);
     EXPECT_FALSE(hero_->getIsProtect());
     EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillReady);

@@ -103,9 +103,9 @@ TEST_F(FarRun, ADistantHeroShowsItsDistanceAndRunsAtTheTopSpeed) {
     game->placeHeroAt(20000000);
     EXPECT_EQ(game->getHeroAbsoluteX(), 20000000);
     tern::testing::runFrames(1);
-    EXPECT_EQ(game->getHudLayer()->getDistLabel()->getString(),
+    EXPECT_EQ(HudLayer::of(game->getGameScene())->getDistLabel()->getString(),
               std::to_string(static_cast<int>(game->getHeroAbsoluteX() / 60)));
-    EXPECT_EQ(game->getHudLayer()->getDistLabel()->getString().substr(0, 6), "333333");
+    EXPECT_EQ(HudLayer::of(game->getGameScene())->getDistLabel()->getString().substr(0, 6), "333333");
     EXPECT_FLOAT_EQ(game->getHero()->getXSpeed(), 2 * heromodel::Tuning().runStep);
 }
 

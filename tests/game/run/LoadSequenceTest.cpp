@@ -46,9 +46,10 @@ TEST_F(LoadSequence, RunLayersAreStackedHudOverEffectsOverController) {
     ASSERT_EQ(loadLayerOf(scene), nullptr);
     EXPECT_EQ(scene->getTag(), GameScene::kRunSceneTag);
     EXPECT_EQ(scene->getGameLayer()->getZOrder(), 1);
-    EXPECT_EQ(scene->getEffectLayer()->getZOrder(), 2);
-    EXPECT_EQ(scene->getHudLayer()->getZOrder(), 3);
-    EXPECT_EQ(scene->getChildByTag(HudLayer::kHudTag), scene->getHudLayer());
+    EXPECT_EQ(scene->getEffectNode()->getZOrder(), 2);
+    EXPECT_EQ(scene->getHudNode()->getZOrder(), 3);
+    EXPECT_EQ(scene->getChildByTag(HudLayer::kHudTag), scene->getHudNode());
+    EXPECT_EQ(HudLayer::of(scene), scene->getHudLayer()) << "the world speaks to the HUD it shows";
     EXPECT_EQ(scene->getGameLayer()->getHudLayer(), scene->getHudLayer());
     EXPECT_EQ(scene->getGameLayer()->getEffectLayer(), scene->getEffectLayer());
 }
@@ -118,7 +119,7 @@ TEST_F(LoadSequence, SceneDestructionUnloadsTheHeroSounds) {
 TEST_F(LoadSequence, SceneLeftBeforeTheRunStartsFreesItsRunLayers) {
     GameScene* scene = startRun(false, 205);
     ASSERT_NE(scene->getGameLayer(), nullptr);
-    tern::RefPtr<HudLayer> hud(scene->getHudLayer());
+    tern::RefPtr<HudLayer> hud(HudLayer::of(scene));
     tern::RefPtr<GameLayer> game(scene->getGameLayer());
     tern::Director::destroyInstance();
     EXPECT_EQ(hud->retainCount(), 1u) << "only this test holds the HUD";

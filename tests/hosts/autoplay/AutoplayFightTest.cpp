@@ -84,10 +84,10 @@ TEST_F(AutoplayFight, TouchesTheSkillButtonWhenTheManaIsFull) {
     play(30);
     ASSERT_EQ(hero->getAutoAttTime(), 0);
     hero->changeRoleMP(hero->getMaxMP());
-    ASSERT_TRUE(game->getHudLayer()->getBtnSkill()->isEnabled());
+    ASSERT_TRUE(HudLayer::of(game->getGameScene())->getBtnSkill()->isEnabled());
     play(1);
     EXPECT_GT(hero->getAutoAttTime(), 0) << "the automatic attack runs";
-    EXPECT_FALSE(game->getHudLayer()->getBtnSkill()->isEnabled());
+    EXPECT_FALSE(HudLayer::of(game->getGameScene())->getBtnSkill()->isEnabled());
     play(30);
     nlohmann::json line;
     autoplay_.report(line);

@@ -13,19 +13,21 @@ namespace {
 
 const char* const kRevive = "itemid_good_revive_1";
 
-// Records which screen hooks the handler reached.
-class HookRecorder : public StoreEventHandler {
-public:
+// Hooks that record which screens the handler reached.
+struct HookRecorder {
     std::vector<std::string> calls;
 
-protected:
-    void confirmRevive(tern::Node* hud) override {
-        calls.push_back("revive on tag " + std::to_string(hud->getTag()));
+    StoreEventHandler::ScreenHooks hooks() {
+        StoreEventHandler::ScreenHooks h;
+        h.confirmRevive = [this](tern::Node* hud) {
+            calls.push_back("revive on tag " + std::to_string(hud->getTag()));
+        };
+        h.notifyHubItemPurchased = [this](tern::Scene*, const std::string& itemId) {
+            calls.push_back("hub " + itemId);
+        };
+        h.closePurchaseDialog = [this] { calls.push_back("close dialog"); };
+        return h;
     }
-    void notifyHubItemPurchased(tern::Scene*, const std::string& itemId) override {
-        calls.push_back("hub " + itemId);
-    }
-    void closePurchaseDialog() override { calls.push_back("close dialog"); }
 };
 
 class StoreEventHandlerTest : public InventoryTest {
@@ -49,7 +51,8 @@ protected:
     }
     int weeklyConsume() { return UserDataManager::sharedUserDataManager()->getWeeklyConsume(); }
 
-    HookRecorder handler_;
+    HookRecorder recorder_;
+    StoreEventHandler handler_{recorder_.hooks()};
 };
 
 TEST_F(StoreEventHandlerTest, OnlyDiamondsSpentCountTowardsTheWeek) {
@@ -80,30 +83,46 @@ TEST_F(StoreEventHandlerTest, ReviveBoughtDuringARunIsConfirmedToTheHud) {
         SCOPED_TRACE("scene tag " + std::to_string(c.sceneTag) + (c.withHud ? " with HUD" : " without HUD"));
         tern::Director::destroyInstance();
         runScene(c.sceneTag, c.withHud);
-        handler_.calls.clear();
+        recorder_.calls.clear();
         inventory()->giveItem(kRevive, 1);
         inventory()->giveItem("itemid_good_sprint", 1);
-        const bool confirmed = !handler_.calls.empty() && handler_.calls[0] == "revive on tag 2";
+        const bool confirmed = !recorder_.calls.empty() && recorder_.calls[0] == "revive on tag 2";
         EXPECT_EQ(confirmed, c.confirmed);
-        EXPECT_EQ(handler_.calls.size(), c.confirmed ? 1u : 0u) << "only the revive good confirms";
+        EXPECT_EQ(recorder_.calls.size(), c.confirmed ? 1u : 0u) << "only the revive good confirms";
     }
 }
 
 TEST_F(StoreEventHandlerTest, CompletedPurchaseReachesTheHubAndClosesTheDialog) {
     inventory()->giveItem(kItemIdGold, 1000);
     runScene(StoreEventHandler::kHubSceneTag, false);
-    handler_.calls.clear();
+    recorder_.calls.clear();
     StoreEventHandler::buyItem("itemid_good_sprint");
-    EXPECT_EQ(handler_.calls, (std::vector<std::string>{"hub itemid_good_sprint", "close dialog"}));
+    EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"hub itemid_good_sprint", "close dialog"}));
     EXPECT_EQ(inventory()->getItemBalance("itemid_good_sprint"), 1);
 }
 
 TEST_F(StoreEventHandlerTest, BuyItemSwallowsFailedPurchases) {
-    handler_.calls.clear();
+    recorder_.calls.clear();
     EXPECT_NO_THROW(StoreEventHandler::buyItem(kRevive));  // no diamonds
     EXPECT_NO_THROW(StoreEventHandler::buyItem("itemid_good_none"));
-    EXPECT_TRUE(handler_.calls.empty());
+    EXPECT_TRUE(recorder_.calls.empty());
     EXPECT_EQ(inventory()->getItemBalance(kRevive), 0);
+}
+
+TEST_F(StoreEventHandlerTest, AHandlerWithoutHooksStillCountsAndConfirms) {
+    StoreEventHandler bare;
+    inventory()->getEventDispatcher().removeEventHandler(&handler_);
+    inventory()->getEventDispatcher().addEventHandler(&bare);
+    runScene(StoreEventHandler::kRunSceneTag, true);
+    const int before = weeklyConsume();
+    inventory()->giveItem(kItemIdDiamond, 100);
+    inventory()->giveItem(kItemIdGold, 1000);
+    EXPECT_NO_THROW(inventory()->buy(kRevive));
+    EXPECT_NO_THROW(StoreEventHandler::buyItem("itemid_good_sprint"));
+    inventory()->getEventDispatcher().removeEventHandler(&bare);
+    inventory()->getEventDispatcher().addEventHandler(&handler_);
+    EXPECT_EQ(weeklyConsume(), before + 20) << "the week's count needs no screen";
+    EXPECT_EQ(inventory()->getItemBalance("itemid_good_sprint"), 1);
 }
 
 }  // namespace

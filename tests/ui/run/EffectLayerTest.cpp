@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         CombatTestEnv::SetUp();
         startStill();
-        effects_ = scene_->getEffectLayer();
+        effects_ = EffectLayer::of(scene_);
         ASSERT_NE(effects_, nullptr);
     }
 

@@ -21,7 +21,7 @@ class HudOperations : public CombatTestEnv {
 protected:
     void start(bool guide) {
         startStill(guide);
-        hud_ = scene_->getHudLayer();
+        hud_ = HudLayer::of(scene_);
         ASSERT_NE(hud_, nullptr);
     }
 

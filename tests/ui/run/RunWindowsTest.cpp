@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "app/StoreScreenHooks.h"
 #include "data/GameConfig.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/KeyDispatcher.h"
@@ -63,7 +64,7 @@ protected:
         tern::testing::runFrames(LoadLayer::kStepCount + 1);
         game_ = scene_->getGameLayer();
         hero_ = game_->getHero();
-        hud_ = scene_->getHudLayer();
+        hud_ = HudLayer::of(scene_);
         ASSERT_NE(hud_, nullptr);
         hero_->pauseSchedulerAndActions();
         game_->pauseSchedulerAndActions();
@@ -91,7 +92,7 @@ protected:
 
     tern::Scene* base_ = nullptr;
     HudLayer* hud_ = nullptr;
-    StoreEventHandler store_;
+    StoreEventHandler store_{storeScreenHooks()};
 };
 
 TEST(SprintOfferRules, OfferedOnlyWithASprintGoodAndNoStartSprint) {

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/StoreScreenHooks.h"
 #include "data/GameConfig.h"
 #include "data/ResMgr.h"
 #include "data/ToolsUtil.h"
@@ -183,5 +184,5 @@ private:
 
     std::string install_;
     int installs_ = 0;
-    StoreEventHandler events_;
+    StoreEventHandler events_{storeScreenHooks()};
 };

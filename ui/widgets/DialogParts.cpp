@@ -1,4 +1,4 @@
-#include "ui/run/DialogParts.h"
+#include "ui/widgets/DialogParts.h"
 
 #include "engine/scene/Layer.h"
 #include "engine/sprites/Scale9Sprite.h"
