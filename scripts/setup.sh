@@ -3,7 +3,8 @@
 # starts from a fresh machine with only what this installs, and installs without recommended packages,
 # so every tool is named here: clang and its runtime for the fuzz targets and the sanitizers, clang-tidy
 # and clang-format for the checks, xmllint and Tiled's command-line tools for the map checks, xdotool
-# ImageMagick and libX11 (the plan player reads screen pixels through it) for the desktop tests.
+# ImageMagick and libX11 (the plan player reads screen pixels through it) for the desktop tests, ccache
+# for CI's compiles and iproute2 for the loopback of CI's own network namespace.
 # Only packages that are missing are installed; nothing happens when all are present.
 set -eu
 
@@ -16,7 +17,8 @@ sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue
 xvfb xauth libx11-6 python3
 libcpp-httplib-dev libhiredis-dev redis-server wrk
 clang libclang-rt-14-dev clang-tidy clang-format
-libxml2-utils tiled xdotool imagemagick"
+libxml2-utils tiled xdotool imagemagick
+ccache iproute2"
 
 missing=""
 for p in $PACKAGES; do

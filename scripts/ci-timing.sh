@@ -1,0 +1,62 @@
+#!/bin/sh
+# Measures CI as the submitting machine runs it: clones the repository's HEAD (or REV) into a clean
+# folder, runs its .ci/run there on the given cores (two by default), and prints each step's time, the
+# whole run's and the load average around it. Meant to run in the background while other work goes
+# on: everything it prints also goes to the log.
+#
+#   scripts/ci-timing.sh [--cold] [--cores LIST] [--cache DIR] [--log FILE] [REV]
+#
+#   --cold         start from empty caches (the compiler's and clang-tidy's); without it, the caches
+#                  left in DIR by earlier runs are used (a warm run)
+#   --cores LIST   taskset's CPU list (default 0,1: a machine of two cores)
+#   --cache DIR    where the run keeps its caches (default ~/.cache/runner-ci): DIR/ccache, DIR/tidy
+#   --log FILE     the whole run's output (default: ci-timing-<time>.log in the temporary folder's parent)
+# Exit status: .ci/run's.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+cold=false
+cores=0,1
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/runner-ci
+log=""
+rev=HEAD
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --cold) cold=true ;;
+        --cores) cores=$2; shift ;;
+        --cache) cache=$2; shift ;;
+        --log) log=$2; shift ;;
+        -*) sed -n '8,15p' "$0" >&2; exit 2 ;;
+        *) rev=$1 ;;
+    esac
+    shift
+done
+command -v taskset >/dev/null || { echo "ci-timing: taskset is missing (util-linux)" >&2; exit 2; }
+
+clone=$(mktemp -d "${TMPDIR:-/tmp}/ci-timing.XXXXXX")
+trap 'rm -rf "$clone"' EXIT
+[ -n "$log" ] || log="$(dirname "$clone")/ci-timing-$(date -u +%Y%m%dT%H%M%S).log"
+commit=$(git -C "$here" rev-parse --verify "$rev^{commit}")
+git clone --quiet --no-local --no-checkout "$here" "$clone/repo"
+git -C "$clone/repo" checkout --quiet --detach "$commit"
+
+if $cold; then rm -rf "$cache"; fi
+mkdir -p "$cache/ccache" "$cache/tidy"
+
+say() { echo "ci-timing: $*" | tee -a "$log"; }
+: >"$log"
+say "commit $(git -C "$here" log -1 --format='%h %s' "$commit")"
+say "cores $cores ($(taskset -c "$cores" nproc) for the run), $($cold && echo cold: empty caches || echo warm: caches) in $cache"
+say "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+started=$(date +%s)
+status=0
+# Nothing of the calling shell's build settings reaches the run: it configures itself as CI does.
+env -u CMAKE_ARGS -u JOBS -u MAKEFLAGS -u BUILD -u BUILD_SAN -u BUILD_FUZZ \
+    CCACHE_DIR="$cache/ccache" TIDY_CACHE="$cache/tidy" \
+    taskset -c "$cores" sh "$clone/repo/.ci/run" >>"$log" 2>&1 || status=$?
+total=$(($(date +%s) - started))
+say "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "ci-timing: steps and stages (seconds; the steps of a stage ran side by side):" | tee -a "$log"
+grep -E '^ci: ([a-z_]+ (ok|FAILED)|stage) ' "$log" | sed 's/^ci: /    /' >"$clone/steps" || true
+tee -a "$log" <"$clone/steps"
+say "whole run: $total s ($((total / 60)) min $((total % 60)) s), exit $status; log $log"
+exit "$status"
