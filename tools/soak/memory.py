@@ -19,16 +19,13 @@ import sys
 import tempfile
 import time
 
+from runner_options import NO_RANKING_SERVER
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
-# The runs' uploads go to a loopback port where nothing listens, unless the caller names a server: the
-# asset pack's address is the players' ranking server.
-NO_RANKING_SERVER = ["--ranking-url", "http://127.0.0.1:9"]
-
-
 def command(args, frames, data_dir):
-    ranking = [] if "--ranking-url" in args.runner_args else NO_RANKING_SERVER
+    ranking = [] if "--ranking-url" in args.runner_args else NO_RANKING_SERVER  # unless the caller names one
     return [args.runner, "--headless", "--autoplay", "--frames", str(frames), "--seed", str(args.seed),
             "--profile-set", "isFirst=false", "--data-dir", data_dir] + ranking + args.runner_args
 
