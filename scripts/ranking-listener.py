@@ -3,7 +3,7 @@
 assets-src/config/game.cfg) and fails when anything reaches it: no test, script or check may talk to
 that server, which is the players' own. Every connection is counted, with the first line it sent.
 
-    scripts/ranking-listener.py COMMAND [ARG...]
+    scripts/ranking-listener.py [--config GAME_CFG] COMMAND [ARG...]
 
 Exit status: the command's, or 1 when a connection arrived, or 2 when the address is taken (another
 program listens there, so nothing could be counted)."""
@@ -18,13 +18,13 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONFIG = os.path.join(ROOT, "assets-src", "config", "game.cfg")
 
 
-def ranking_address():
-    with open(CONFIG) as f:
+def ranking_address(config):
+    with open(config) as f:
         for line in f:
             match = re.match(r"\s*ranking_server_url\s*=\s*http://([^:/\s]+)(?::(\d+))?", line)
             if match:
                 return match.group(1), int(match.group(2) or 80)
-    raise SystemExit(f"ranking-listener: no ranking_server_url in {CONFIG}")
+    raise SystemExit(f"ranking-listener: no ranking_server_url in {config}")
 
 
 def listen(address):
@@ -57,16 +57,20 @@ def count(server, arrivals):
 
 
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    config = CONFIG
+    if args[:1] == ["--config"] and len(args) >= 2:
+        config, args = args[1], args[2:]
+    if not args:
         raise SystemExit(__doc__)
-    host, port = ranking_address()
+    host, port = ranking_address(config)
     server = listen((host, port))
     arrivals = []
     watcher = threading.Thread(target=count, args=(server, arrivals), daemon=True)
     watcher.start()
-    print(f"ranking-listener: counting what reaches http://{host}:{port} while {' '.join(sys.argv[1:])} runs",
+    print(f"ranking-listener: counting what reaches http://{host}:{port} while {' '.join(args)} runs",
           flush=True)
-    status = subprocess.call(sys.argv[1:])
+    status = subprocess.call(args)
     server.shutdown(socket.SHUT_RDWR)
     server.close()
     watcher.join(timeout=5)
