@@ -5,9 +5,10 @@
 #   scripts/check-tidy.sh [BUILD_DIR]     (default: build; configured first when it has no
 #                                          compile_commands.json)
 # clang-tidy's output for a file is kept in a cache outside the clone (TIDY_CACHE, default
-# ~/.cache/runner-tidy), keyed by the file's whole preprocessed text (so every header it includes),
-# its compile flags, clang-tidy's version and the .clang-tidy files, with the clone's own path taken
-# out: a clean clone reuses it, and a file is checked again as soon as anything it reads changes.
+# ~/.cache/runner-tidy), keyed by the file's whole preprocessed text with its comments (so every
+# header it includes, and every NOLINT), its compile flags, clang-tidy's version and the .clang-tidy
+# files, with the clone's own path taken out: a clean clone reuses it, and a file is checked again as
+# soon as anything it reads changes.
 # TIDY_CACHE=off checks every file.
 set -eu
 cd "$(dirname "$0")/.."
@@ -51,7 +52,8 @@ def key(entry):
             skip = True
         elif not arg.startswith("-o"):
             flags.append(arg)
-    run = subprocess.run(flags + ["-E", "-o", "-"], cwd=entry["directory"], capture_output=True)
+    # -C keeps the comments: a NOLINT is one.
+    run = subprocess.run(flags + ["-E", "-C", "-o", "-"], cwd=entry["directory"], capture_output=True)
     if run.returncode != 0:
         return None
     digest = common.copy()
