@@ -1,8 +1,9 @@
 #!/bin/sh
 # Measures CI as the submitting machine runs it: clones the repository's HEAD (or REV) into a clean
 # folder, runs its .ci/run there on the given cores (two by default), and prints each step's time, the
-# whole run's and the load average around it. Meant to run in the background while other work goes
-# on: everything it prints also goes to the log.
+# whole run's and the load average around it. Every stage runs even after a step fails
+# (CI_KEEP_GOING=1), so that each step has its time; the exit status still says the run failed. Meant
+# to run in the background while other work goes on: everything it prints also goes to the log.
 #
 #   scripts/ci-timing.sh [--cold] [--cores LIST] [--cache DIR] [--log FILE] [REV]
 #
@@ -25,7 +26,7 @@ while [ $# -gt 0 ]; do
         --cores) cores=$2; shift ;;
         --cache) cache=$2; shift ;;
         --log) log=$2; shift ;;
-        -*) sed -n '8,15p' "$0" >&2; exit 2 ;;
+        -*) sed -n '/^#   scripts\/ci-timing.sh/,/^# Exit status/p' "$0" >&2; exit 2 ;;
         *) rev=$1 ;;
     esac
     shift
@@ -51,7 +52,7 @@ started=$(date +%s)
 status=0
 # Nothing of the calling shell's build settings reaches the run: it configures itself as CI does.
 env -u CMAKE_ARGS -u JOBS -u MAKEFLAGS -u BUILD -u BUILD_SAN -u BUILD_FUZZ \
-    CCACHE_DIR="$cache/ccache" TIDY_CACHE="$cache/tidy" \
+    CCACHE_DIR="$cache/ccache" TIDY_CACHE="$cache/tidy" CI_KEEP_GOING=1 \
     taskset -c "$cores" sh "$clone/repo/.ci/run" >>"$log" 2>&1 || status=$?
 total=$(($(date +%s) - started))
 say "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
