@@ -55,6 +55,14 @@ env -u CMAKE_ARGS -u JOBS -u MAKEFLAGS -u BUILD -u BUILD_SAN -u BUILD_FUZZ \
     CCACHE_DIR="$cache/ccache" TIDY_CACHE="$cache/tidy" CI_KEEP_GOING=1 \
     taskset -c "$cores" sh "$clone/repo/.ci/run" >>"$log" 2>&1 || status=$?
 total=$(($(date +%s) - started))
+# A failed run keeps what CI kept for it (each step's log, the inputs a fuzz target failed on) beside
+# the log, since the clone goes.
+if [ "$status" -ne 0 ]; then
+    mkdir -p "$log.kept"
+    cp -r "$clone/repo/build-ci-logs" "$log.kept/" 2>/dev/null || true
+    cp -r "$clone/repo/build-fuzz/fuzz-artifacts" "$log.kept/" 2>/dev/null || true
+    say "kept the step logs and fuzz artifacts in $log.kept"
+fi
 say "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "ci-timing: steps and stages (seconds; the steps of a stage ran side by side):" | tee -a "$log"
 grep -E '^ci: ([a-z_]+ (ok|FAILED)|stage) ' "$log" | sed 's/^ci: /    /' >"$clone/steps" || true
