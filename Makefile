@@ -16,10 +16,15 @@ setup:
 configure: setup
 	@cmake -S . -B $(BUILD) $(CMAKE_ARGS) >/dev/null
 
+# Everything: the game, the tools, the tests and the benchmarks.
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the game needs to start: the runner, the ranking server and the asset pack with its chunks.
+RUN_TARGETS = runner ranking-server assets maps
+
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	./$(BUILD)/hosts/runner $(ARGS)
 
 test: build

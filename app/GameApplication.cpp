@@ -18,6 +18,7 @@ constexpr double kFrameInterval = 1.0 / 60.0;
 constexpr float kDesignWidth = 800;
 constexpr float kDesignHeight = 480;
 const char* const kFirstHeroItem = "itemid_good_role_0";
+const char* const kFirstHeroLedger = "ledger_first_hero";
 
 GameApplication::SceneFactory& firstSceneOverride() {
     static GameApplication::SceneFactory factory;
@@ -73,10 +74,20 @@ void GameApplication::configureDirector() {
                                                       tern::ResolutionPolicy::ExactFit);
 }
 
-// Hero 0 is owned from the start; the persistent first-run flag makes this happen once per installation.
+// Hero 0 is owned from the start. The inventory's own ledger makes the grant once per installation, so a
+// damaged settings file or two first launches at once never give a second level; an installation from
+// before the ledger (first-run flag already cleared, or hero 0 already held) counts as granted.
+// The flag is cleared only once the inventory has the grant, so an unusable inventory tries again at the
+// next launch.
 void GameApplication::grantFirstHero() {
     if (!GameConfig::isFirstRun()) return;
-    InventoryService::getInstance()->giveItem(kFirstHeroItem, 1);
+    InventoryService* inventory = InventoryService::getInstance();
+    if (inventory->getItemBalance(kFirstHeroItem) == 0) {
+        OnceChange grant;
+        grant.guard = kFirstHeroLedger;
+        grant.amounts.push_back({kFirstHeroItem, 1});
+        if (inventory->applyOnce(grant) == InventoryService::Once::Failed) return;
+    }
     GameConfig::clearFirstRun();
 }
 

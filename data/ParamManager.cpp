@@ -1,50 +1,16 @@
 #include "data/ParamManager.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "data/ResMgr.h"
 #include "engine/base/Log.h"
+#include "game/model/EnemyModel.h"
 #include "game/model/SupplyModel.h"
-
-using tern::Rect;
-
-// g_EnemyInfo is defined with the enemy rules (game/model/EnemyModel.cpp).
-
-const _RandomItem g_randomItemInfo[kRandomItemCount] = {
-    {0, 1, 14, 400, "random_desc_0", "random_1.png"}, {1, 3, 5, 200, "random_desc_1", "random_11.png"},
-    {2, 3, 0, 300, "random_desc_2", "random_12.png"}, {3, 3, 0, 400, "random_desc_3", "random_13.png"},
-    {4, 5, 13, 500, "random_desc_4", "random_8.png"}, {5, 6, 14, 2, "random_desc_5", "random_7.png"},
-    {6, 7, 13, 3, "random_desc_6", "random_10.png"},  {7, 4, 14, 5, "random_desc_7", "random_7.png"},
-    {8, 8, 12, 30, "random_desc_8", "random_9.png"},  {9, 2, 12, 30, "random_desc_9", "random_6.png"},
-};
-
-// Rows 3-11 carry the ids 1-9 in their id field; they are looked up as 103-111 all the same.
-const _RandomItem g_randomSeniorItemInfo[kRandomSeniorItemCount] = {
-    {100, 1, 12, 800, "random_s_desc_0", "random_2.png"},
-    {101, 1, 10, 1000, "random_s_desc_1", "random_3.png"},
-    {102, 1, 6, 1500, "random_s_desc_2", "random_4.png"},
-    {1, 3, 8, 0, "random_s_desc_3", "random_11.png"},
-    {2, 3, 8, 0, "random_s_desc_4", "random_12.png"},
-    {3, 3, 8, 0, "random_s_desc_5", "random_13.png"},
-    {4, 5, 8, 50, "random_s_desc_6", "random_8.png"},
-    {5, 6, 8, 3, "random_s_desc_7", "random_7.png"},
-    {6, 7, 8, 50, "random_s_desc_8", "random_10.png"},
-    {7, 4, 8, 50, "random_s_desc_9", "random_7.png"},
-    {8, 8, 8, 0, "random_s_desc_10", "random_9.png"},
-    {9, 2, 8, 3, "random_s_desc_11", "random_5.png"},
-};
-
-const _RoleInfo g_roleInfo[kRoleCount] = {
-    {0, 60, -1, "tq"},
-    {1, 100, 0, "kelvora"},
-    {2, 100, 1, "suvelin"},
-};
 
 namespace {
 
 const _RoleInfo* roleRow(int role) {
-    if (role >= 0 && role < kRoleCount) return &g_roleInfo[role];
+    if (const _RoleInfo* row = paramtables::roleRow(role)) return row;
     tern::log(tern::LogLevel::Warning, "ParamManager: no hero %d", role);
     return nullptr;
 }
@@ -63,16 +29,13 @@ ParamManager* ParamManager::getInstance() {
 }
 
 const _EnemyParam* ParamManager::getEnemyBase(int row) {
-    if (row >= 0 && row < kEnemyCount) return &g_EnemyInfo[row];
+    if (const _EnemyParam* found = enemymodel::row(row)) return found;
     tern::log(tern::LogLevel::Warning, "ParamManager: no enemy row %d", row);
     return nullptr;
 }
 
 const _RandomItem* ParamManager::getRandomItemInfo(int id) {
-    if (id >= 0 && id < kRandomItemCount) return &g_randomItemInfo[id];
-    int senior = id - kRandomSeniorFirstId;
-    if (senior >= 0 && senior < kRandomSeniorItemCount) return &g_randomSeniorItemInfo[senior];
-    return nullptr;
+    return paramtables::randomItem(id);
 }
 
 int ParamManager::getRoleMaxLv(int role) {
@@ -99,7 +62,7 @@ std::string ParamManager::getRoleSkillDesc(int role) {
 }
 
 int ParamManager::getRoleHP(int, int lv) {
-    return lv / 30 + 2;
+    return paramtables::roleHP(lv);
 }
 
 int ParamManager::getRoleFight(int, int lv) {
@@ -107,74 +70,59 @@ int ParamManager::getRoleFight(int, int lv) {
 }
 
 float ParamManager::getRoleMagnetTime(int, int lv) {
-    if (lv <= 22) return static_cast<float>(5.0 + 0.5 * ((lv + 3) / 5));
-    if (lv <= 47) return static_cast<float>(7.5 + 0.1 * ((lv - 22) / 5));
-    return static_cast<float>(8.0 + 0.05 * ((lv - 47) / 5));
+    return paramtables::roleMagnetTime(lv);
 }
 
 float ParamManager::getRoleIvbTime(int, int lv) {
-    if (lv <= 24) return static_cast<float>(5.0 + 0.5 * ((lv + 1) / 5));
-    if (lv <= 49) return static_cast<float>(7.5 + 0.1 * ((lv - 24) / 5));
-    return static_cast<float>(8.0 + 0.05 * ((lv - 49) / 5));
+    return paramtables::roleIvbTime(lv);
 }
 
 float ParamManager::getRoleSpintTime(int, int lv) {
-    if (lv <= 25) return static_cast<float>(1.0 + 0.2 * (lv / 5));
-    if (lv <= 50) return static_cast<float>(2.0 + 0.1 * ((lv - 25) / 5));
-    return static_cast<float>(2.5 + 0.05 * ((lv - 49) / 5));
+    return paramtables::roleSprintTime(lv);
 }
 
 float ParamManager::getRoleFlyItemProb(int lv) {
-    if (lv <= 23) return 50.0f + 5.0f * static_cast<float>((lv + 2) / 5);
-    if (lv <= 48) return 75.0f + static_cast<float>((lv - 23) / 5);
-    return 80.0f + 0.5f * static_cast<float>((lv - 48) / 5);
+    return paramtables::roleFlyItemProb(lv);
 }
 
 int ParamManager::getRoleGoldAdd(int, int lv) {
-    return lv <= 25 ? lv - 1 : 24 + (lv - 24) / 2;
+    return paramtables::roleGoldAdd(lv);
 }
 
 int ParamManager::getRoleScoreAdd(int, int lv) {
-    return lv <= 25 ? lv - 1 : 24 + (lv - 25) / 2;
+    return paramtables::roleScoreAdd(lv);
 }
 
 float ParamManager::getRoleSkillTime(int role, int lv) {
-    if (role == 1) return static_cast<float>(0.3 + 0.1 * ((lv + 1) / 3));
-    if (role == 2) return static_cast<float>(10.0 + 0.1 * (lv - 1));
-    return 0.0f;
+    return paramtables::roleSkillTime(role, lv);
 }
 
 float ParamManager::getRoleCDTime(int role, int lv) {
-    return role == 1 ? static_cast<float>(60.0 - 0.3 * (lv - 1)) : 0.0f;
+    return paramtables::roleCDTime(role, lv);
 }
 
 int ParamManager::getRoleCurrency(int role, int lv) {
-    if (lv == 0) return role == 2 ? 1 : 0;
-    return lv >= 60 ? 1 : 0;
+    return paramtables::roleCurrency(role, lv);
 }
 
 int ParamManager::getRolePrice(int role, int lv) {
-    if (lv == 0) return role == 1 ? 12000 : role == 2 ? 128 : 0;
-    if (lv >= 60) return 20;
-    return std::min(100 * lv, 3000);
+    return paramtables::rolePrice(role, lv);
 }
 
 int ParamManager::getSkillPrice(int lv) {
-    return std::min(3 * lv + 2, 20);
+    return paramtables::skillPrice(lv);
 }
 
 float ParamManager::getSkillTime(int lv) {
-    return static_cast<float>(6.0 + 0.8 * lv);
+    return paramtables::skillTime(lv);
 }
 
 int ParamManager::getGoldScore(int type) {
-    static const int kScores[] = {5, 6, 3, 4, 1};
-    int kind = type % 10;
-    return kind >= 1 && kind <= 5 ? kScores[kind - 1] : 0;
+    return paramtables::goldScore(type);
 }
 
-int ParamManager::getBadgeScore(int) {
-    return 10;
+int ParamManager::getBadgeScore(int type) {
+    return paramtables::badgeScore(type);
 }
 
 int ParamManager::getBossHP(int n) {
@@ -182,15 +130,5 @@ int ParamManager::getBossHP(int n) {
 }
 
 int ParamManager::getSettleReward(int rank) {
-    struct Band {
-        int lastRank;
-        int reward;
-    };
-    static const Band kBands[] = {{1, 100}, {2, 80},  {3, 60},  {6, 50}, {10, 40},
-                                  {15, 30}, {20, 20}, {25, 15}, {30, 10}};
-    if (rank < 1) return 0;
-    for (const Band& band : kBands) {
-        if (rank <= band.lastRank) return band.reward;
-    }
-    return 0;
+    return paramtables::settleReward(rank);
 }

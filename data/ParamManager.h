@@ -4,20 +4,9 @@
 
 #include <string>
 
-#include "data/ParamRecords.h"
 #include "engine/base/Ref.h"
-
-constexpr int kEnemyCount = 5;
-constexpr int kRoleCount = 3;
-constexpr int kRandomItemCount = 10;
-constexpr int kRandomSeniorItemCount = 12;
-// Senior bonuses are looked up by id, starting here.
-constexpr int kRandomSeniorFirstId = 100;
-
-extern const _EnemyParam g_EnemyInfo[kEnemyCount];
-extern const _RoleInfo g_roleInfo[kRoleCount];
-extern const _RandomItem g_randomItemInfo[kRandomItemCount];
-extern const _RandomItem g_randomSeniorItemInfo[kRandomSeniorItemCount];
+#include "game/model/HeroModel.h"
+#include "game/model/ParamTables.h"
 
 class ParamManager : public tern::Ref {
 public:
@@ -38,8 +27,8 @@ public:
 
     // Horizontal speeds in points per second while the scenery changes to or from the reward map, and
     // inside it.
-    static float getEnterRewardXSpeed() { return 850.0f; }
-    static float getInRewardXSpeed() { return 700.0f; }
+    static float getEnterRewardXSpeed() { return heromodel::Tuning().enterRewardSpeed; }
+    static float getInRewardXSpeed() { return heromodel::Tuning().inRewardSpeed; }
 
     // Table rows; null (and a log line) for a row that does not exist.
     static const _EnemyParam* getEnemyBase(int row);
@@ -83,9 +72,9 @@ public:
 private:
     ParamManager() = default;
 
-    float xSpeed_ = 329.0f / 60.0f;
-    float sprintXSpeed_ = 1250.0f / 60.0f;
-    float ySpeed_ = 800.0f;
-    float yAcc_ = 2666.6665f;
-    int framesPerSecond_ = 60;
+    float xSpeed_ = heromodel::Tuning().runStep;
+    float sprintXSpeed_ = heromodel::Tuning().sprintStep;
+    float ySpeed_ = heromodel::Tuning().jumpSpeed;
+    float yAcc_ = heromodel::Tuning().gravity;
+    int framesPerSecond_ = heromodel::kFramesPerSecond;
 };

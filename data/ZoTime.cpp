@@ -130,6 +130,14 @@ bool ZoTime::isTheSameWeek(int y1, int d1, int y2, int d2) {
     return floorDiv7(c1) == floorDiv7(c2);
 }
 
+int ZoTime::getRankingWeek(int year, int day) {
+    return floorDiv7(compareTheDay(kWeekYear, kWeekStartDay, year, day));
+}
+
+int ZoTime::getCurRankingWeek() {
+    return getRankingWeek(getCurYear(), getCurDayInYear());
+}
+
 int ZoTime::getDayInWeek(int year, int day) {
     const int c = compareTheDay(kWeekYear, kMondayDay, year, day);
     // Kept in 0-6 for dates before the reference Monday too.

@@ -37,6 +37,11 @@ public:
     static bool isTheNextDay(int y1, int d1, int y2, int d2);
     // Whether the two dates fall in the same Saturday-to-Friday ranking week.
     static bool isTheSameWeek(int y1, int d1, int y2, int d2);
+    // The ranking week a date falls in, counted from the reference Saturday (week 0); dates before it
+    // give negative weeks. Two dates share a week exactly when isTheSameWeek says so.
+    static int getRankingWeek(int year, int day);
+    // The ranking week of the current clock.
+    static int getCurRankingWeek();
     // 1 = Monday ... 7 = Sunday.
     static int getDayInWeek(int year, int day);
     // Splits the server's "2014-05-03 12:00:00" into year, month and day. Missing parts read as 0;

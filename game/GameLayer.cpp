@@ -46,6 +46,8 @@ bool GameLayer::init(GameScene* scene) {
 // Every list exists before the first chunk is populated.
 void GameLayer::createLists() {
     GameItems = tern::Array::create();
+    // Every run has an item pool of its own, even while the previous run's layer is still alive.
+    ItemFactory::deleteInstance();
     ItemFactory::getInstance()->initFactory(this);
     PlayerBullets = tern::Array::create();
     EnemyBullets = tern::Array::create();

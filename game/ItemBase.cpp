@@ -126,11 +126,18 @@ void ItemBase::flyToPlayer() {
 }
 
 void ItemBase::doAtTarget() {
+    if (IsEat && ItemFactory::hasInstance()) ItemFactory::getInstance()->countFlightReached();
     IsEat = false;
     ItemSprite->setScale(1);
     ItemSprite->stopAllActions();
     stopAllActions();
     if (ItemFactory::hasInstance()) ItemFactory::getInstance()->removeItemFromGame(this);
+}
+
+void ItemBase::endPull() {
+    if (!IsAttract) return;
+    IsAttract = false;
+    if (ItemFactory::hasInstance()) ItemFactory::getInstance()->countFlightReached();
 }
 
 void ItemBase::getRemoved() {

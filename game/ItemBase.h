@@ -44,6 +44,8 @@ public:
     void flyToPlayer();
     // Arrived where a collected item goes: back into the pool.
     void doAtTarget();
+    // The hero touched it: a magnet's pull, if any, has reached its target.
+    void endPull();
     // Leaves the run's item list and its parent.
     void getRemoved();
     void setPosition(const tern::Point& position) override;

@@ -85,6 +85,7 @@ ItemBase* ItemFactory::createItem(int type, const tern::Point& point) {
 void ItemFactory::removeItemFromGame(ItemBase* item) {
     if (!item) return;
     tern::RefPtr<ItemBase> keep(item);
+    if (item->getIsEat() || item->getIsAttract()) ++flightsLost_;
     item->stopAllActions();
     poolOf(item->getIsFly())->addObject(item);
     if (m_GameLayer) m_GameLayer->getGameItems()->removeObject(item);

@@ -31,6 +31,11 @@ public:
     size_t getFreeCount(bool flying) const { return poolOf(flying)->count(); }
     // Items ever made by this factory, its pools' first fill included.
     int getCreatedCount() const { return createdCount_; }
+    // Flights to a target (a collected item to the HUD, an item the magnet pulls to the hero) that
+    // arrived, and those whose item left the run before it arrived.
+    int getFlightsReached() const { return flightsReached_; }
+    int getFlightsLost() const { return flightsLost_; }
+    void countFlightReached() { ++flightsReached_; }
 
     bool init();
 
@@ -42,4 +47,6 @@ private:
     tern::SpriteBatchNode* ItemBatchNode = nullptr;
     GameLayer* m_GameLayer = nullptr;
     int createdCount_ = 0;
+    int flightsReached_ = 0;
+    int flightsLost_ = 0;
 };

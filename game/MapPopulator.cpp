@@ -223,10 +223,13 @@ void MapPopulator::removeAllEnemies() {
     while (!enemies->empty()) removeEnemy(enemies, enemies->at<RoleBase>(enemies->count() - 1));
 }
 
+// The world's items go back into the pool; those already collected finish their flight to the HUD.
 void MapPopulator::removeAllItems() {
     tern::Array* items = layer_.getGameItems();
-    while (!items->empty())
-        ItemFactory::getInstance()->removeItemFromGame(items->at<ItemBase>(items->count() - 1));
+    for (size_t i = items->count(); i-- > 0;) {
+        auto* item = items->at<ItemBase>(i);
+        if (!item->getIsEat()) ItemFactory::getInstance()->removeItemFromGame(item);
+    }
 }
 
 void MapPopulator::removeUselessObstacles() {

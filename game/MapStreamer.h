@@ -8,6 +8,7 @@
 
 #include "engine/base/Array.h"
 #include "game/TerrainNode.h"
+#include "game/model/SupplyModel.h"
 
 namespace tern {
 class TMXTiledMap;
@@ -17,7 +18,7 @@ class GameLayer;
 class MapStreamer {
 public:
     static constexpr int kChunkDataCount = 145;
-    static constexpr int kBossCycle = 29;
+    static constexpr int kBossCycle = supplymodel::kBossCycle;
     static int cyclePlace(int n) { return ((n - 1) % kBossCycle) + 1; }
     // The boss of a cycle comes in 720 points into its chunk, at this height.
     static constexpr float kBossOffsetX = 720;

@@ -156,6 +156,28 @@ std::string NetDataMgr::tmpSortBody(int score) const {
 
 // --- Replies ---
 
+namespace {
+
+// The reason a server gave for refusing a request (a 400 or a 429 of the ranking server carries
+// {"error": "..."}), cut to one short printable line for the log; empty when it gave none.
+std::string serverReason(const tern::HttpResponse& reply) {
+    constexpr size_t kMaxReasonBytes = 160;
+    const std::string& data = reply.getResponseData();
+    if (data.empty() || data.size() > kMaxReasonBytes * 4) return std::string();
+    tern::Json body = tern::Json::parse(data);
+    const tern::Json error = body["error"];
+    if (!error.isString()) return std::string();
+    std::string reason = error.asString().substr(0, kMaxReasonBytes);
+    for (char& c : reason)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return reason;
+}
+
+}  // namespace
+
+// A refusal (a 400 for a value the server does not believe, a 429 for a client over its limits) is a
+// failed request like no connection at all: the screens show their no-connection state, and the log
+// says what the server answered and why.
 bool NetDataMgr::checkReply(tern::HttpResponse* reply) {
     if (!reply) return false;
     tern::HttpRequest* request = reply->getHttpRequest();
@@ -163,9 +185,11 @@ bool NetDataMgr::checkReply(tern::HttpResponse* reply) {
     if (request && !request->getTag().empty()) tern::log("%s ------>oked", request->getTag().c_str());
     tern::log("response code: %d", static_cast<int>(reply->getResponseCode()));
     std::string error;
-    if (!reply->isSucceed())
+    if (!reply->isSucceed()) {
         error = reply->getErrorBuffer();
-    else if (reply->getResponseData().size() > kMaxReplyBytes)
+        const std::string reason = serverReason(*reply);
+        if (!reason.empty()) error += " (" + reason + ")";
+    } else if (reply->getResponseData().size() > kMaxReplyBytes)
         error = "reply of " + std::to_string(reply->getResponseData().size()) + " bytes is too large";
     else
         return true;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "data/ZoTime.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "platform/InventoryStore.h"
@@ -163,18 +164,19 @@ bool InventoryService::addInTransaction(const std::string& itemId, int amount, i
     return store_->writeBalance(itemId, next);
 }
 
-void InventoryService::giveItem(const std::string& itemId, int amount) {
+bool InventoryService::giveItem(const std::string& itemId, int amount) {
     if (!store_ || itemId.empty() || amount <= 0) {
         log(LogLevel::Warning, "inventory: refusing to give %d of \"%s\"", amount, itemId.c_str());
-        return;
+        return false;
     }
     int balance = 0;
-    if (!store_->begin()) return;
+    if (!store_->begin()) return false;
     if (!addInTransaction(itemId, amount, balance) || !store_->commit()) {
         store_->rollback();
-        return;
+        return false;
     }
     notifyBalance(itemId, balance, amount);
+    return true;
 }
 
 bool InventoryService::takeItem(const std::string& itemId, int amount) {
@@ -194,21 +196,53 @@ bool InventoryService::takeItem(const std::string& itemId, int amount) {
 
 bool InventoryService::grantOnce(const std::string& ledger, int stamp, const std::string& itemId,
                                  int amount) {
-    if (!store_ || ledger.empty() || itemId.empty() || amount <= 0) {
+    if (amount <= 0) {
         log(LogLevel::Warning, "inventory: refusing to grant %d of \"%s\"", amount, itemId.c_str());
         return false;
     }
-    if (!store_->begin()) return false;
-    int64_t recorded = 0;
-    int balance = 0;
-    if (!store_->verifiedBalance(ledger, recorded) || recorded == stamp ||
-        !store_->writeBalance(ledger, stamp) || !addInTransaction(itemId, amount, balance) ||
-        !store_->commit()) {
-        store_->rollback();
-        return false;
+    OnceChange change;
+    change.guard = ledger;
+    change.stamp = stamp;
+    change.amounts.push_back({itemId, amount});
+    return applyOnce(change) == Once::Applied;
+}
+
+InventoryService::Once InventoryService::applyOnce(const OnceChange& change) {
+    if (!store_ || change.guard.empty()) {
+        log(LogLevel::Warning, "inventory: refusing a once-only change of ledger \"%s\"",
+            change.guard.c_str());
+        return Once::Failed;
     }
-    notifyBalance(itemId, balance, amount);
-    return true;
+    if (!store_->begin()) return Once::Failed;
+    int64_t recorded = 0;
+    if (!store_->verifiedBalance(change.guard, recorded)) {
+        store_->rollback();
+        return Once::Failed;
+    }
+    if (change.onlyLater ? recorded >= change.stamp : recorded == change.stamp) {
+        store_->rollback();
+        return Once::AlreadyDone;
+    }
+    std::vector<int> balances(change.amounts.size());
+    bool ok = store_->writeBalance(change.guard, change.stamp);
+    for (size_t i = 0; ok && i < change.amounts.size(); ++i)
+        ok = !change.amounts[i].itemId.empty() &&
+             addInTransaction(change.amounts[i].itemId, change.amounts[i].amount, balances[i]);
+    for (const LedgerEntry& entry : change.ledgers)
+        ok = ok && store_->writeBalance(entry.ledger, entry.value);
+    if (!ok || !store_->commit()) {
+        store_->rollback();
+        return Once::Failed;
+    }
+    for (size_t i = 0; i < change.amounts.size(); ++i)
+        notifyBalance(change.amounts[i].itemId, balances[i], change.amounts[i].amount);
+    return Once::Applied;
+}
+
+int InventoryService::spentThisWeek(const std::string& currency) {
+    if (!store_) return 0;
+    const int64_t spent = store_->spentInWeek(currency, ZoTime::getCurRankingWeek());
+    return static_cast<int>(std::min<int64_t>(spent, INT_MAX));
 }
 
 // What a purchase pays, one amount per currency: the catalogue's price and the screen's charge, added
@@ -227,7 +261,8 @@ std::vector<ScreenCharge> InventoryService::paymentsFor(const CatalogueItem& ite
     return payments;
 }
 
-void InventoryService::buy(const std::string& itemId, const ScreenCharge& charge) {
+void InventoryService::buy(const std::string& itemId, const ScreenCharge& charge,
+                           const std::vector<LedgerEntry>& ledgers) {
     const CatalogueItem* item = findItem(itemId);
     if (!item || !item->forSale) throw VirtualItemNotFoundException(itemId);
     if (charge.amount < 0 || (charge.amount > 0 && !isCurrency(charge.currency))) {
@@ -239,14 +274,16 @@ void InventoryService::buy(const std::string& itemId, const ScreenCharge& charge
     if (!store_ || !store_->begin()) throw InsufficientFundsException(itemId);
     std::vector<ScreenCharge> payments = paymentsFor(*item, charge);
     std::vector<int> paid(payments.size());
+    const int week = ZoTime::getCurRankingWeek();
     bool ok = true;
     for (size_t i = 0; ok && i < payments.size(); ++i) {
         ok = addInTransaction(payments[i].currency, -payments[i].amount, paid[i]) &&
-             store_->recordPurchase(itemId, payments[i].currency, payments[i].amount);
+             store_->recordPurchase(itemId, payments[i].currency, payments[i].amount, week);
     }
+    for (const LedgerEntry& entry : ledgers) ok = ok && store_->writeBalance(entry.ledger, entry.value);
     int given = 0;
     ok = ok && addInTransaction(item->givesId, item->givesAmount, given) &&
-         (!payments.empty() || store_->recordPurchase(itemId, item->currency, 0)) && store_->commit();
+         (!payments.empty() || store_->recordPurchase(itemId, item->currency, 0, week)) && store_->commit();
     if (!ok) {
         store_->rollback();
         throw InsufficientFundsException(itemId);

@@ -33,6 +33,29 @@ struct ScreenCharge {
     int amount = 0;
 };
 
+// An amount of an item: given when positive, taken when negative.
+struct ItemAmount {
+    std::string itemId;
+    int amount = 0;
+};
+
+// A value written to one of the inventory's ledgers (read back with getItemBalance).
+struct LedgerEntry {
+    std::string ledger;
+    int value = 0;
+};
+
+// A change made once, in one transaction: the amounts and the ledger entries, made only while the guard
+// ledger does not hold `stamp` yet (or, with onlyLater, holds a smaller value); `stamp` is written there
+// with them.
+struct OnceChange {
+    std::string guard;
+    int stamp = 1;
+    bool onlyLater = false;
+    std::vector<ItemAmount> amounts;
+    std::vector<LedgerEntry> ledgers;
+};
+
 class InventoryStore;
 
 class InventoryService {
@@ -52,8 +75,8 @@ public:
 
     // 0 for an item never given, an unknown item or a closed service.
     int getItemBalance(const std::string& itemId);
-    // Adds a positive amount; anything else is refused and logged.
-    void giveItem(const std::string& itemId, int amount);
+    // Adds a positive amount; anything else is refused and logged. True once the amount is committed.
+    bool giveItem(const std::string& itemId, int amount);
     // Removes a positive amount; refuses (logs, changes nothing, returns false) when the balance would
     // go below zero.
     bool takeItem(const std::string& itemId, int amount);
@@ -62,7 +85,13 @@ public:
     // False (nothing changes) when it was given before or the store fails. A ledger is read back with
     // getItemBalance.
     bool grantOnce(const std::string& ledger, int stamp, const std::string& itemId, int amount);
-    // The price in the item's paying currency; 0 for an item missing from the catalogue.
+    enum class Once { Applied, AlreadyDone, Failed };
+    // Makes `change` unless its guard says it was made; Failed (nothing changes) when the store fails or
+    // an amount cannot be taken.
+    Once applyOnce(const OnceChange& change);
+    // The diamonds (or another currency) the purchase record shows paid in the current ranking week.
+    int spentThisWeek(const std::string& currency);  // The price in the item's paying currency; 0 for an item
+                                                     // missing from the catalogue.
     double getItemPrice(const std::string& itemId) const;
     // The paying currency's item id; empty for an unknown item.
     std::string getItemCurrency(const std::string& itemId) const;
@@ -71,7 +100,9 @@ public:
     void buy(const std::string& itemId) { buy(itemId, ScreenCharge()); }
     // The same, paying the screen's charge as well in that transaction, so that a refused purchase or a
     // crash never keeps the charge without the item. A charge in no currency is refused as short funds.
-    void buy(const std::string& itemId, const ScreenCharge& charge);
+    void buy(const std::string& itemId, const ScreenCharge& charge) { buy(itemId, charge, {}); }
+    // The same, writing `ledgers` in that transaction too (what the purchase decided, such as a box's draw).
+    void buy(const std::string& itemId, const ScreenCharge& charge, const std::vector<LedgerEntry>& ledgers);
 
     InventoryEventDispatcher& getEventDispatcher() { return dispatcher_; }
     const std::map<std::string, CatalogueItem>& getCatalogue() const { return catalogue_; }

@@ -45,7 +45,11 @@ const char* const kSchema =
     " version INTEGER NOT NULL, mac TEXT NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS purchases(id INTEGER PRIMARY KEY AUTOINCREMENT, item_id TEXT NOT NULL,"
     " currency TEXT NOT NULL, price INTEGER NOT NULL, bought_at INTEGER NOT NULL DEFAULT "
-    "(strftime('%s','now')));";
+    "(strftime('%s','now')), week INTEGER);";
+
+// Files made before purchases carried their ranking week gain the column; their old rows keep no week,
+// which counts as spent before any week the game asks about.
+const char* const kPurchaseWeekColumn = "ALTER TABLE purchases ADD COLUMN week INTEGER";
 
 }  // namespace
 
@@ -59,8 +63,8 @@ struct InventoryStore::Sealed {
 InventoryStore::InventoryStore(sqlite3* db, std::string secret) : db_(db), secret_(std::move(secret)) {}
 
 InventoryStore::~InventoryStore() {
-    for (sqlite3_stmt* stmt : {selectMain_, selectCopy_, upsertMain_, upsertCopy_, insertPurchase_, begin_,
-                               beginRead_, commit_, rollback_}) {
+    for (sqlite3_stmt* stmt : {selectMain_, selectCopy_, upsertMain_, upsertCopy_, insertPurchase_,
+                               spentInWeek_, begin_, beginRead_, commit_, rollback_}) {
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db_);
@@ -108,13 +112,14 @@ bool InventoryStore::prepareAll() {
         prepare("INSERT OR REPLACE INTO balances(item_id, balance, version, mac) VALUES(?1, ?2, ?3, ?4)");
     upsertCopy_ = prepare(
         "INSERT OR REPLACE INTO balance_copies(item_id, balance, version, mac) VALUES(?1, ?2, ?3, ?4)");
-    insertPurchase_ = prepare("INSERT INTO purchases(item_id, currency, price) VALUES(?1, ?2, ?3)");
+    insertPurchase_ = prepare("INSERT INTO purchases(item_id, currency, price, week) VALUES(?1, ?2, ?3, ?4)");
+    spentInWeek_ = prepare("SELECT COALESCE(SUM(price), 0) FROM purchases WHERE currency = ?1 AND week = ?2");
     begin_ = prepare("BEGIN IMMEDIATE");
     beginRead_ = prepare("BEGIN DEFERRED");
     commit_ = prepare("COMMIT");
     rollback_ = prepare("ROLLBACK");
-    return selectMain_ && selectCopy_ && upsertMain_ && upsertCopy_ && insertPurchase_ && begin_ &&
-           beginRead_ && commit_ && rollback_;
+    return selectMain_ && selectCopy_ && upsertMain_ && upsertCopy_ && insertPurchase_ && spentInWeek_ &&
+           begin_ && beginRead_ && commit_ && rollback_;
 }
 
 bool InventoryStore::setUp() {
@@ -122,12 +127,20 @@ bool InventoryStore::setUp() {
     // which keeps every commit through a process crash (only a power cut can lose the newest ones).
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) return false;
     if (!exec("BEGIN IMMEDIATE")) return false;
-    if (!exec(kSchema)) {
+    if (!exec(kSchema) || (!hasPurchaseWeek() && !exec(kPurchaseWeekColumn))) {
         exec("ROLLBACK");
         return false;
     }
     if (!exec("COMMIT")) return false;
     return prepareAll() && checkSecret();
+}
+
+bool InventoryStore::hasPurchaseWeek() {
+    sqlite3_stmt* stmt = nullptr;
+    const bool has =
+        sqlite3_prepare_v2(db_, "SELECT week FROM purchases LIMIT 0", -1, &stmt, nullptr) == SQLITE_OK;
+    sqlite3_finalize(stmt);
+    return has;
 }
 
 bool InventoryStore::checkSecret() {
@@ -260,14 +273,25 @@ bool InventoryStore::writeBalance(const std::string& itemId, int64_t balance) {
     return writeVersion(itemId, balance, main.version + 1);
 }
 
-bool InventoryStore::recordPurchase(const std::string& itemId, const std::string& currency, int64_t price) {
+bool InventoryStore::recordPurchase(const std::string& itemId, const std::string& currency, int64_t price,
+                                    int64_t week) {
     StatementUse use(insertPurchase_);
     use.bind(1, itemId);
     use.bind(2, currency);
     use.bind(3, price);
+    use.bind(4, week);
     if (use.step() == SQLITE_DONE) return true;
     logFailure("recording a purchase");
     return false;
+}
+
+int64_t InventoryStore::spentInWeek(const std::string& currency, int64_t week) {
+    StatementUse use(spentInWeek_);
+    use.bind(1, currency);
+    use.bind(2, week);
+    if (use.step() == SQLITE_ROW) return sqlite3_column_int64(spentInWeek_, 0);
+    logFailure("reading the week's purchases");
+    return 0;
 }
 
 int64_t InventoryStore::balance(const std::string& itemId) {

@@ -34,7 +34,10 @@ public:
     void rollback();
     bool verifiedBalance(const std::string& itemId, int64_t& balance);
     bool writeBalance(const std::string& itemId, int64_t balance);
-    bool recordPurchase(const std::string& itemId, const std::string& currency, int64_t price);
+    // A purchase paid `price` of `currency` in ranking week `week` of the game's calendar.
+    bool recordPurchase(const std::string& itemId, const std::string& currency, int64_t price, int64_t week);
+    // What the purchase record shows paid in `currency` during ranking week `week`.
+    int64_t spentInWeek(const std::string& currency, int64_t week);
 
 private:
     struct Sealed;
@@ -42,6 +45,7 @@ private:
 
     bool setUp();
     bool checkSecret();
+    bool hasPurchaseWeek();
     bool exec(const char* sql);
     sqlite3_stmt* prepare(const char* sql);
     bool prepareAll();
@@ -60,6 +64,7 @@ private:
     sqlite3_stmt* upsertMain_ = nullptr;
     sqlite3_stmt* upsertCopy_ = nullptr;
     sqlite3_stmt* insertPurchase_ = nullptr;
+    sqlite3_stmt* spentInWeek_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* beginRead_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

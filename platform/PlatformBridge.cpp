@@ -17,7 +17,13 @@ char* PlatformBridge::copyText(const std::string& text) {
 }
 
 char* PlatformBridge::getVersionName() {
-    return copyText(PlatJniHelpers::jniCommonStringCall("getVersionName", kJavaClass));
+    std::string name = PlatJniHelpers::jniCommonStringCall("getVersionName", kJavaClass);
+    // Without the app's Java part (the desktop and headless runner) the build's own version stands in.
+    return copyText(name.empty() ? std::string(buildVersion()) : name);
+}
+
+const char* PlatformBridge::buildVersion() {
+    return RUNNER_VERSION;
 }
 
 char* PlatformBridge::getChannelId() {

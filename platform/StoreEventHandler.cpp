@@ -11,6 +11,7 @@
 #include "ui/run/HudLayer.h"
 #include "ui/screens/MainScene.h"
 #include "ui/screens/PurchaseLayer.h"
+#include "ui/screens/RandomItemDraw.h"
 
 namespace {
 
@@ -24,8 +25,12 @@ tern::Scene* runningSceneWithTag(int tag) {
 }  // namespace
 
 void StoreEventHandler::onCurrencyBalanceChanged(const std::string& itemId, int, int amountAdded) {
+    // Stored with the purchase: the fortune board reads it, and a launch puts it right from the purchase
+    // record if a kill comes first.
     if (itemId == kItemIdDiamond && amountAdded < 0) {
-        UserDataManager::sharedUserDataManager()->addWeeklyConsume(-amountAdded);
+        UserDataManager* profile = UserDataManager::sharedUserDataManager();
+        profile->addWeeklyConsume(-amountAdded);
+        profile->saveUserData();
     }
 }
 
@@ -46,7 +51,7 @@ void StoreEventHandler::onItemPurchased(const std::string& itemId) {
 bool StoreEventHandler::buyItem(const std::string& itemId, const ScreenCharge& charge) {
     AnalyticsBridge::addCustomEvent("buy_good", itemId);
     try {
-        InventoryService::getInstance()->buy(itemId, charge);
+        InventoryService::getInstance()->buy(itemId, charge, RandomItemDraw::decidedBy(itemId));
         return true;
     } catch (const VirtualItemNotFoundException& e) {
         tern::log(tern::LogLevel::Warning, "store: %s", e.what());

@@ -3,8 +3,10 @@
 # starts from a fresh machine with only what this installs, and installs without recommended packages,
 # so every tool is named here: clang and its runtime for the fuzz targets and the sanitizers, clang-tidy
 # and clang-format for the checks, xmllint and Tiled's command-line tools for the map checks, xdotool
-# ImageMagick and libX11 (the plan player reads screen pixels through it) for the desktop tests, ccache
-# for CI's compiles and iproute2 for the loopback of CI's own network namespace.
+# ImageMagick and libX11 (the plan player reads screen pixels through it) for the desktop tests, strace
+# for the kill sweep of the stored data, prometheus for its promtool, which checks the ranking server's
+# /metrics (its own service is not used), ccache for CI's compiles and iproute2 for the loopback of CI's
+# own network namespace.
 # Only packages that are missing are installed; nothing happens when all are present.
 set -eu
 
@@ -13,11 +15,11 @@ libgtest-dev libgmock-dev googletest libbenchmark-dev
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
 libtinyxml2-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
 openjdk-17-jdk-headless
-sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue
+sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue fonts-freefont-ttf fonts-droid-fallback
 xvfb xauth libx11-6 python3
-libcpp-httplib-dev libhiredis-dev redis-server wrk
+libcpp-httplib-dev libhiredis-dev redis-server wrk prometheus
 clang libclang-rt-14-dev clang-tidy clang-format
-libxml2-utils tiled xdotool imagemagick
+libxml2-utils tiled xdotool imagemagick strace
 ccache iproute2"
 
 missing=""

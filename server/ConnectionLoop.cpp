@@ -183,6 +183,11 @@ bool ConnectionLoop::run() {
     return !failed;
 }
 
+size_t ConnectionLoop::openConnections() {
+    std::lock_guard<std::mutex> lock(admissionMutex_);
+    return open_;
+}
+
 void ConnectionLoop::stop() {
     stopping_ = true;
     const uint64_t one = 1;

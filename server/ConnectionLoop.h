@@ -42,6 +42,8 @@ public:
     bool run();
     // Safe to call from any thread, also before run().
     void stop();
+    // Connections open now, over all lanes.
+    size_t openConnections();
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -61,6 +61,13 @@ CivilTime RankCalendar::weekStart(int week) {
 }
 
 // Days since 1970-01-01 in the proleptic Gregorian calendar.
+long long RankCalendar::secondsIntoWeek(const CivilTime& time) {
+    const CivilTime start = weekStart(weekOf(time));
+    const long long days =
+        daysFromCivil(time.year, time.month, time.day) - daysFromCivil(start.year, start.month, start.day);
+    return days * 86400 + time.hour * 3600LL + time.minute * 60LL + time.second;
+}
+
 long RankCalendar::daysFromCivil(int year, int month, int day) {
     year -= month <= 2 ? 1 : 0;
     const long era = floorDiv(year, 400);

@@ -27,6 +27,8 @@ public:
     static int weekOf(const CivilTime& time);
     // Midnight of the Saturday that starts the week.
     static CivilTime weekStart(int week);
+    // Seconds from the start of the time's week to the time.
+    static long long secondsIntoWeek(const CivilTime& time);
 
 private:
     static long daysFromCivil(int year, int month, int day);

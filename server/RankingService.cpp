@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "game/model/RankBounds.h"
 #include "server/RankAwards.h"
 
 namespace ranking {
@@ -14,10 +15,46 @@ namespace {
 
 using nlohmann::json;
 
-// A request parameter that failed its check; the message is sent back in the 400 reply.
+// A request parameter that failed its check; the message is sent back in the 400 reply, the reason
+// counted in the metrics.
 struct BadInput {
     std::string message;
+    std::string reason = "bad_request";
 };
+
+// A client over one of its limits: a 429 with the seconds to wait.
+struct OverLimit {
+    std::string message;
+    std::string reason;
+    int retryAfter;
+};
+
+// A short, stable digest of an account id for the log: enough to follow one client through it, never
+// the id itself (the protocol's only credential).
+std::string shortHash(const std::string& account) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : account) hash = (hash ^ c) * 1099511628211ull;
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(hash >> 32));
+    return text;
+}
+
+// What the game's rules allow a report of `playable` seconds of this week: a hero of the game at one of
+// its levels, a best run and diamonds spent within reach in that time.
+void checkPlausible(int roleid, int level, const int* run, const int* diamond, double playable) {
+    if (!rankbounds::isHero(roleid)) throw BadInput{"no such hero: roleid", "unknown_hero"};
+    if (!rankbounds::isLevelOf(roleid, level))
+        throw BadInput{"no such level of the hero: level", "bad_level"};
+    if (run && *run > rankbounds::maxScore(playable))
+        throw BadInput{"beyond what a run can score so far this week: run", "run_beyond_reach"};
+    if (diamond && *diamond > rankbounds::maxDiamondsSpent(playable))
+        throw BadInput{"beyond what purchases can spend so far this week: diamond", "diamond_beyond_reach"};
+}
+
+void logRefusal(const char* request, const std::string& account, const std::string& message) {
+    std::fprintf(stderr, "ranking-server: %s refused for account %s: %s\n", request,
+                 account.empty() ? "(new)" : shortHash(account).c_str(), message.c_str());
+}
 
 // Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates.
 bool isUtf8(const std::string& text) {
@@ -139,13 +176,23 @@ std::string topRowsText(const std::vector<RankRow>& rows, int week) {
 
 }  // namespace
 
-RankingService::RankingService(RankingStore& store, Clock clock)
+RankingService::RankingService(RankingStore& store, Clock clock, const ClientLimits& limits)
     : store_(store),
       clock_(std::move(clock)),
-      tops_([](int week, const std::vector<RankRow>& rows) { return topRowsText(rows, week); }) {}
+      tops_([](int week, const std::vector<RankRow>& rows) { return topRowsText(rows, week); }),
+      newAccounts_(limits.accountsPerHour, std::chrono::hours(1)),
+      updates_(limits.updatesPerSecond, std::chrono::seconds(1)) {}
 
-ServiceReply RankingService::error(int status, const std::string& message) {
-    return {status, json{{"error", message}}.dump()};
+ServiceReply RankingService::error(int status, const std::string& message, const std::string& reason) {
+    ServiceReply reply{status, json{{"error", message}}.dump()};
+    reply.reason = reason;
+    return reply;
+}
+
+// Never the time since the account's first update: a new player's first report, and the first of each
+// week, comes after a whole run.
+double RankingService::playableSeconds() const {
+    return static_cast<double>(RankCalendar::secondsIntoWeek(clock_())) + kEarlierRunSeconds;
 }
 
 std::string RankingService::newAccountId() {
@@ -188,7 +235,7 @@ ServiceReply RankingService::queryRole(const Query& query) try {
     return error(400, bad.message);
 }
 
-ServiceReply RankingService::updateRole(const std::string& text) try {
+ServiceReply RankingService::updateRole(const std::string& text, const std::string& client) try {
     const json body = parseBody(text);
     RoleUpdate update;
     update.account = bodyText(body, "account", kMaxTextBytes);
@@ -199,25 +246,46 @@ ServiceReply RankingService::updateRole(const std::string& text) try {
     update.run = bodyNumber(body, "run");
     update.diamond = bodyNumber(body, "diamond");
     const int week = currentWeek();
-    const UpdateResult stored = storeUpdate(week, update);
-    if (!stored.stored()) return error(503, "the ranking store is unavailable");
+    try {
+        checkPlausible(update.roleid, update.level, &update.run, &update.diamond, playableSeconds());
+    } catch (const BadInput& bad) {
+        logRefusal("updaterole", update.account, bad.message);
+        throw;
+    }
+    bool issued = false;
+    const UpdateResult stored = storeUpdate(week, update, client, issued);
+    if (!stored.stored()) return error(503, "the ranking store is unavailable", "store");
     // Written by hand in the library's key order, so that the cached top lists go in as they are.
     std::string reply = "{\"account\":" + dumped(update.account) + ",\"nick\":" + dumped(update.nick) +
                         ",\"rank\":" + dumped(ownRowsJson(stored.own, weekDate(week))) +
                         ",\"rank_2\":" + topsJson(week, stored.tops) + "}";
-    return {200, std::move(reply)};
+    ServiceReply answer{200, std::move(reply)};
+    answer.newAccount = issued;
+    return answer;
 } catch (const BadInput& bad) {
-    return error(400, bad.message);
+    return error(400, bad.message, bad.reason);
+} catch (const OverLimit& over) {
+    ServiceReply reply = error(429, over.message, over.reason);
+    reply.retryAfter = over.retryAfter;
+    return reply;
 }
 
 // An empty or unknown account (a new player, or a store that was reset) gets a new one, which the game
 // keeps from the reply. The store tells an unknown account in the same call that stores a known one.
-UpdateResult RankingService::storeUpdate(int week, RoleUpdate& update) {
+// Each account may update so often, and each client address may be given so many new accounts, so
+// that the store grows with real players, not with one client's loop.
+UpdateResult RankingService::storeUpdate(int week, RoleUpdate& update, const std::string& client,
+                                         bool& issued) {
     if (!update.account.empty()) {
+        if (const int wait = updates_.take(update.account))
+            throw OverLimit{"too many updates of this account", "update_limit", wait};
         UpdateResult result = store_.updateRole(week, update);
         if (result.status != UpdateStatus::kUnknownAccount) return result;
     }
+    if (const int wait = newAccounts_.take(client))
+        throw OverLimit{"too many new accounts from this address", "account_limit", wait};
     update.account = issueAccount();
+    issued = !update.account.empty();
     return update.account.empty() ? UpdateResult() : store_.updateRole(week, update);
 }
 
@@ -243,6 +311,12 @@ ServiceReply RankingService::tmpSort(const std::string& text) try {
     row.level = bodyNumber(body, "level");
     row.value = bodyNumber(body, "run");
     const int week = currentWeek();
+    try {
+        checkPlausible(row.roleid, row.level, &row.value, nullptr, playableSeconds());
+    } catch (const BadInput& bad) {
+        logRefusal("tmpsort", account, bad.message);
+        throw;
+    }
     const std::array<RankRow, 2> standings = store_.standings(week, account);
     row.nick = standings[boardSlot(kScoreBoard)].nick;
     row.index = store_.placeFor(week, kScoreBoard, row.value, account);
@@ -250,7 +324,7 @@ ServiceReply RankingService::tmpSort(const std::string& text) try {
                        rowJson(standings[boardSlot(kFortuneBoard)], weekDate(week), true)};
     return {200, dumped(json{{"rank", rows}})};
 } catch (const BadInput& bad) {
-    return error(400, bad.message);
+    return error(400, bad.message, bad.reason);
 }
 
 ServiceReply RankingService::settle(const Query& query) try {

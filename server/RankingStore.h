@@ -68,6 +68,10 @@ public:
 
     // False when the storage cannot be reached or set up.
     virtual bool open() = 0;
+    // Whether the storage answers now (the health check).
+    virtual bool ping() = 0;
+    // The accounts held; -1 when the store cannot count them without walking every key.
+    virtual long long accountCount() { return -1; }
     virtual bool hasAccount(const std::string& account) = 0;
     // False when the id is already taken (or on a storage failure).
     virtual bool createAccount(const std::string& account) = 0;

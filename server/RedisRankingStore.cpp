@@ -275,6 +275,11 @@ RedisRankingStore::Reply RedisRankingStore::command(const std::vector<std::strin
     return std::move(replies[0]);
 }
 
+bool RedisRankingStore::ping() {
+    const Reply reply = command({"PING"});
+    return reply && reply->type == REDIS_REPLY_STATUS;
+}
+
 bool RedisRankingStore::hasAccount(const std::string& account) {
     return integerOf(command({"EXISTS", roleKey(account)}).get()) == 1;
 }

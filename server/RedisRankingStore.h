@@ -28,6 +28,7 @@ public:
     ~RedisRankingStore() override;
 
     bool open() override;
+    bool ping() override;
     bool hasAccount(const std::string& account) override;
     bool createAccount(const std::string& account) override;
     UpdateResult updateRole(int week, const RoleUpdate& update) override;

@@ -17,14 +17,41 @@ bool ServerOptions::splitAddress(const std::string& text, std::string& host, int
     return true;
 }
 
+namespace {
+
+// A whole number from 0 to a billion.
+bool countOf(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long long value = std::stoll(text);
+    if (value > 1000000000) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
 const char* ServerOptions::usage() {
-    return "usage: ranking-server [--listen ADDR:PORT] [--db FILE | --redis HOST:PORT] [--now \"YYYY-MM-DD "
-           "hh:mm:ss\"]";
+    return "usage: ranking-server [--listen ADDR:PORT] [--db FILE | --redis HOST:PORT]\n"
+           "                      [--accounts-per-hour N] [--updates-per-second N]\n"
+           "                      [--now \"YYYY-MM-DD hh:mm:ss\"] [--help]\n"
+           "  --listen ADDR:PORT       where to serve (default 127.0.0.1:7004); /healthz and /metrics too\n"
+           "  --db FILE                the SQLite database (default ranking.db)\n"
+           "  --redis HOST:PORT        keep the boards in Redis instead\n"
+           "  --accounts-per-hour N    new accounts one client address may be given an hour (default 20;\n"
+           "                           0 lifts the limit)\n"
+           "  --updates-per-second N   updates one account may send a second (default 5; 0 lifts it)\n"
+           "  --now TIME               a fixed clock, for tests\n"
+           "  --help                   print this and exit";
 }
 
 bool ServerOptions::parse(int argc, const char* const* argv, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            help = true;
+            return true;
+        }
         if (i + 1 >= argc) {
             error = "missing value for " + option;
             return false;
@@ -37,6 +64,8 @@ bool ServerOptions::parse(int argc, const char* const* argv, std::string& error)
             dbPath = value;
             continue;
         }
+        if (option == "--accounts-per-hour" && countOf(value, accountsPerHour)) continue;
+        if (option == "--updates-per-second" && countOf(value, updatesPerSecond)) continue;
         if (option == "--now" && RankCalendar::parse(value, fixed)) {
             now = value;
             continue;

@@ -14,6 +14,11 @@ struct ServerOptions {
     int redisPort = 0;
     // Set by --now: a fixed clock, "YYYY-MM-DD hh:mm:ss".
     std::string now;
+    // Set by --accounts-per-hour and --updates-per-second: what one client may ask (0 lifts a limit).
+    int accountsPerHour = 20;
+    int updatesPerSecond = 5;
+    // Set by --help: print the usage and exit.
+    bool help = false;
 
     // False with a message in `error` for an unknown option or a bad value.
     bool parse(int argc, const char* const* argv, std::string& error);

@@ -256,6 +256,16 @@ sqlite3_stmt* SqliteRankingStore::prepared(const char* sql) {
     return statement;
 }
 
+bool SqliteRankingStore::ping() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return db_ && exec("SELECT 1 FROM roles LIMIT 1");
+}
+
+long long SqliteRankingStore::accountCount() {
+    std::shared_lock<std::shared_mutex> memory(memoryMutex_);
+    return static_cast<long long>(profiles_.size());
+}
+
 bool SqliteRankingStore::hasAccount(const std::string& account) {
     std::shared_lock<std::shared_mutex> memory(memoryMutex_);
     return profiles_.count(account) > 0;

@@ -40,6 +40,8 @@ public:
     ~SqliteRankingStore() override;
 
     bool open() override;
+    bool ping() override;
+    long long accountCount() override;
     bool hasAccount(const std::string& account) override;
     bool createAccount(const std::string& account) override;
     UpdateResult updateRole(int week, const RoleUpdate& update) override;

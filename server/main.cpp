@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ranking-server: %s\n%s\n", error.c_str(), ranking::ServerOptions::usage());
         return 2;
     }
+    if (options.help) {
+        std::printf("%s\n", ranking::ServerOptions::usage());
+        return 0;
+    }
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
@@ -53,7 +57,10 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<ranking::RankingStore> store = makeStore(options);
     if (!store->open()) return 1;
-    ranking::RankingService service(*store, makeClock(options));
+    ranking::ClientLimits limits;
+    limits.accountsPerHour = options.accountsPerHour;
+    limits.updatesPerSecond = options.updatesPerSecond;
+    ranking::RankingService service(*store, makeClock(options), limits);
     ranking::RankingHttpServer server(service);
     if (!server.bind(options.host, options.port)) {
         std::fprintf(stderr, "ranking-server: cannot listen on %s:%d\n", options.host.c_str(), options.port);

@@ -32,11 +32,14 @@ bool MoveBy::init(float duration, const Point& delta) {
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
+    start_ = previous_ = target->getPosition();
 }
 
 void MoveBy::update(float t) {
-    if (target_) target_->setPosition(start_ + delta_ * t);
+    if (!target_) return;
+    start_ += target_->getPosition() - previous_;
+    previous_ = start_ + delta_ * t;
+    target_->setPosition(previous_);
 }
 
 MoveTo* MoveTo::create(float duration, const Point& position) {
@@ -51,6 +54,10 @@ bool MoveTo::init(float duration, const Point& position) {
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
     delta_ = end_ - start_;
+}
+
+void MoveTo::update(float t) {
+    if (target_) target_->setPosition(start_ + delta_ * t);
 }
 
 // --- Scales ---
@@ -395,7 +402,7 @@ bool CardinalSplineBy::init(float duration, const std::vector<Point>& points, fl
 
 void CardinalSplineBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
+    start_ = previous_ = target->getPosition();
 }
 
 Point CardinalSplineBy::cardinalSplineAt(Point p0, Point p1, Point p2, Point p3, float tension, float t) {
@@ -411,9 +418,11 @@ Point CardinalSplineBy::cardinalSplineAt(Point p0, Point p1, Point p2, Point p3,
 
 void CardinalSplineBy::update(float t) {
     if (!target_ || points_.empty()) return;
+    start_ += target_->getPosition() - previous_;
     const size_t n = points_.size();
     if (n == 1) {
-        target_->setPosition(start_ + points_[0]);
+        previous_ = start_ + points_[0];
+        target_->setPosition(previous_);
         return;
     }
     float segment = 1.0f / static_cast<float>(n - 1);
@@ -432,7 +441,8 @@ void CardinalSplineBy::update(float t) {
     long i = static_cast<long>(p);
     Point pos = cardinalSplineAt(at(i - 1), at(i), at(i + 1), at(i + 2), tension_, lt);
     if (t >= 1) pos = points_.back();
-    target_->setPosition(start_ + pos);
+    previous_ = start_ + pos;
+    target_->setPosition(previous_);
 }
 
 // --- Elastic ease ---

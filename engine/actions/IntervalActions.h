@@ -9,6 +9,8 @@
 
 namespace tern {
 
+// Moves a node by an offset. Each step adds its share of the offset to where the node is now, so a
+// movement made meanwhile (the node's own update, another action, a shift of the world) is kept.
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Point& delta);
@@ -19,13 +21,17 @@ public:
 protected:
     Point delta_;
     Point start_;
+    Point previous_;  // where this action last put the node
 };
 
+// Moves a node to a fixed position: every step places it on the line from its start to the target,
+// whatever else moved it meanwhile.
 class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, const Point& position);
     bool init(float duration, const Point& position);
     void startWithTarget(Node* target) override;
+    void update(float t) override;
 
 private:
     Point end_;
@@ -201,6 +207,8 @@ private:
 };
 
 // Moves through control points along a cardinal spline, relative to where the node starts.
+// Moves a node along a spline through points given relative to where it starts; like MoveBy, each
+// step adds its change to where the node is now.
 class CardinalSplineBy : public ActionInterval {
 public:
     static CardinalSplineBy* create(float duration, const std::vector<Point>& points, float tension);
@@ -215,6 +223,7 @@ private:
     std::vector<Point> points_;
     float tension_ = 0;
     Point start_;
+    Point previous_;
 };
 
 // Eases an inner action with an elastic overshoot at the end.

@@ -74,6 +74,9 @@ public:
     Point convertToGL(const Point& windowPixel) const;
 
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    // Draws the running scene with the renderer, without advancing anything: a screen check draws a frame
+    // a second time with some nodes hidden.
+    void drawScene();
     Renderer* getRenderer() const { return renderer_; }
 
 private:
@@ -83,7 +86,6 @@ private:
     void releaseScenes();
     void applyNextScene();
     const View& activeView() const;
-    void drawScene();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;

@@ -1,6 +1,7 @@
 #include "engine/sprites/Scale9Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/sprites/FrameGeometry.h"
@@ -18,12 +19,13 @@ Scale9Sprite* make(SpriteFrame* frame, const Rect& capInsets, const std::string&
 }
 
 // Splits a length into the two fixed ends and the stretched middle: the ends keep their size while they
-// fit and shrink in proportion when they do not.
+// fit and shrink in proportion when they do not. The inner edges fall on whole points, so slices side by
+// side meet without a gap where a renderer rounds each slice to whole pixels.
 void splitAxis(float target, float start, float end, float out[4]) {
     float scale = start + end > target && start + end > 0 ? target / (start + end) : 1.0f;
     out[0] = 0;
-    out[1] = start * scale;
-    out[2] = target - end * scale;
+    out[1] = std::round(start * scale);
+    out[2] = std::max(out[1], target - std::round(end * scale));
     out[3] = target;
 }
 
@@ -69,7 +71,9 @@ void Scale9Sprite::setContentSize(const Size& size) {
 void Scale9Sprite::setCapInsets(const Rect& insets) {
     const Size picture = getOriginalSize();
     if (insets.size.width <= 0 || insets.size.height <= 0) {
-        insets_ = Rect(picture.width / 3, picture.height / 3, picture.width / 3, picture.height / 3);
+        // Whole pixels: a slice edge inside a pixel would show as a seam.
+        const float capX = std::floor(picture.width / 3), capY = std::floor(picture.height / 3);
+        insets_ = Rect(capX, capY, picture.width - 2 * capX, picture.height - 2 * capY);
     } else {
         Rect inside = insets.intersection(Rect(Point(), picture));
         if (inside != insets)

@@ -24,6 +24,7 @@ public:
     // shrink in proportion.
     void setPreferredSize(const Size& size) { setContentSize(size); }
     const Size& getPreferredSize() const { return getContentSize(); }
+    const std::string& getDisplayName() const { return displayName_; }
     void setContentSize(const Size& size) override;
     void setCapInsets(const Rect& insets);
     const Rect& getCapInsets() const { return insets_; }

@@ -97,11 +97,12 @@ private:
             line.substr(tagStart, tagEnd == std::string::npos ? std::string::npos : tagEnd - tagStart);
         fields_ = fieldsOf(line, tagEnd == std::string::npos ? line.size() : tagEnd);
         skippable_ = tag == "char" || tag == "kerning";
+        if (tag == "info") return parseInfo();
         if (tag == "common") return parseCommon();
         if (tag == "page") return parsePage();
         if (tag == "char") return parseChar();
         if (tag == "kerning") return parseKerning();
-        return true;  // info, chars, kernings and unknown lines carry nothing the labels need
+        return true;  // chars, kernings and unknown lines carry nothing the labels need
     }
 
     bool number(const char* key, long& out) {
@@ -121,6 +122,16 @@ private:
     bool fail(const std::string& message) {
         error_ = message;
         return false;
+    }
+
+    // The face size is optional (only screen checks read it); a negative size (matched to the glyphs'
+    // cell height) counts by its magnitude.
+    bool parseInfo() {
+        if (fields_.count("size") == 0) return true;
+        long size = 0;
+        if (!number("size", size)) return false;
+        font_.faceSize_ = static_cast<float>(size < 0 ? -size : size);
+        return true;
     }
 
     bool parseCommon() {

@@ -32,6 +32,8 @@ public:
     static void purgeCache();
 
     float getLineHeight() const { return lineHeight_; }
+    // The point size the font was made at ("info size="), 0 when the file does not say.
+    float getFaceSize() const { return faceSize_; }
     float getBase() const { return base_; }
     Size getPageSize() const { return pageSize_; }
     size_t getPageCount() const { return pageFiles_.size(); }
@@ -47,6 +49,7 @@ private:
     class Parser;
 
     float lineHeight_ = 0;
+    float faceSize_ = 0;
     float base_ = 0;
     Size pageSize_;
     std::vector<std::string> pageFiles_;

@@ -48,6 +48,16 @@ TtfFont* FontRegistry::getFont(const std::string& name, float size) {
     return openFont(resolvePath(name), points);
 }
 
+TtfFont* FontRegistry::fontForGlyph(TtfFont* primary, char32_t character, float size) {
+    if (!primary || TTF_GlyphIsProvided32(primary, static_cast<Uint32>(character))) return primary;
+    int points = std::isfinite(size) ? std::max(1, static_cast<int>(std::lround(size))) : 1;
+    for (const char* path : kGlyphFallbacks) {
+        TtfFont* font = openFont(path, points);
+        if (font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(character))) return font;
+    }
+    return primary;
+}
+
 TtfFont* FontRegistry::openFont(const std::string& path, int size) {
     auto key = std::make_pair(path, size);
     auto it = fonts_.find(key);

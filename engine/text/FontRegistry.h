@@ -15,6 +15,12 @@ using TtfFont = _TTF_Font;
 class FontRegistry {
 public:
     static constexpr const char* kSystemFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Faces asked, in this order, for a character a label's own font has no glyph for (names in many
+    // scripts: Cyrillic, Greek, Hebrew, Arabic, Thai, Devanagari, Bengali, Chinese, Japanese, Korean, ...).
+    static constexpr const char* kGlyphFallbacks[] = {
+        kSystemFallback, "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
+        "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
 
     static FontRegistry* getInstance();
     ~FontRegistry();
@@ -28,6 +34,9 @@ public:
     std::string resolvePath(const std::string& name);
     // The opened font at the size (rounded to whole points, at least 1); null when no file can be opened.
     TtfFont* getFont(const std::string& name, float size);
+    // The font that draws `character` at the size of `primary`: `primary` itself when it has the glyph,
+    // else the first glyph fallback that has it, else `primary` (which then draws its missing-glyph box).
+    TtfFont* fontForGlyph(TtfFont* primary, char32_t character, float size);
 
     void setFallbackPath(const std::string& path) { fallback_ = path; }
     const std::string& getFallbackPath() const { return fallback_; }

@@ -115,6 +115,15 @@ void LabelBMFont::drawPage(Renderer& renderer, const AffineTransform& nodeToWorl
                            BlendMode::Alpha);
 }
 
+float LabelBMFont::getFontSize() const {
+    if (!font_) return 0;
+    return font_->getFaceSize() > 0 ? font_->getFaceSize() : font_->getLineHeight();
+}
+
+std::string LabelBMFont::missingCharacters() const {
+    return utf8::charactersWithout(text_, [this](char32_t id) { return font_ && font_->glyph(id); });
+}
+
 void LabelBMFont::describe(NodeDescription& description) const {
     description.kind = "LabelBMFont";
     description.extra["text"] = text_;

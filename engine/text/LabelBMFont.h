@@ -30,6 +30,13 @@ public:
     // False when the font file could not be used.
     bool hasFont() const { return font_.get() != nullptr; }
 
+    // The font's size in points as its file states it (its line height when the file does not), 0
+    // without a font.
+    float getFontSize() const;
+    // The characters of the text (line breaks aside) the font lacks, once each, in order of appearance;
+    // they are skipped when drawn.
+    std::string missingCharacters() const;
+
     // Quads of the characters shown, sorted by page; characters the font lacks are skipped.
     const std::vector<GlyphQuad>& getGlyphQuads() const { return quads_; }
 

@@ -10,15 +10,45 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/FontRegistry.h"
 #include "engine/text/TextWrap.h"
+#include "engine/text/Utf8.h"
 
 namespace tern {
 
 namespace {
 
-float textWidth(TTF_Font* font, const std::string& text) {
+// A stretch of a line drawn with one font: the label's own, or a fallback for characters it lacks.
+struct Run {
+    TTF_Font* font;
+    std::string text;
+};
+
+std::vector<Run> splitRuns(TTF_Font* font, const std::string& text, float size) {
+    std::vector<Run> runs;
+    FontRegistry* fonts = FontRegistry::getInstance();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t start = pos;
+        TTF_Font* drawing = font;
+        if (utf8::sequenceLength(text, pos) == 0)
+            ++pos;  // a malformed byte is left to the label's own font
+        else
+            drawing = fonts->fontForGlyph(font, utf8::decode(text, pos), size);
+        if (runs.empty() || runs.back().font != drawing) runs.push_back({drawing, std::string()});
+        runs.back().text.append(text, start, pos - start);
+    }
+    return runs;
+}
+
+float runWidth(const Run& run) {
     int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    if (run.text.empty() || TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) != 0) return 0;
     return static_cast<float>(w);
+}
+
+float textWidth(TTF_Font* font, const std::string& text, float size) {
+    float width = 0;
+    for (const Run& run : splitRuns(font, text, size)) width += runWidth(run);
+    return width;
 }
 
 float alignedX(TextHAlignment alignment, float boxWidth, float lineWidth) {
@@ -126,7 +156,8 @@ void LabelTTF::relayout() {
         setContentSize(Size(std::max(0.0f, dimensions_.width), std::max(0.0f, dimensions_.height)));
         return;
     }
-    auto measure = [font](const std::string& piece) { return textWidth(font, piece); };
+    const float size = fontSize_;
+    auto measure = [font, size](const std::string& piece) { return textWidth(font, piece, size); };
     std::vector<std::string> wrapped = wrapText(text_, dimensions_.width, measure);
     auto lineHeight = static_cast<float>(TTF_FontLineSkip(font));
     float textHeight = lineHeight * static_cast<float>(wrapped.size());
@@ -143,6 +174,17 @@ void LabelTTF::relayout() {
     setContentSize(box);
 }
 
+std::string LabelTTF::missingCharacters() const {
+    // A character counts as drawn when the label's face or one of the glyph fallbacks has it.
+    FontRegistry* fonts = FontRegistry::getInstance();
+    TTF_Font* font = fonts->getFont(fontName_, fontSize_);
+    const float size = fontSize_;
+    return utf8::charactersWithout(text_, [font, fonts, size](char32_t id) {
+        TTF_Font* drawing = fonts->fontForGlyph(font, id, size);
+        return drawing && TTF_GlyphIsProvided32(drawing, id);
+    });
+}
+
 void LabelTTF::rasterize() {
     pixelsDirty_ = false;
     const Size& box = getContentSize();
@@ -152,11 +194,18 @@ void LabelTTF::rasterize() {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     for (const Line& line : lines_) {
         if (line.text.empty()) continue;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!surface) continue;
         int top = static_cast<int>(std::lround(box.height - line.rect.getMaxY()));
-        blitLine(surface, static_cast<int>(std::lround(line.rect.getMinX())), top, width, height, rgba);
-        SDL_FreeSurface(surface);
+        float left = line.rect.getMinX();
+        for (const Run& run : splitRuns(font, line.text, fontSize_)) {
+            SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!surface) continue;
+            // Runs of another face share the line's baseline.
+            int shift = TTF_FontAscent(font) - TTF_FontAscent(run.font);
+            blitLine(surface, static_cast<int>(std::lround(left)), top + shift, width, height, rgba);
+            left += runWidth(run);
+            SDL_FreeSurface(surface);
+        }
     }
     if (texture_) {
         texture_->setPixels(width, height, std::move(rgba));

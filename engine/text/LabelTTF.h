@@ -45,6 +45,9 @@ public:
     TextVAlignment getVerticalAlignment() const { return vAlignment_; }
 
     const std::vector<Line>& getLines() const { return lines_; }
+    // The characters of the text (line breaks aside) the label's font has no glyph for, once each, in
+    // the order they first appear: a screen check reports them, since they show as empty boxes.
+    std::string missingCharacters() const;
     // The rendered text, once a renderer needed it; null before.
     Texture* getTexture() const { return texture_.get(); }
     // How often the pixels were rendered (they are only rendered again after a change of text or layout).

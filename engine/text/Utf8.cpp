@@ -87,5 +87,18 @@ char32_t decode(const std::string& text, size_t& pos) {
     return value;
 }
 
+std::string charactersWithout(const std::string& text, const std::function<bool(char32_t)>& has) {
+    std::string missing;
+    std::string clean = sanitize(text);
+    for (size_t pos = 0; pos < clean.size();) {
+        size_t start = pos;
+        char32_t id = decode(clean, pos);
+        if (id == '\n' || id == '\r' || has(id)) continue;
+        std::string character = clean.substr(start, pos - start);
+        if (missing.find(character) == std::string::npos) missing += character;
+    }
+    return missing;
+}
+
 }  // namespace utf8
 }  // namespace tern

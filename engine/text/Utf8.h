@@ -3,6 +3,7 @@
 // never by bytes, so a multi-byte character is never split.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace tern {
@@ -20,6 +21,9 @@ std::string truncate(const std::string& text, size_t count);
 void popBack(std::string& text);
 // Decodes the character at `pos` (which must start a well-formed sequence) and moves `pos` past it.
 char32_t decode(const std::string& text, size_t& pos);
+// The characters of the text (malformed bytes and line breaks aside) for which `has` is false, once
+// each, in the order they first appear.
+std::string charactersWithout(const std::string& text, const std::function<bool(char32_t)>& has);
 
 }  // namespace utf8
 }  // namespace tern

@@ -5,6 +5,7 @@
 #include "data/GameUtils.h"
 #include "data/ParamManager.h"
 #include "data/ToolsUtil.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Array.h"
 #include "game/GameLayer.h"
@@ -22,6 +23,7 @@ constexpr float kDriftMiddle = 120;
 constexpr float kDriftReach = 80;
 constexpr float kEscapeBelow = -50;
 constexpr float kEscapeSeconds = 0.5f;
+constexpr int kDriftTag = 1;
 constexpr int kBossKill = 1;
 const char* const kHeadBone = "boss-head-top";
 
@@ -57,7 +59,7 @@ void Boss::draw(tern::Renderer& renderer, const tern::AffineTransform& nodeToWor
 }
 
 void Boss::update(float dt) {
-    drift(dt);
+    checkGone();
     doMoveX();
     checkEscape();
     if (isDead || isEscape) return;
@@ -164,25 +166,19 @@ void Boss::doMoveY(float duration) {
     moveYTo(kDriftMiddle + r, duration);
 }
 
+// A new move replaces the one under way; the boss's x keeps its lead meanwhile (doMoveX).
 void Boss::moveYTo(float y, float seconds) {
-    float dy = y - getPositionY();
+    stopActionByTag(kDriftTag);
     if (seconds <= 0) {
         setPositionY(y);
-        driftLeft = 0;
         return;
     }
-    driftSpeed = dy / seconds;
-    driftLeft = seconds;
+    runAction(tern::MoveBy::create(seconds, tern::Point(0, y - getPositionY())))->setTag(kDriftTag);
 }
 
-// The move under way; a boss that has dropped out of sight is gone.
-void Boss::drift(float dt) {
-    if (driftLeft > 0) {
-        float t = dt < driftLeft ? dt : driftLeft;
-        setPositionY(getPositionY() + driftSpeed * t);
-        driftLeft -= t;
-    }
-    if (isEscape && driftLeft <= 0) getRemoved();
+// A boss that has dropped out of sight is gone.
+void Boss::checkGone() {
+    if (isEscape && !getActionByTag(kDriftTag)) getRemoved();
 }
 
 // Each dart or automatic shot takes the hero's fight value.

@@ -76,7 +76,7 @@ private:
     void strike();
     void fireBall();
     void moveYTo(float y, float seconds);
-    void drift(float dt);
+    void checkGone();
     void showBar(bool visible);
 
     int attType = kSweep;
@@ -88,7 +88,4 @@ private:
     bool isEscape = false;
     float closeAttProb = 0;
     ZoHealthBar* hpBar = nullptr;
-    // The vertical move under way (the engine's moves would hold x still while the boss keeps its lead).
-    float driftSpeed = 0;
-    float driftLeft = 0;
 };

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "data/ParamRecords.h"
 #include "game/actors/RoleBase.h"
+#include "game/model/ParamRecords.h"
 
 namespace tern {
 class Sprite;

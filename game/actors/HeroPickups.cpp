@@ -69,6 +69,7 @@ void HeroPickups::checkItem(ItemBase* item, const tern::Rect& heroBox, bool magn
     }
     if (item->getIsAttract()) item->flyToPlayer();
     if (!placed(item->getItemHitBox(), item->getPosition()).intersectsRect(heroBox)) return;
+    item->endPull();
     getItem(type, 0);
     if (!pickupmodel::fliesToHud(type)) {
         ItemFactory::getInstance()->removeItemFromGame(item);

@@ -5,6 +5,7 @@
 
 #include "data/GameUtils.h"
 #include "data/ParamManager.h"
+#include "engine/actions/IntervalActions.h"
 #include "game/GameLayer.h"
 #include "game/actors/Player.h"
 #include "game/model/PickupModel.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr float kSprintHeight = 350;
 constexpr float kSprintRise = 0.5f;
 constexpr float kSprintInvincibleExtra = 1.5f;
+constexpr int kLiftTag = 1;
 
 }  // namespace
 
@@ -95,7 +97,10 @@ void HeroPowerUps::addScore(int points) {
 // The hero rises to sprint height and flies straight, upright, through everything ahead.
 void HeroPowerUps::startSprint(float seconds) {
     hero_.setScaleY(1);
-    lift_ = {true, hero_.getPositionY(), kSprintHeight, 0};
+    // The rise to sprint height moves the hero's y; its x keeps pace with the world meanwhile.
+    hero_.stopActionByTag(kLiftTag);
+    hero_.runAction(tern::MoveBy::create(kSprintRise, tern::Point(0, kSprintHeight - hero_.getPositionY())))
+        ->setTag(kLiftTag);
     set(Sprint, 1, seconds);
     set(Magnet, 1, seconds);
     set(SprintAttack, 1, seconds);
@@ -115,22 +120,14 @@ void HeroPowerUps::set(int slot, int active, float seconds) {
 // magnet's and invincibility's glows go with their slots.
 void HeroPowerUps::clear() {
     for (int slot = 0; slot < kSlotCount; ++slot) set(slot, 0, 0);
-    lift_.active = false;
+    hero_.stopActionByTag(kLiftTag);
     if (sprintSoundId_ != kNoSound) GameUtils::stopEffect(sprintSoundId_);
     sprintSoundId_ = kNoSound;
     hero_.stopAnimMagnet();
     hero_.stopAnimInvincible();
 }
 
-void HeroPowerUps::updateLift(float dt) {
-    if (!lift_.active) return;
-    lift_.elapsed = std::min(lift_.elapsed + dt, kSprintRise);
-    hero_.setPositionY(lift_.fromY + (lift_.toY - lift_.fromY) * lift_.elapsed / kSprintRise);
-    lift_.active = lift_.elapsed < kSprintRise;
-}
-
 void HeroPowerUps::update(float dt) {
-    updateLift(dt);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         TimedEffect& effect = effects_[slot];
         if (!effect.active) continue;

@@ -40,16 +40,10 @@ private:
     void applyEffect(int type, float seconds);
     void addScore(int points);
     void startSprint(float seconds);
-    void updateLift(float dt);
     void onExpired(int slot);
 
     Player& hero_;
     TimedEffect effects_[kSlotCount];
-    // The sprint's rise to sprint height moves the hero's y alone: its x keeps pace with the world.
-    struct Lift {
-        bool active = false;
-        float fromY = 0, toY = 0, elapsed = 0;
-    } lift_;
     bool protected_ = false;
     unsigned sprintSoundId_ = kNoSound;
 };

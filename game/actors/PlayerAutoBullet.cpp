@@ -14,6 +14,7 @@ namespace {
 constexpr float kFrameDelay = 0.1f;
 constexpr unsigned kLoops = 9999;
 const tern::Rect kBox(-40, -40, 80, 80);
+constexpr int kSteerTag = 1;
 
 }  // namespace
 
@@ -44,21 +45,12 @@ bool PlayerAutoBullet::initWithTheGame(GameLayer* layer) {
 }
 
 void PlayerAutoBullet::steerBy(float dy, float seconds) {
+    stopActionByTag(kSteerTag);
     if (seconds <= 0) {
         setPositionY(getPositionY() + dy);
-        steerLeft = 0;
         return;
     }
-    steerSpeed = dy / seconds;
-    steerLeft = seconds;
-}
-
-void PlayerAutoBullet::fly(float dt) {
-    BulletBase::fly(dt);
-    if (isRemoved() || steerLeft <= 0) return;
-    float step = std::min(dt, steerLeft);
-    setPositionY(getPositionY() + steerSpeed * step);
-    steerLeft -= step;
+    runAction(tern::MoveBy::create(seconds, tern::Point(0, dy)))->setTag(kSteerTag);
 }
 
 void PlayerAutoBullet::describe(tern::NodeDescription& description) const {

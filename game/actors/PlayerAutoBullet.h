@@ -12,16 +12,10 @@ public:
     static PlayerAutoBullet* nodeWithTheGame(GameLayer* layer);
     bool initWithTheGame(GameLayer* layer) override;
 
-    // Moves the shot by dy, evenly over that many seconds, while it flies on at its own speed. (A move
-    // action would hold the shot's x where the move began.)
+    // Moves the shot by dy, evenly over that many seconds, while it flies on at its own speed.
     void steerBy(float dy, float seconds);
-    void fly(float dt) override;
     void describe(tern::NodeDescription& description) const override;
 
 protected:
     attackmodel::KillMeans killMeans() const override { return attackmodel::KillMeans::Auto; }
-
-private:
-    float steerSpeed = 0;  // points per second, up or down
-    float steerLeft = 0;   // seconds
 };

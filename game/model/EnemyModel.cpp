@@ -1,6 +1,6 @@
 #include "game/model/EnemyModel.h"
 
-#include "data/ParamManager.h"
+#include "game/model/ParamTables.h"
 
 using tern::Rect;
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "data/ParamRecords.h"
 #include "engine/base/Geometry.h"
+#include "game/model/ParamRecords.h"
 
 namespace enemymodel {
 

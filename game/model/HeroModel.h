@@ -14,7 +14,8 @@
 namespace heromodel {
 
 // Frames run at 60 per second; gravity integrates at most a thirtieth of a second per update.
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFramesPerSecond = 60;
+constexpr float kFrame = 1.0f / kFramesPerSecond;
 constexpr float kMaxGravityStep = 1.0f / 30.0f;
 // The run speeds up by a tenth every 30000 points of distance, up to double speed.
 constexpr double kSpeedUpDistance = 30000;

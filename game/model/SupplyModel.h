@@ -6,6 +6,8 @@
 
 namespace supplymodel {
 
+// A boss comes at the end of every cycle of this many chunks.
+constexpr int kBossCycle = 29;
 // The boss flees once it has travelled this far from where it entered.
 constexpr float kBossEscapeDistance = 9630;
 

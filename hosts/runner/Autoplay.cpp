@@ -158,11 +158,17 @@ void Autoplay::planAndJump(GameLayer* game, Player* hero) {
     long signature = hazardSignature(game);
     if (signature != hazardSignature_) planFrame_ = -1;
     hazardSignature_ = signature;
-    if (!followsPrediction(now)) {
+    // A person committed to a press makes it before thinking again.
+    if (!person_.isPending() && !followsPrediction(now)) {
+        earliestPress_ = person_.earliestPress(frame_);
         gatherHazards(game, hero);
         findTargets(game, hero);
         findPickups(game, hero);
         plan(now, hero->getXSpeed());
+    }
+    if (person_.isEnabled()) {
+        pressAsPerson(game, hero);
+        return;
     }
     long offset = frame_ - planFrame_;
     for (int press : plan_.jumps) {
@@ -170,6 +176,41 @@ void Autoplay::planAndJump(GameLayer* game, Player* hero) {
         pressHalf(guidemodel::Button::Jump);
         ++jumps_;
     }
+}
+
+void Autoplay::playAsPerson(int reach, uint32_t seed) {
+    person_.enable(reach, seed);
+}
+
+int Autoplay::minSecondDelay() const {
+    return person_.isEnabled() ? personmodel::kMinPressGap : kMinSecondDelay;
+}
+
+void Autoplay::pressAsPerson(const GameLayer* game, const Player* hero) {
+    person_.see(frame_, kScreenWidth - game->getPositionX());
+    while (!person_.isPending() && planFrame_ >= 0 && planPress_ < plan_.jumps.size()) {
+        long at = planFrame_ + plan_.jumps[planPress_++];
+        if (at >= frame_) person_.schedule(at);
+    }
+    if (!person_.pressNow(frame_, threatAhead(hero))) return;
+    pressHalf(guidemodel::Button::Jump);
+    ++jumps_;
+}
+
+// The nearest edge of the terrain, obstacle, enemy or shot ahead of the hero's front: what the next
+// press answers.
+float Autoplay::threatAhead(const Player* hero) const {
+    float front = hero->getPositionX() + heromodel::kBoxWidth / 2;
+    float nearest = INFINITY;
+    auto consider = [&](float x) {
+        if (x > front) nearest = std::min(nearest, x);
+    };
+    for (const tern::Rect& r : rects_) {
+        consider(r.getMinX());
+        consider(r.getMaxX());
+    }
+    for (const Hazard& h : hazards_) consider(h.box.getMinX());
+    return std::isfinite(nearest) ? nearest : front;
 }
 
 // Full mana offers the automatic attack on the skill button; a player takes it at once.
@@ -204,16 +245,19 @@ void Autoplay::fight(GameLayer* game, const Player* hero) {
 }
 
 void Autoplay::afterFrame() {
+    GameLayer* game = runningGame();
+    if (game) {
+        followOrigin(game);
+        ++runFrame_;
+    }
     noteDeath();
     hub_.afterFrame();
-    GameLayer* game = runningGame();
     if (!game) {
         // No run is on stage (only the hub pushes scenes): the next run's layer may take the freed
         // address of this one's, so it is known as new by having had none in between.
         originGame_ = nullptr;
         return;
     }
-    followOrigin(game);
     countChunks(game, game->getHero());
 }
 
@@ -223,6 +267,8 @@ void Autoplay::followOrigin(const GameLayer* game) {
         originGame_ = game;
         originX_ = origin;
         runChunks_ = 0;
+        runFrame_ = 0;
+        person_.reset(frame_);
         // The last run's chunks still ahead of where its hero fell are not this run's to pass.
         chunkEnds_.clear();
         lastRearX_ = 0;
@@ -238,6 +284,7 @@ void Autoplay::followOrigin(const GameLayer* game) {
     for (float& end : chunkEnds_) end -= dx;
     lastRearX_ -= dx;
     knownEndX_ -= dx;
+    person_.shift(dx);
     // The same rectangles now hold other numbers.
     rectCount_ = 0;
 }
@@ -336,11 +383,11 @@ bool Autoplay::tryPressPairs(const Frame& now, float runStep, int firstGap, int 
     Plan two;
     Outcome oneOutcome;
     Outcome twoOutcome;
-    for (int a = 0; a <= kLatestFirstPress; a += firstGap) {
+    for (int a = earliestPress_; a <= kLatestFirstPress; a += firstGap) {
         one.jumps.assign({a});
         simulate(now, one, runStep, oneOutcome);
         if (visit(one, oneOutcome)) return true;
-        for (int b = a + kMinSecondDelay; b <= a + kMaxSecondDelay; b += secondGap) {
+        for (int b = a + minSecondDelay(); b <= a + kMaxSecondDelay; b += secondGap) {
             two.jumps.assign({a, b});
             simulate(now, two, runStep, twoOutcome, &oneOutcome);
             if (visit(two, twoOutcome)) return true;
@@ -380,6 +427,11 @@ void Autoplay::plan(const Frame& now, float runStep) {
         }
         return bestOutcome.safe;
     };
+    // A person jumps only when the run asks for it, and then at the middle of the frames that work.
+    if (person_.isEnabled() && (bestOutcome.safe || planAsPerson(now, runStep, best, bestOutcome))) {
+        commit(best, std::move(bestOutcome));
+        return;
+    }
     bool found = bestOutcome.safe || tryPressPairs(now, runStep, kPressGap, kPressGap, consider);
     Plan one;
     Plan two;
@@ -387,13 +439,13 @@ void Autoplay::plan(const Frame& now, float runStep) {
     Outcome oneOutcome;
     Outcome twoOutcome;
     Outcome threeOutcome;
-    for (int a = 0; !found && a <= kLatestCoarseFirst; a += kCoarseGap) {
+    for (int a = earliestPress_; !found && a <= kLatestCoarseFirst + earliestPress_; a += kCoarseGap) {
         one.jumps.assign({a});
         simulate(now, one, runStep, oneOutcome);
-        for (int b = a + kMinSecondDelay; !found && b <= a + kMaxCoarseDelay; b += kCoarseGap) {
+        for (int b = a + minSecondDelay(); !found && b <= a + kMaxCoarseDelay; b += kCoarseGap) {
             two.jumps.assign({a, b});
             simulate(now, two, runStep, twoOutcome, &oneOutcome);
-            for (int c = b + kMinSecondDelay; !found && c <= b + kMaxCoarseDelay; c += kCoarseGap) {
+            for (int c = b + minSecondDelay(); !found && c <= b + kMaxCoarseDelay; c += kCoarseGap) {
                 three.jumps.assign({a, b, c});
                 simulate(now, three, runStep, threeOutcome, &twoOutcome);
                 found = consider(three, threeOutcome);
@@ -408,6 +460,53 @@ void Autoplay::plan(const Frame& now, float runStep) {
     if (bestOutcome.safe) aimAtTargets(now, runStep, best, bestOutcome);
     if (bestOutcome.safe) aimAtPickups(now, runStep, best, bestOutcome);
     commit(best, std::move(bestOutcome));
+}
+
+namespace {
+
+// The middle of the longest stretch of consecutive frames for which `safe` holds; -1 when none does.
+template <typename Safe>
+int middleOfLongestRun(int from, int to, Safe safe) {
+    int bestStart = -1, bestLength = 0, start = -1;
+    for (int f = from; f <= to + 1; ++f) {
+        bool ok = f <= to && safe(f);
+        if (ok && start < 0) start = f;
+        if (ok || start < 0) continue;
+        if (f - start > bestLength) {
+            bestLength = f - start;
+            bestStart = start;
+        }
+        start = -1;
+    }
+    return bestStart < 0 ? -1 : bestStart + (bestLength - 1) / 2;
+}
+
+}  // namespace
+
+// A person aims each press at the middle of the frames at which it works: the first press at the
+// middle of the longest stretch of first presses that some plan of one or two presses makes safe, the
+// second at the middle of the stretch of second presses that keep it safe.
+bool Autoplay::planAsPerson(const Frame& now, float runStep, Plan& best, Outcome& bestOutcome) const {
+    Outcome one;
+    Outcome two;
+    Plan plan;
+    auto secondFor = [&](int a) {
+        plan.jumps.assign({a});
+        simulate(now, plan, runStep, one);
+        if (one.safe) return -2;
+        return middleOfLongestRun(a + minSecondDelay(), a + kMaxSecondDelay, [&](int b) {
+            plan.jumps.assign({a, b});
+            simulate(now, plan, runStep, two, &one);
+            return two.safe;
+        });
+    };
+    int a = middleOfLongestRun(earliestPress_, kLatestFirstPress, [&](int f) { return secondFor(f) != -1; });
+    if (a < 0) return false;
+    int b = secondFor(a);
+    best.jumps.assign({a});
+    if (b >= 0) best.jumps.push_back(b);
+    bestOutcome = simulate(now, best, runStep);
+    return bestOutcome.safe;
 }
 
 Autoplay::Target Autoplay::targetOf(const EnemyBase& enemy) {
@@ -598,7 +697,8 @@ bool Autoplay::searchAllPresses(const Frame& now, float runStep, Plan& out) cons
         std::vector<int> next;
         for (int index : frontier) {
             for (bool press : {false, true}) {
-                if (press && (f % kPressGap != 0 || nodes[index].hero.body.jumpNum >= heromodel::kMaxJumps))
+                if (press && (f % kPressGap != 0 || f < earliestPress_ ||
+                              nodes[index].hero.body.jumpNum >= heromodel::kMaxJumps))
                     continue;
                 Frame h = nodes[index].hero;
                 if (press) heromodel::jump(h, tuning_);
@@ -627,6 +727,7 @@ void Autoplay::commit(const Plan& plan, Outcome outcome) {
     plan_ = plan;
     predicted_ = std::move(outcome.path);
     planFrame_ = frame_;
+    planPress_ = 0;
 }
 
 // A finger on the half of the screen that jumps or on the one that attacks, or on the tutorial's button.
@@ -658,7 +759,10 @@ void Autoplay::noteDeath() {
     long total = totalDeaths();
     if (total == deathsSeen_) return;
     deathsSeen_ = total;
-    if (firstLossChunk_ < 0) firstLossChunk_ = runChunks_ + 1;
+    if (firstLossChunk_ < 0) {
+        firstLossChunk_ = runChunks_ + 1;
+        firstLossFrame_ = runFrame_;
+    }
     planFrame_ = -1;
 }
 
@@ -753,6 +857,9 @@ void Autoplay::report(nlohmann::json& line) const {
                               {"detours", detours_}};
     figures["first_loss_chunk"] =
         firstLossChunk_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossChunk_);
+    figures["first_loss_frame"] =
+        firstLossFrame_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(firstLossFrame_);
+    figures["person_jitter"] = person_.getReach();
     figures["screen_taps"] = screenTaps_;
     figures["hub_taps"] = hub_.getTaps();
     figures["lessons"] = guide_.getLessons();

@@ -29,6 +29,7 @@
 #include "game/model/HeroModel.h"
 #include "hosts/runner/GuideAutoplay.h"
 #include "hosts/runner/HubAutoplay.h"
+#include "hosts/runner/PersonPresses.h"
 
 class EnemyBase;
 class GameLayer;
@@ -50,10 +51,15 @@ public:
 
     // The answer to a revive offer: buy it (when the diamonds allow) or decline it.
     void setBuysRevive(bool buys) { buysRevive_ = buys; }
+    // Jumps as a person would (PersonPresses): aimed at the middle of the frames that work, then up to
+    // `reach` frames early or late. 0 keeps the exact presses.
+    void playAsPerson(int reach, uint32_t seed);
 
     long getChunksPassed() const { return chunksPassed_; }
     // The chunk (within its run) of the first death of the hero; -1 when there was none.
     long getFirstLossChunk() const { return firstLossChunk_; }
+    // The frame of its run (from the run's first frame on stage) of the first death; -1 when none.
+    long getFirstLossFrame() const { return firstLossFrame_; }
 
 private:
     struct Plan {
@@ -96,6 +102,12 @@ private:
 
     // Plans the jumps ahead when the hero has left the last plan's path, and presses the plan's jump due now.
     void planAndJump(GameLayer* game, Player* hero);
+    // The person's way of pressing the plan's jumps; and the nearest thing ahead a press would answer.
+    void pressAsPerson(const GameLayer* game, const Player* hero);
+    float threatAhead(const Player* hero) const;
+    // The plan a person aims at; false when no plan of one or two presses is safe.
+    bool planAsPerson(const heromodel::Frame& now, float runStep, Plan& best, Outcome& bestOutcome) const;
+    int minSecondDelay() const;
     void followOrigin(const GameLayer* game);
     void refreshTerrain(GameLayer* game);
     heromodel::Frame observe(const GameLayer* game, const Player* hero) const;
@@ -167,7 +179,12 @@ private:
     tern::Rect swordBox_;
     int cooldownFrames_ = 0;
     long firstLossChunk_ = -1;
-    long runChunks_ = 0;  // chunks passed in the run on stage
+    long firstLossFrame_ = -1;
+    long runFrame_ = 0;  // frames of the run on stage
+    PersonPresses person_;
+    size_t planPress_ = 0;   // the next press of the plan to hand to the person
+    int earliestPress_ = 0;  // the first frame of a plan a press may come at (a person's press gap)
+    long runChunks_ = 0;     // chunks passed in the run on stage
     long deathsSeen_ = 0;
     HubAutoplay hub_;
     // The tutorial's lessons, and the tutorial run's HUD whose buttons the presses touch (null in a

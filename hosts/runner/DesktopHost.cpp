@@ -37,6 +37,7 @@ class DesktopRun {
 public:
     DesktopRun(const HostOptions& options, const SceneRegistry& scenes) : options_(options), scenes_(scenes) {
         autoplay_.setBuysRevive(options.autoplayBuysRevive);
+        autoplay_.playAsPerson(options.personJitter, static_cast<uint32_t>(options.seed.value_or(0)));
         if (options.startX) runStart_.emplace(*options.startX);
     }
     ~DesktopRun() {

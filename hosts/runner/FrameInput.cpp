@@ -61,6 +61,8 @@ void apply(const ScriptEvent& event) {
             break;
         case ScriptEvent::Kind::Dump:
         case ScriptEvent::Kind::Screenshot:
+        case ScriptEvent::Kind::Check:
+        case ScriptEvent::Kind::Wait:
             break;
     }
 }

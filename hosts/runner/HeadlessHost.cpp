@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Director.h"
 #include "engine/render/NullRenderer.h"
@@ -17,6 +18,7 @@
 #include "hosts/runner/RunFigures.h"
 #include "hosts/runner/RunScenes.h"
 #include "hosts/runner/RunStart.h"
+#include "hosts/runner/ScreenCheckFrame.h"
 #include "hosts/runner/TreeDump.h"
 
 namespace {
@@ -29,6 +31,7 @@ public:
         : options_(options), scenes_(scenes) {
         if (options.startX) runStart_.emplace(*options.startX);
         autoplay_.setBuysRevive(options.autoplayBuysRevive);
+        autoplay_.playAsPerson(options.personJitter, static_cast<uint32_t>(options.seed.value_or(0)));
     }
 
     int run() {
@@ -63,6 +66,7 @@ private:
             }
             std::vector<ScriptEvent> events = script_.eventsAt(frame);
             for (const ScriptEvent& e : events) FrameInput::apply(e);
+            waitFor(events);
             bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());
             director->setRenderer(shoot ? offscreen() : &nullRenderer_);
             if (runStart_) runStart_->beforeFrame();
@@ -78,9 +82,16 @@ private:
         return frame;
     }
 
+    // Frames run far faster than a server answers: a script waits in real time for the replies it needs.
+    static void waitFor(const std::vector<ScriptEvent>& events) {
+        for (const ScriptEvent& e : events)
+            if (e.kind == ScriptEvent::Kind::Wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(e.milliseconds));
+    }
+
     static bool wantsScreenshot(const std::vector<ScriptEvent>& events) {
         for (const ScriptEvent& e : events)
-            if (e.kind == ScriptEvent::Kind::Screenshot) return true;
+            if (e.kind == ScriptEvent::Kind::Screenshot || e.kind == ScriptEvent::Kind::Check) return true;
         return false;
     }
 
@@ -95,6 +106,11 @@ private:
             writeNodeTree(tern::Director::getInstance()->getRunningScene(), e.file, error_);
         } else if (e.kind == ScriptEvent::Kind::Screenshot) {
             if (!offscreen_ || !offscreen_->savePng(e.file)) error_ = "cannot write screenshot " + e.file;
+        } else if (e.kind == ScriptEvent::Kind::Check) {
+            if (!offscreen_)
+                error_ = "no renderer for the screen check " + e.file;
+            else
+                checkFrame_.write(e.file, *offscreen_, error_);
         }
     }
 
@@ -123,6 +139,7 @@ private:
     InputScript script_;
     std::unique_ptr<tern::Application> app_;
     std::unique_ptr<tern::SdlRenderer> offscreen_;
+    ScreenCheckFrame checkFrame_;
     tern::NullRenderer nullRenderer_;
     std::string error_;
     double seconds_ = 0;

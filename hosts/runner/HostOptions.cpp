@@ -80,7 +80,9 @@ const char* HostOptions::usage() {
            "                      a fixed local start time that advances with the frames (development;\n"
            "                      the hub reseeds the random generator from it unless --seed)\n"
            "  --autoplay-revive buy|decline\n"
-           "                      what the autoplay does when a revive is offered (default decline)\n";
+           "                      what the autoplay does when a revive is offered (default decline)\n"
+           "  --person-jitter N   with --autoplay: play as a person, each press up to N frames early\n"
+           "                      or late, after a reaction time (development)\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, std::string& error) {
@@ -163,6 +165,14 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             autoplayBuysRevive = rule == "buy";
+        } else if (arg == "--person-jitter") {
+            long n = 0;
+            if (!value(v)) return false;
+            if (!parseLong(v, n) || n < 0 || n > 60) {
+                error = "--person-jitter needs a number of frames from 0 to 60, got '" + std::string(v) + "'";
+                return false;
+            }
+            personJitter = static_cast<int>(n);
         } else if (arg == "--size") {
             if (!value(v)) return false;
             int used = 0;
@@ -185,6 +195,10 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             error = "unknown option '" + arg + "'";
             return false;
         }
+    }
+    if (personJitter > 0 && !autoplay) {
+        error = "--person-jitter is a way for the autoplay to play: it needs --autoplay";
+        return false;
     }
     return true;
 }

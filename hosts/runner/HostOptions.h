@@ -25,7 +25,9 @@ struct HostOptions {
     std::string rankingUrl;                                     // ranking server instead of the pack's
     std::optional<std::time_t> clock;                           // local start time, advancing with frames
     bool autoplayBuysRevive = false;                            // the autoplay's answer to a revive offer
-    int width = 800;                                            // window or frame size in pixels
+    int personJitter =
+        0;            // the autoplay plays as a person pressing this many frames early or late (0: exact)
+    int width = 800;  // window or frame size in pixels
     int height = 480;
 
     // Parses argv; on a bad option fills `error` and returns false. `--help` sets `help`.

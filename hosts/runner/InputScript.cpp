@@ -15,6 +15,8 @@ const std::map<std::string, ScriptEvent::Kind> kVerbs = {
     {"back", ScriptEvent::Kind::Back},
     {"dump", ScriptEvent::Kind::Dump},
     {"screenshot", ScriptEvent::Kind::Screenshot},
+    {"check", ScriptEvent::Kind::Check},
+    {"wait", ScriptEvent::Kind::Wait},
 };
 
 bool needsPoint(ScriptEvent::Kind k) {
@@ -23,7 +25,8 @@ bool needsPoint(ScriptEvent::Kind k) {
 }
 
 bool needsFile(ScriptEvent::Kind k) {
-    return k == ScriptEvent::Kind::Dump || k == ScriptEvent::Kind::Screenshot;
+    return k == ScriptEvent::Kind::Dump || k == ScriptEvent::Kind::Screenshot ||
+           k == ScriptEvent::Kind::Check;
 }
 
 }  // namespace
@@ -53,6 +56,9 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         event.kind = kVerbs.at(verb);
         if (needsPoint(event.kind) && !(words >> event.x >> event.y)) return fail("needs X and Y");
         if (needsFile(event.kind) && !(words >> event.file)) return fail("needs a file name");
+        if (event.kind == ScriptEvent::Kind::Wait &&
+            (!(words >> event.milliseconds) || event.milliseconds < 0 || event.milliseconds > 60000))
+            return fail("needs the milliseconds to wait, 0 to 60000");
         std::string extra;
         if (words >> extra) return fail("unexpected '" + extra + "'");
         events_.push_back(event);

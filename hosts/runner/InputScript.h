@@ -5,11 +5,12 @@
 #include <vector>
 
 struct ScriptEvent {
-    enum class Kind { Touch, Down, Move, Up, Back, Dump, Screenshot };
+    enum class Kind { Touch, Down, Move, Up, Back, Dump, Screenshot, Check, Wait };
     long frame = 0;
     Kind kind = Kind::Touch;
-    float x = 0, y = 0;  // design points, origin bottom-left
-    std::string file;
+    float x = 0, y = 0;     // design points, origin bottom-left
+    long milliseconds = 0;  // wait
+    std::string file;       // dump and screenshot: the file; check: the prefix of its three files
     int line = 0;
 };
 

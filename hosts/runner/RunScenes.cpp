@@ -177,8 +177,10 @@ void reportRunOf(GameLayer& layer, nlohmann::json& line) {
     line["run"]["spawned"]["items"] = game->getSpawnedItems();
     line["run"]["spawned"]["coins"] = game->getSpawnedCoins();
     line["run"]["spawned"]["obstacles"] = game->getSpawnedObstacles();
-    line["run"]["items_created"] =
-        ItemFactory::hasInstance() ? ItemFactory::getInstance()->getCreatedCount() : 0;
+    const ItemFactory* items = ItemFactory::hasInstance() ? ItemFactory::getInstance() : nullptr;
+    line["run"]["items_created"] = items ? items->getCreatedCount() : 0;
+    line["run"]["fly_items_reached"] = items ? items->getFlightsReached() : 0;
+    line["run"]["fly_items_lost"] = items ? items->getFlightsLost() : 0;
 }
 
 namespace {

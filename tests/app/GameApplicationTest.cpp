@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "app/GameApplication.h"
@@ -65,6 +67,51 @@ TEST_F(GameStartUp, FirstLaunchGrantsHeroZeroOnceAndLaterLaunchesNothing) {
     EXPECT_EQ(heroZeroBalance(), 1);
     launch();
     EXPECT_EQ(heroZeroBalance(), 1);
+}
+
+// The grant is the inventory's own once-only record: a settings file that loses the first-run flag
+// (damaged, or a second first launch beside the first) grants nothing more; an installation from before
+// the record, whose hero 0 is owned or whose flag is cleared, is not granted again; an inventory that
+// cannot take the grant keeps the flag so that the next launch tries again.
+TEST_F(GameStartUp, HeroZeroIsGrantedOnceWhateverHappensToTheSettingsFile) {
+    const std::string settings = dir_.file("UserDefault.xml");
+    launch();
+    ASSERT_EQ(heroZeroBalance(), 1);
+    for (const std::string damage :
+         {"", "<?xml version=\"1.0\"?><userDefaultRoot><entry key=", "\x01\x02garbage"}) {
+        app_.reset();
+        resetStores();
+        std::ofstream(settings, std::ios::trunc) << damage;
+        launch();
+        EXPECT_EQ(heroZeroBalance(), 1) << "settings damaged as '" << damage << "'";
+    }
+
+    // Before the record: hero 0 owned at level 3 and a settings file that reads as a first run.
+    app_.reset();
+    resetStores();
+    const std::string inventory = dir_.file("inventory.db");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((inventory + suffix).c_str());
+    std::remove(settings.c_str());
+    ASSERT_TRUE(InventoryService::getInstance()->initializeAt("run_test_secret", inventory));
+    InventoryService::getInstance()->giveItem("itemid_good_role_0", 3);
+    resetStores();
+    launch();
+    EXPECT_EQ(heroZeroBalance(), 3);
+
+    // An inventory that cannot be opened: nothing granted, the flag kept; the next good launch grants.
+    app_.reset();
+    resetStores();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((inventory + suffix).c_str());
+    std::remove(settings.c_str());
+    std::ofstream(inventory) << "not a database, not a database, not a database, not a database";
+    launch();
+    EXPECT_TRUE(GameConfig::isFirstRun());
+    app_.reset();
+    resetStores();
+    std::remove(inventory.c_str());
+    launch();
+    EXPECT_EQ(heroZeroBalance(), 1);
+    EXPECT_FALSE(GameConfig::isFirstRun());
 }
 
 // The design area is stretched over any screen: 800 × 480 whatever the aspect ratio.

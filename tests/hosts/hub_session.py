@@ -29,7 +29,9 @@ def from_launch():
     lines = ["100 dump %s/logo.json" % data, "400 dump %s/story.json" % data, "700 touch " + TAKE_REWARD,
              "760 dump %s/hub.json" % data, "800 touch " + START, "900 dump %s/shop.json" % data,
              "950 touch " + START]
-    line = RUNNER.play(data, lines, 4000, *SEEDED)
+    # The session ends while the run's hero, over the clear first chunk and into the second, still runs:
+    # no run has settled, so the gold held is the reward's alone.
+    line = RUNNER.play(data, lines, 1500, *SEEDED)
     logo = find(dump(data + "/logo.json"), "StartLogoScene")
     check(bool(logo) and any(n.get("kind") == "Armature" and n.get("visible") for n in logo[0]["children"]),
           "the launch shows the logo")

@@ -89,7 +89,13 @@ def scripted_run():
     check(int(stored.get("highestScore", 0)) == res["score"] > 0, "the profile holds the best score %s" % res)
     check(int(stored.get("furthestDist", 0)) == res["distance"] > 0, "the profile holds the distance")
     check(balance(data, "itemid_currency_goldcoin") == res["gold"] > 0, "the inventory holds the gold")
-    check(stored.get("pendingSettlement", "") == "", "no settlement is left pending")
+    check(stored.get("pendingSettlement", "") == "" and not pending_records(data), "no settlement is left pending")
+
+
+def pending_records(data):
+    """The settlement records left in the data folder."""
+    folder = os.path.join(store(data), "settlements")
+    return [n for n in os.listdir(folder) if n.endswith(".pending")] if os.path.isdir(folder) else []
 
 
 def free_port():
@@ -202,21 +208,12 @@ def kill_trials():
         watch = trial % 2 == 0
         start = time.time() + (rng.uniform(0.0, 1.0) if watch else 0)
         deadline = time.time() + (3.0 if watch else rng.uniform(0.05, 1.5))
-        xml = os.path.join(store(data), "UserDefault.xml")
         while child.poll() is None and time.time() < deadline:
-            if watch and time.time() >= start:
-                try:
-                    with open(xml) as f:
-                        if "pendingSettlement\">1 " in f.read():
-                            break
-                except OSError:
-                    pass
+            if watch and time.time() >= start and pending_records(data):
+                break
         child.send_signal(signal.SIGKILL)
         child.wait()
-        try:
-            pending = "pendingSettlement\">1 " in open(xml).read()
-        except OSError:
-            pending = False
+        pending = bool(pending_records(data))
         interrupted += pending
         # The next launch completes what the kill interrupted.
         RUNNER.launch("--scene", "run", "--data-dir", store(data), "--frames", "1", timeout=60)
@@ -224,7 +221,7 @@ def kill_trials():
         reward = DAY_ONE_GOLD if balance(data, "ledger_daily_reward") > 0 else 0
         gold = balance(data, "itemid_currency_goldcoin") - reward
         best = int(profile(data).get("highestScore", "0") or 0)
-        left = profile(data).get("pendingSettlement", "")
+        left = profile(data).get("pendingSettlement", "") + "".join(pending_records(data))
         matches = [k for k in range(len(ref) + 1)
                    if sum(g for _, g in ref[:k]) == gold and max([0] + [s for s, _ in ref[:k]]) == best]
         check(matches and left == "", "trial %d: gold %d and best %d are those of whole settlements%s" %

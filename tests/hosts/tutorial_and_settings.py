@@ -58,14 +58,14 @@ def hub_then_left_finger(switch_jump):
 
 
 def pressed_buttons(root):
-    """The HUD's jump and attack buttons by picture: their x and whether they show their pressed image."""
+    """The HUD's jump and attack buttons by picture: their x and whether a finger holds them down (a held
+    button shows it by its press scale, under 1)."""
     found = {}
     for node in nodes(root):
         pictures = [c for c in node.get("children", [])
                     if c.get("frame") in ("btn_jump.png", "btn_attack.png")]
-        if node.get("kind") == "MenuItemSprite" and pictures:
-            selected = [c for c in pictures if c.get("tag") == 2]
-            found[pictures[0]["frame"]] = (node["position"][0], bool(selected and selected[0]["visible"]))
+        if node.get("kind") == "ZoButton" and pictures:
+            found[pictures[0]["frame"]] = (node["position"][0], node["scale"][0] < 0.99)
     return found
 
 

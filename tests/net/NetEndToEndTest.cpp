@@ -1,10 +1,14 @@
 // The ranking client against the real ranking-server on loopback, and against servers that fail.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "data/GameUtils.h"
 #include "data/UserDataManager.h"
 #include "engine/network/HttpClient.h"
 #include "net/NetDataMgr.h"
+#include "platform/InventoryService.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/ScriptedHttpServer.h"
 #include "tests/server/LoopbackProcess.h"
@@ -25,11 +29,15 @@ protected:
         GameUtils::setServicerTimeout(10);
         user_->setAccount("");
         user_->setNick("runner");
+        // The player holds hero 1 at level 3, as the server only ranks heroes at one of their levels.
+        ASSERT_TRUE(InventoryService::getInstance()->initializeAt("net-test", dir_.file("inventory.db")));
+        InventoryService::getInstance()->giveItem("itemid_good_role_1", 3);
         user_->setRoleId(1);
         user_->setWeeklyScore(0);
         user_->setWeeklyConsume(0);
     }
     void TearDown() override {
+        InventoryService::destroyInstance();
         tern::HttpClient::destroyInstance();
         NetDataMgr::destroyInstance();
         GameUtils::setServicerTimeout(10);
@@ -37,14 +45,14 @@ protected:
     }
 
     // (Re)starts the server on the same database with its clock fixed at `now`.
-    void startServer(const char* now) {
+    void startServer(const char* now, const std::vector<std::string>& extra = {}) {
         server_.stop();
         port_ = testsupport::freeLoopbackPort();
         ASSERT_TRUE(testsupport::isExecutable(kServerBinary)) << kServerBinary;
-        ASSERT_TRUE(server_.start(
-            kServerBinary,
-            {"--listen", "127.0.0.1:" + std::to_string(port_), "--db", dir_.file("ranking.db"), "--now", now},
-            port_));
+        std::vector<std::string> arguments = {
+            "--listen", "127.0.0.1:" + std::to_string(port_), "--db", dir_.file("ranking.db"), "--now", now};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(server_.start(kServerBinary, arguments, port_));
         url_ = "http://127.0.0.1:" + std::to_string(port_);
         net()->setBaseUrl(url_);
     }
@@ -206,6 +214,37 @@ TEST_F(NetEndToEndTest, FailedExchangesChangeNothingAndAreLogged) {
         EXPECT_FALSE(net()->getHasRealRank()) << c.name;
         EXPECT_EQ(net()->getAccount(), "") << c.name;
         EXPECT_EQ(net()->getSelfScoreRank(), 0) << c.name;
+    }
+}
+
+// The server refuses a report it does not believe (a 400) and a client over its limits (a 429): the game
+// takes either as a failed request, stores nothing from it and logs the reason the server gave.
+TEST_F(NetEndToEndTest, RefusalsAreFailedRequestsLoggedWithTheServersReason) {
+    // Half an hour into the week: no run can have scored the largest number yet.
+    startServer("2025-12-20 00:30:00", {"--accounts-per-hour", "1"});
+    const struct {
+        const char* name;
+        int weeklyScore;
+        const char* logged;
+    } cases[] = {
+        {"a week's score no run reaches", 2147483647,
+         "error buffer: server answered with status 400 (beyond what a run can score so far this week: run)"},
+        {"the first new account of the hour", 1200, nullptr},
+        {"a second new account from the same address", 1200,
+         "error buffer: server answered with status 429 (too many new accounts from this address)"},
+    };
+    for (const auto& c : cases) {
+        restartClient();
+        user_->setAccount("");
+        user_->setWeeklyScore(c.weeklyScore);
+        nettest::LogRecorder log;
+        tern::RefPtr<Receiver> receiver = updateRole();
+        EXPECT_EQ(receiver->succeeded, c.logged == nullptr) << c.name;
+        if (!c.logged) continue;
+        EXPECT_TRUE(log.has("response failed")) << c.name;
+        EXPECT_TRUE(log.has(c.logged)) << c.name;
+        EXPECT_FALSE(net()->getHasRealRank()) << c.name << ": the hub shows its no-connection picture";
+        EXPECT_EQ(net()->getAccount(), "") << c.name;
     }
 }
 

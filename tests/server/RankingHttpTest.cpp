@@ -62,17 +62,18 @@ TEST_F(RankingHttpTest, RefusesWithAJsonError) {
         const char* method;
         const char* target;
         std::string body;
+        int status;
     } cases[] = {
-        {"GET", "/nothing", ""},
-        {"GET", "/updaterole", ""},
-        {"POST", "/queryrole", "{}"},
-        {"POST", "/updaterole", oversized},
-        {"POST", "/updaterole", "{\"gameid\":1"},
-        {"GET", "/queryrole?gameid=1&version=abc", ""},
+        {"GET", "/nothing", "", 404},
+        {"GET", "/updaterole", "", 404},
+        {"POST", "/queryrole", "{}", 404},
+        {"POST", "/updaterole", oversized, 400},
+        {"POST", "/updaterole", "{\"gameid\":1", 400},
+        {"GET", "/queryrole?gameid=1&version=abc", "", 400},
     };
     for (const auto& c : cases) {
         const testsupport::RawReply reply = rawRequest(server_.port(), c.method, c.target, c.body);
-        EXPECT_EQ(reply.status, 400) << c.method << " " << c.target;
+        EXPECT_EQ(reply.status, c.status) << c.method << " " << c.target;
         EXPECT_TRUE(json::parse(reply.body, nullptr, false).contains("error")) << reply.body;
     }
     // Still serving afterwards.

@@ -31,11 +31,11 @@ protected:
         week_ = ranking::RankCalendar::weekOf(now);
         for (int i = 0; i < 2; ++i) {
             ports_[i] = testsupport::freeLoopbackPort();
-            ASSERT_TRUE(
-                servers_[i].start(kServerBinary,
-                                  {"--listen", "127.0.0.1:" + std::to_string(ports_[i]), "--redis",
-                                   "127.0.0.1:" + std::to_string(harness_.redisPort()), "--now", kNow},
-                                  ports_[i]))
+            ASSERT_TRUE(servers_[i].start(kServerBinary,
+                                          {"--listen", "127.0.0.1:" + std::to_string(ports_[i]), "--redis",
+                                           "127.0.0.1:" + std::to_string(harness_.redisPort()), "--now", kNow,
+                                           "--updates-per-second", "0"},
+                                          ports_[i]))
                 << "ranking-server " << i << " did not start";
         }
     }

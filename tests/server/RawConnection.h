@@ -14,7 +14,8 @@
 namespace testsupport {
 
 struct RawReply {
-    int status = 0;  // 0: no reply
+    int status = 0;    // 0: no reply
+    std::string head;  // the status line and the headers
     std::string body;
 };
 
@@ -76,6 +77,7 @@ public:
                 const size_t length = contentLength(pending_.substr(0, split));
                 if (pending_.size() >= split + 4 + length) {
                     reply.status = status;
+                    reply.head = pending_.substr(0, split);
                     reply.body = pending_.substr(split + 4, length);
                     pending_.erase(0, split + 4 + length);
                     return reply;

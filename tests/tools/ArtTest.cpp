@@ -29,8 +29,36 @@ TEST(Painter, EveryStyleDrawsAVisiblePictureOfTheRequestedSize) {
             Image img = painter.paint(PaintDesign{w, h, style, Rgba{200, 80, 40, 255}, "2"});
             EXPECT_EQ(img.width(), w) << style;
             EXPECT_EQ(img.height(), h) << style;
-            EXPECT_GT(opaquePixels(img), w * h / 50) << style << " " << w << "x" << h << " is (nearly) empty";
+            // "clear" is the one style drawn empty on purpose: a box only (the boss's hit box).
+            if (style == "clear")
+                EXPECT_EQ(opaquePixels(img), 0) << "a clear picture shows nothing";
+            else
+                EXPECT_GT(opaquePixels(img), w * h / 50)
+                    << style << " " << w << "x" << h << " is (nearly) empty";
         }
+}
+
+// The help page draws each of its lines at one readable size in its column, a heading above them, and a
+// small picture before a line that names one; a second column starts at the picture's middle.
+TEST(Painter, APageDrawsItsLinesInTwoColumns) {
+    TextRenderer text(kFont);
+    if (!text.isOpen()) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+    Painter painter(text);
+    const Rgba ground{251, 243, 224, 255};
+    Image one = painter.paint(PaintDesign{400, 200, "page", ground, "#Title / first line"});
+    Image two =
+        painter.paint(PaintDesign{400, 200, "page", ground, "#Title / first line >> coin:#f5c518 Coins"});
+    auto inkRight = [](const Image& img) {
+        int dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = img.width() / 2 + 10; x < img.width() - 10; ++x) {
+                Rgba p = img.at(x, y);
+                if (p.r + p.g + p.b < 300 || (p.r > 200 && p.g > 150 && p.b < 80)) ++dark;
+            }
+        return dark;
+    };
+    EXPECT_EQ(inkRight(one), 0) << "one column leaves the right half to the ground";
+    EXPECT_GT(inkRight(two), 50) << "the second column's picture and text";
 }
 
 TEST(Painter, CaptionsAreDrawnAndAnUnknownStyleShowsItsName) {

@@ -30,6 +30,7 @@ struct Builder {
     std::string picture(ArmatureDef& a, const std::string& frame, int w, int h, const std::string& style,
                         Rgba colour, const std::string& caption) {
         a.pictures.push_back(NamedImage{frame, ctx.painter.paint(PaintDesign{w, h, style, colour, caption})});
+        ctx.recordTexts(frame, a.pictures.back().image);
         return frame;
     }
 
@@ -68,7 +69,8 @@ struct Builder {
                       -1,
                       {{picture(a, a.name + "-cloud.png", cw, ch, "cloud", Rgba{245, 248, 255, 255}, "")}}};
         a.bones = {body, head, weapon, cloud};
-        if (a.kind == "boss")  // the boss's hit box is the display of this bone
+        // The boss's hit box is the display of this bone: its picture only gives the box, and is not seen.
+        if (a.kind == "boss")
             a.bones.push_back(BoneDef{"boss-head-top",
                                       "head",
                                       5,
@@ -77,7 +79,7 @@ struct Builder {
                                       0,
                                       0,
                                       {{picture(a, a.name + "-head-top.png", a.width * 2 / 3, a.height / 3,
-                                                "frame", Rgba{255, 80, 60, 150}, "")}}});
+                                                "clear", Rgba{0, 0, 0, 0}, "")}}});
     }
 
     void defineArmature(const ManifestLine& line) {

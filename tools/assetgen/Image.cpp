@@ -165,6 +165,11 @@ void Image::strokeLine(PointF a, PointF b, float width, Rgba colour) {
 void Image::draw(const Image& src, int x, int y) {
     for (int sy = 0; sy < src.height_; ++sy)
         for (int sx = 0; sx < src.width_; ++sx) blend(x + sx, y + sy, src.at(sx, sy));
+    for (TextMark mark : src.texts_) {
+        mark.x += x;
+        mark.y += y;
+        texts_.push_back(std::move(mark));
+    }
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/TextMark.h"
+
 namespace assetgen {
 
 struct Rgba {
@@ -43,6 +45,10 @@ public:
     // Copies `src` with its top-left at (x, y), blending by its alpha.
     void draw(const Image& src, int x, int y);
 
+    // The texts drawn into the picture, which a screen check looks at wherever the picture is shown.
+    const std::vector<TextMark>& texts() const { return texts_; }
+    void addText(TextMark mark) { texts_.push_back(std::move(mark)); }
+
     bool savePng(const std::string& path) const;
     bool saveJpg(const std::string& path, int quality) const;
 
@@ -50,6 +56,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
+    std::vector<TextMark> texts_;
 };
 
 }  // namespace assetgen

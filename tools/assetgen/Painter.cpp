@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/text/Utf8.h"
+#include "tools/screencheck/Contrast.h"
+
 namespace assetgen {
 
 namespace {
@@ -57,6 +60,11 @@ void roundButton(const Painter& p, Image& img, const PaintDesign& s) {
 
 void textStyle(const Painter& p, Image& img, const PaintDesign& s) {
     p.caption(img, s.caption, 0, 0, W(img), H(img), s.colour);
+}
+
+// A caption in the picture's left part only: the screen puts a number over the middle of it.
+void textLeft(const Painter& p, Image& img, const PaintDesign& s) {
+    p.caption(img, s.caption, 0, 0, W(img) * 0.4f, H(img), s.colour);
 }
 
 void icon(const Painter& p, Image& img, const PaintDesign& s) {
@@ -283,9 +291,12 @@ void wing(const Painter&, Image& img, const PaintDesign& s) {
 void cloud(const Painter&, Image& img, const PaintDesign& s) {
     float w = W(img), h = H(img);
     int puffs = std::max(3, int(w / 60));
+    // Puffs that cross an edge come back at the other one, so copies side by side join without a seam.
     for (int i = 0; i < puffs; ++i) {
         float cx = w * (i + 0.5f) / puffs, r = h * (0.28f + 0.12f * ((i * 7) % 3) / 2.0f);
-        img.fillEllipse(cx, h * 0.6f, r * 1.3f, r, s.colour);
+        for (float shift : {-w, 0.0f, w})
+            if (cx + shift + r * 1.3f > 0 && cx + shift - r * 1.3f < w)
+                img.fillEllipse(cx + shift, h * 0.6f, r * 1.3f, r, s.colour);
     }
 }
 
@@ -315,9 +326,12 @@ void sky(const Painter& p, Image& img, const PaintDesign& s) {
 }
 
 void story(const Painter& p, Image& img, const PaintDesign& s) {
-    img.verticalGradient(0, 0, img.width(), img.height(), s.colour.scaled(0.6f), s.colour.scaled(1.3f));
-    box(img, W(img) * 0.08f, H(img) * 0.7f, W(img) * 0.84f, H(img) * 0.22f, 16, Rgba{250, 240, 215, 255}, 3);
-    p.caption(img, s.caption, W(img) * 0.12f, H(img) * 0.73f, W(img) * 0.76f, H(img) * 0.16f, kInk);
+    // Dark enough at the bottom for the start scene's white tip and version over the lower panels.
+    img.verticalGradient(0, 0, img.width(), img.height(), s.colour.scaled(0.45f), s.colour.scaled(0.7f));
+    // The caption's plate is at the top: the start scene's tip blinks at the bottom of the screen, over
+    // the lower panels' bottoms.
+    box(img, W(img) * 0.08f, H(img) * 0.08f, W(img) * 0.84f, H(img) * 0.22f, 16, Rgba{250, 240, 215, 255}, 3);
+    p.caption(img, s.caption, W(img) * 0.12f, H(img) * 0.11f, W(img) * 0.76f, H(img) * 0.16f, kInk);
 }
 
 // Terrain pieces: the caption is the piece (1 left end, 2 middle, 3 right end). The pattern of a middle
@@ -366,18 +380,67 @@ void block(const Painter&, Image& img, const PaintDesign& s) {
     img.strokeLine({w - 10, 10}, {10, h - 10}, 4, s.colour.scaled(0.6f));
 }
 
+// A page of text a player reads: the caption holds its lines, split by " / ", and its two columns, split
+// by " >> ". A line "#Title" is a heading; a line "style:#rrggbb text" has a small picture of that style
+// before its text. Lines are drawn at a fixed, readable size, never shrunk to fit.
+void page(const Painter& p, Image& img, const PaintDesign& s) {
+    constexpr int kLineSize = 15, kHeadingSize = 18, kLine = 21, kIcon = 18, kMargin = 14;
+    box(img, 0, 0, W(img), H(img), 14, s.colour, 3);
+    const Rgba heading{150, 40, 20, 255};
+    const int columnWidth = img.width() / 2;
+    int column = 0;
+    size_t start = 0;
+    while (start <= s.caption.size()) {
+        size_t end = s.caption.find(" >> ", start);
+        const std::string text = s.caption.substr(start, end == std::string::npos ? end : end - start);
+        int y = kMargin - 4;
+        size_t from = 0;
+        while (from <= text.size()) {
+            size_t to = text.find(" / ", from);
+            std::string line = text.substr(from, to == std::string::npos ? to : to - from);
+            int x = kMargin + column * columnWidth;
+            if (!line.empty() && line[0] == '#') {
+                p.textLine(img, line.substr(1), x, y, kHeadingSize, heading);
+                y += kLine + 4;
+            } else {
+                size_t colon = line.find(':'), space = line.find(' ');
+                if (colon != std::string::npos && space != std::string::npos && colon < space &&
+                    line[colon + 1] == '#') {
+                    Image icon =
+                        p.paint(PaintDesign{kIcon, kIcon, line.substr(0, colon),
+                                            Rgba::parse(line.substr(colon + 1, space - colon - 1)), ""});
+                    img.draw(icon, x, y + 1);
+                    x += kIcon + 6;
+                    line = line.substr(space + 1);
+                }
+                p.textLine(img, line, x, y, kLineSize, kInk);
+                y += kLine;
+            }
+            if (to == std::string::npos) break;
+            from = to + 3;
+        }
+        if (end == std::string::npos) break;
+        start = end + 4;
+        ++column;
+    }
+}
+
+// Nothing at all: a picture that only gives its bone a box (the boss's hit box), never seen.
+void clear(const Painter&, Image&, const PaintDesign&) {}
+
 }  // namespace
 
 Painter::Painter(TextRenderer& text) : text_(text) {
-    styles_ = {{"panel", panel},    {"button", button},     {"round", roundButton}, {"text", textStyle},
-               {"icon", icon},      {"coin", coin},         {"gem", gem},           {"heart", heart},
-               {"star", starStyle}, {"shuriken", shuriken}, {"bar", bar},           {"flat", flat},
-               {"frame", frame},    {"line", line},         {"figure", figure},     {"head", head},
-               {"shadow", shadow},  {"glow", glow},         {"rays", rays},         {"bolt", bolt},
-               {"spike", spike},    {"arrow", arrow},       {"check", check},       {"cup", cup},
-               {"medal", medal},    {"chest", chest},       {"wing", wing},         {"cloud", cloud},
-               {"hills", hills},    {"sky", sky},           {"story", story},       {"ground", ground},
-               {"slab", slab},      {"block", block},       {"blade", blade}};
+    styles_ = {{"panel", panel},       {"button", button}, {"round", roundButton}, {"text", textStyle},
+               {"textleft", textLeft}, {"page", page},     {"icon", icon},         {"coin", coin},
+               {"gem", gem},           {"heart", heart},   {"star", starStyle},    {"shuriken", shuriken},
+               {"bar", bar},           {"flat", flat},     {"frame", frame},       {"line", line},
+               {"figure", figure},     {"head", head},     {"shadow", shadow},     {"glow", glow},
+               {"rays", rays},         {"bolt", bolt},     {"spike", spike},       {"arrow", arrow},
+               {"check", check},       {"cup", cup},       {"medal", medal},       {"chest", chest},
+               {"wing", wing},         {"cloud", cloud},   {"hills", hills},       {"sky", sky},
+               {"story", story},       {"ground", ground}, {"slab", slab},         {"block", block},
+               {"blade", blade},       {"clear", clear}};
 }
 
 std::vector<std::string> Painter::styleNames() const {
@@ -404,13 +467,56 @@ bool Painter::parseSize(const std::string& text, int& width, int& height) {
     return width > 0 && height > 0 && width <= 4096 && height <= 4096;
 }
 
+int Painter::textLine(Image& img, const std::string& text, int x, int y, int pointSize, Rgba colour) const {
+    Image t = text_.render(text, pointSize, colour);
+    Image plate = img;
+    img.draw(t, x, y);
+    img.addText(markText(text, pointSize, plate, img, t, x, y));
+    return t.width();
+}
+
 void Painter::caption(Image& img, const std::string& label, float x, float y, float w, float h,
                       Rgba colour) const {
     if (label.empty() || w < 4 || h < 4) return;
     Rgba outline = colour.r + colour.g + colour.b > 384 ? kInk : kWhite;
     int border = h >= 24 ? 2 : 1;
-    Image t = text_.fit(label, int(w), int(h), colour, border, outline);
-    img.draw(t, int(x + (w - t.width()) / 2), int(y + (h - t.height()) / 2));
+    int size = 0;
+    Image t = text_.fit(label, int(w), int(h), colour, border, outline, &size);
+    int left = int(x + (w - t.width()) / 2), top = int(y + (h - t.height()) / 2);
+    Image plate = img;
+    img.draw(t, left, top);
+    img.addText(markText(label, size, plate, img, t, left, top));
+}
+
+// The caption's ink box, whether it lies on the picture's own opaque pixels, and then its contrast
+// against them, measured as a screen check measures a label against the screen.
+TextMark Painter::markText(const std::string& label, int size, const Image& plate, const Image& drawn,
+                           const Image& text, int left, int top) const {
+    TextMark mark;
+    mark.text = label;
+    mark.pointSize = size;
+    mark.missing = tern::utf8::charactersWithout(label, [&](char32_t c) {
+        GlyphMetrics m;
+        return c <= 0xffff && text_.glyph(static_cast<uint16_t>(c), size, m);
+    });
+    int x0 = drawn.width(), y0 = drawn.height(), x1 = -1, y1 = -1, ink = 0, onPlate = 0;
+    screencheck::ContrastMeter meter;
+    for (int ty = 0; ty < text.height(); ++ty)
+        for (int tx = 0; tx < text.width(); ++tx) {
+            int px = left + tx, py = top + ty;
+            if (text.at(tx, ty).a == 0 || px < 0 || py < 0 || px >= drawn.width() || py >= drawn.height())
+                continue;
+            x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+            Rgba before = plate.at(px, py), after = drawn.at(px, py);
+            meter.add({after.r, after.g, after.b}, {before.r, before.g, before.b});
+            if (text.at(tx, ty).a < 128) continue;
+            ++ink;
+            if (before.a >= 200) ++onPlate;
+        }
+    if (x1 >= x0) mark.x = x0, mark.y = y0, mark.width = x1 - x0 + 1, mark.height = y1 - y0 + 1;
+    mark.onPlate = ink > 0 && onPlate * 10 >= ink * 9;
+    if (mark.onPlate) mark.contrast = meter.ratio();
+    return mark;
 }
 
 }  // namespace assetgen

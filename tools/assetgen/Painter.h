@@ -33,8 +33,13 @@ public:
 
     // The caption centred in the box (fitted to it), outlined in a contrasting colour.
     void caption(Image& img, const std::string& label, float x, float y, float w, float h, Rgba colour) const;
+    // One line of text at a fixed size, its top-left corner at (x, y); the width it took.
+    int textLine(Image& img, const std::string& text, int x, int y, int pointSize, Rgba colour) const;
 
 private:
+    TextMark markText(const std::string& label, int size, const Image& plate, const Image& drawn,
+                      const Image& text, int left, int top) const;
+
     using Style = std::function<void(const Painter&, Image&, const PaintDesign&)>;
     std::map<std::string, Style> styles_;
     TextRenderer& text_;

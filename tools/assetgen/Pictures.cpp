@@ -31,6 +31,7 @@ void buildPictures(BuildContext& ctx) {
         design.caption = line.rest(4);
         if (!ctx.painter.hasStyle(design.style)) ctx.fail(line.where(), "unknown style " + design.style);
         Image img = ctx.painter.paint(design);
+        ctx.recordTexts(line.field(0), img);
         std::string path = ctx.out(fileFor(line.field(0)));
         bool ok =
             makeParentDirs(path) && (endsWith(path, ".jpg") ? img.saveJpg(path, 90) : img.savePng(path));

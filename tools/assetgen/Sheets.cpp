@@ -39,6 +39,7 @@ void buildSheets(BuildContext& ctx) {
             ctx.fail(line.where(), "frame " + frame.name + " is already in " + it->second);
             continue;
         }
+        ctx.recordTexts(frame.name, frame.image);
         sheets[line.field(0)].push_back(std::move(frame));
     }
     for (const auto& [stem, frames] : sheets)

@@ -60,12 +60,15 @@ Image TextRenderer::render(const std::string& text, int pointSize, Rgba colour, 
 }
 
 Image TextRenderer::fit(const std::string& text, int maxWidth, int maxHeight, Rgba colour, int outline,
-                        Rgba outlineColour) {
+                        Rgba outlineColour, int* pointSize) {
     int size = std::max(6, maxHeight);
     for (; size > 6; size = size * 9 / 10) {
         Image img = render(text, size, colour, outline, outlineColour);
-        if (img.width() <= maxWidth && img.height() <= maxHeight) return img;
+        if (img.width() > maxWidth || img.height() > maxHeight) continue;
+        if (pointSize) *pointSize = size;
+        return img;
     }
+    if (pointSize) *pointSize = 6;
     return render(text, 6, colour, outline, outlineColour);
 }
 

@@ -25,9 +25,10 @@ public:
     // The text in `colour`, surrounded by an `outline`-pixel border (0 for none).
     Image render(const std::string& text, int pointSize, Rgba colour, int outline = 0,
                  Rgba outlineColour = {});
-    // The largest rendering (down to 6 points) that fits in maxWidth × maxHeight.
+    // The largest rendering (down to 6 points) that fits in maxWidth × maxHeight; `pointSize`, when
+    // given, receives the size it was rendered at.
     Image fit(const std::string& text, int maxWidth, int maxHeight, Rgba colour, int outline = 0,
-              Rgba outlineColour = {});
+              Rgba outlineColour = {}, int* pointSize = nullptr);
     bool glyph(uint16_t codepoint, int pointSize, GlyphMetrics& m);
     int ascent(int pointSize);
 

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         Painter painter(text);
-        BuildContext ctx{withSlash(args["manifest"]), withSlash(args["out"]), painter, text};
+        BuildContext ctx{withSlash(args["manifest"]), withSlash(args["out"]), painter, text, {}, {}};
         std::thread sounds([&ctx] { buildSounds(ctx); });  // the encoders run while the pictures are drawn
         copySourceTree(ctx, args["source"]);
         buildTexts(ctx);
@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
         buildSheets(ctx);
         buildPictures(ctx);
         buildArmatures(ctx);
+        ctx.writeTextPictures();
         sounds.join();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (ctx.errors > 0) {

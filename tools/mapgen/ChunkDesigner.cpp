@@ -1,13 +1,13 @@
 #include "tools/mapgen/ChunkDesigner.h"
 
 #include <algorithm>
-#include <atomic>
 #include <string>
-#include <thread>
 
 #include "game/model/PickupModel.h"
 #include "tools/mapgen/ChunkValidator.h"
+#include "tools/mapgen/LevelReport.h"
 #include "tools/mapgen/ObjectChecks.h"
+#include "tools/mapgen/Parallel.h"
 
 namespace mapgen {
 
@@ -19,7 +19,11 @@ constexpr float kSlabThickness = 40.0f;
 // A slab this far above the ground is met head-first by a single jump: the hero clings to it.
 constexpr float kCeilingClearance = 160.0f;
 constexpr float kItemSize = 30.0f;
-constexpr int kMaxAttempts = 24;
+constexpr int kMaxAttempts = 48;
+// Tries that a person cannot survive are followed by tries of the same chunk made gentler, a step for
+// every this many tries; the cycle's difficulty stays where it is for the tries before.
+constexpr int kTriesPerEasing = 16;
+constexpr float kEasing[] = {1.0f, 0.6f, 0.3f};
 // Enemies: their rectangles, the height of a cloud above the ground, the shortest ground they stand on
 // and how near its ends, how far before an enemy the ground is kept clear for the run-up, and where in a
 // chunk the first may stand.
@@ -43,7 +47,7 @@ int styleFor(bool leftOpen, bool rightOpen) {
 }  // namespace
 
 ChunkDesigner::ChunkDesigner(int set, int index, int attempt)
-    : difficulty_(difficultyOf(set, index)),
+    : difficulty_(difficultyOf(set, index) * kEasing[std::min(attempt / kTriesPerEasing, 2)]),
       state_(0x9e3779b9u ^ static_cast<uint32_t>(set * 7919 + index * 104729 + attempt * 15485863)) {
     chunk_.set = set;
     chunk_.index = index;
@@ -75,8 +79,14 @@ void ChunkDesigner::layGround() {
     int cycle = chunk_.set == 0 ? 0 : (chunk_.index - 1) / kBossCycle;
     int d = static_cast<int>(difficulty_ * 100);
     auto kindForSegment = [&] { return cycle >= 2 && chance(0.4f) ? 5 : 1; };
-    // Some boss arenas are one unbroken floor across the whole chunk.
-    if (boss && chance(0.35f)) {
+    // The run's first chunk is one unbroken floor: a new player gets a few seconds to take it in.
+    if (opening()) {
+        segments_.push_back({0, kChunkWidth, kSeamTop, 1});
+        return;
+    }
+    // Some boss arenas are one unbroken floor across the whole chunk; the first boss is always met on one,
+    // so that a new player learns the fight before the fight over gaps.
+    if (boss && (cycle == 0 || chance(0.35f))) {
         segments_.push_back({0, kChunkWidth, kSeamTop, kindForSegment()});
         return;
     }
@@ -145,7 +155,7 @@ void ChunkDesigner::addSlabs() {
 }
 
 void ChunkDesigner::addCrates() {
-    if (chunk_.role == ChunkRole::Reward || chunk_.role == ChunkRole::BossFight) return;
+    if (chunk_.role == ChunkRole::Reward || chunk_.role == ChunkRole::BossFight || opening()) return;
     for (const Segment& s : segments_) {
         float x;
         if (s.x1 - s.x0 < 320 || !chance(0.25f + difficulty_ * 0.4f) || !freeSpot(s, 80, x)) continue;
@@ -215,8 +225,10 @@ void ChunkDesigner::addArenaSupply() {
         }
     }
     item(segments_.front().x1 - 120, segments_.front().top + 80, pickupmodel::kManaStone);
-    if (cyclePlace(chunk_.index) == kFirstArenaPlace)
-        item(segments_.back().x0 + 240, segments_.back().top + 80, 4);
+    // A heart in the first arena chunk of every cycle, and in each of the first cycle's, where a new
+    // player meets the boss for the first time.
+    if (cyclePlace(chunk_.index) == kFirstArenaPlace || cycle == 0)
+        item(segments_.back().x0 + 240, segments_.back().top + 80, pickupmodel::kHeart);
 }
 
 bool ChunkDesigner::freeSpot(const Segment& s, float width, float& x, float margin, float from) {
@@ -236,7 +248,7 @@ bool ChunkDesigner::freeSpot(const Segment& s, float width, float& x, float marg
 // apart from each other and clear of the chunk's start, where the last chunk's enemies may still stand.
 // Whether each can be beaten on the way is the validator's to say.
 void ChunkDesigner::addEnemies() {
-    if (chunk_.role != ChunkRole::Plain) return;
+    if (chunk_.role != ChunkRole::Plain || opening()) return;
     int count = 1 + static_cast<int>(difficulty_ * 3);
     for (const Segment& s : segments_) {
         float x;
@@ -252,7 +264,7 @@ void ChunkDesigner::addEnemies() {
 }
 
 void ChunkDesigner::addObstacles() {
-    if (chunk_.role != ChunkRole::Plain || difficulty_ < 0.05f) return;
+    if (chunk_.role != ChunkRole::Plain || difficulty_ < 0.05f || opening()) return;
     for (const Segment& s : segments_) {
         float x;
         if (!chance(0.2f + difficulty_ * 0.6f) || s.x1 - s.x0 < 320 || !freeSpot(s, 40, x)) continue;
@@ -372,7 +384,7 @@ Designed designChunk(int set, int index) {
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         out.chunk = ChunkDesigner(set, index, attempt).design();
         out.problems = ChunkValidator::check(out.chunk);
-        if (out.problems.empty()) break;
+        if (out.problems.empty() && survivesPerson(out.chunk)) break;
     }
     return out;
 }
@@ -383,17 +395,10 @@ DesignedSet designAllChunks() {
     std::vector<std::pair<int, int>> wanted;
     for (int i = 1; i <= kTutorialChunks; ++i) wanted.emplace_back(0, i);
     for (int i = 1; i <= kNormalChunks; ++i) wanted.emplace_back(1, i);
-    // Chunks are independent, so they are designed on all cores; the result does not depend on the order.
+    // Chunks are independent, so they are designed on all cores.
     std::vector<Designed> results(wanted.size());
-    std::atomic<size_t> nextJob{0};
-    auto worker = [&] {
-        for (size_t job = nextJob++; job < wanted.size(); job = nextJob++)
-            results[job] = designChunk(wanted[job].first, wanted[job].second);
-    };
-    std::vector<std::thread> workers;
-    unsigned count = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
-    for (unsigned i = 0; i < count; ++i) workers.emplace_back(worker);
-    for (std::thread& t : workers) t.join();
+    parallelFor(wanted.size(),
+                [&](size_t job) { results[job] = designChunk(wanted[job].first, wanted[job].second); });
     DesignedSet out;
     for (Designed& d : results) {
         out.problems.insert(out.problems.end(), d.problems.begin(), d.problems.end());

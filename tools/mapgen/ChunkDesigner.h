@@ -37,6 +37,8 @@ private:
     }
     bool chance(float p) { return static_cast<float>(next() % 10000) < p * 10000.0f; }
 
+    // The first chunk of every run: nothing in it hurts.
+    bool opening() const { return chunk_.set == 1 && chunk_.index == 1; }
     void layGround();
     void emitGround();
     void addSafetyFloors();

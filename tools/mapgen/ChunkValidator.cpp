@@ -9,6 +9,7 @@
 #include "game/model/AttackModel.h"
 #include "game/model/EnemyModel.h"
 #include "game/model/GuideModel.h"
+#include "game/model/PersonModel.h"
 #include "tools/mapgen/ObjectChecks.h"
 
 namespace mapgen {
@@ -41,11 +42,6 @@ bool onSeamAtGoal(const Frame& h) {
     return h.body.x >= kGoalX && h.body.state == RunState::Run && std::fabs(h.body.feet() - kSeamTop) < 1.0f;
 }
 
-float stepAtLevel(int level) {
-    return heromodel::runStep(kTuning, level * heromodel::kSpeedUpDistance, false, Scenery::Normal,
-                              heromodel::kFrame);
-}
-
 bool coversSeam(const MapObject& r, float edgeX) {
     return r.x <= edgeX && r.right() >= edgeX && std::fabs(r.top() - kSeamTop) < 0.01f;
 }
@@ -57,6 +53,11 @@ heromodel::Rects solidsOf(const std::vector<MapObject>& objects) {
     out.reserve(objects.size());
     for (const MapObject& o : objects) out.emplace_back(o.x, o.y, o.width, o.height);
     return out;
+}
+
+float ChunkValidator::stepAtLevel(int level) {
+    return heromodel::runStep(kTuning, level * heromodel::kSpeedUpDistance, false, Scenery::Normal,
+                              heromodel::kFrame);
 }
 
 std::vector<float> ChunkValidator::runStepsFor(ChunkRole role) {
@@ -204,6 +205,170 @@ std::optional<Crossing> ChunkValidator::crossingWithFoes(const heromodel::Rects&
         frontier.swap(next);
     }
     return std::nullopt;
+}
+
+namespace {
+
+// A crossing played with fixed presses, frame by frame: where the hero is, how the fight stands, the
+// frame it has come to and the next press.
+struct Play {
+    Frame hero = ChunkValidator::crossingStart();
+    Fight fight;
+    int frame = 0;
+    size_t next = 0;
+};
+enum class PlayEnd { Going, Lost, Crossed };
+
+// Plays on up to frame `until` (not included).
+PlayEnd playOn(Play& p, const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
+               const heromodel::Rects& hazards, const std::vector<int>& jumps, int until) {
+    uint32_t everyFoe = foes.size() >= 32 ? ~0u : (1u << foes.size()) - 1;
+    for (; p.frame < until; ++p.frame) {
+        fightStep(p.hero, foes, p.fight);
+        for (; p.next < jumps.size() && jumps[p.next] <= p.frame; ++p.next) heromodel::jump(p.hero, kTuning);
+        heromodel::step(p.hero, rects, kTuning, runStep);
+        if (p.hero.lost || foeLeftStanding(p.hero, foes, p.fight) || touchesAny(p.hero, hazards))
+            return PlayEnd::Lost;
+        if (onSeamAtGoal(p.hero)) return p.fight.beaten == everyFoe ? PlayEnd::Crossed : PlayEnd::Lost;
+    }
+    return PlayEnd::Going;
+}
+
+int crossingFrames(float runStep) {
+    return static_cast<int>(kChunkWidth / runStep * 2.5f);
+}
+
+}  // namespace
+
+bool ChunkValidator::plays(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
+                           const heromodel::Rects& hazards, const std::vector<int>& jumps) {
+    Play p;
+    return playOn(p, rects, foes, runStep, hazards, jumps, crossingFrames(runStep)) == PlayEnd::Crossed;
+}
+
+namespace {
+
+// The presses as a person makes them: each off by its offset, none before the start, none within the
+// press gap of the one before.
+std::vector<int> pressedAt(const std::vector<int>& planned, const std::vector<int>& offsets) {
+    std::vector<int> out;
+    int last = -1000000;
+    for (size_t i = 0; i < planned.size(); ++i) {
+        int at = std::max(0, personmodel::pressFrame(planned[i], offsets[i], -1000000, last));
+        out.push_back(at);
+        last = at;
+    }
+    return out;
+}
+
+constexpr int kCentreSearch = 16;
+
+}  // namespace
+
+std::vector<int> ChunkValidator::centred(const heromodel::Rects& rects, const std::vector<Foe>& foes,
+                                         float runStep, const heromodel::Rects& hazards,
+                                         std::vector<int> jumps) {
+    auto shifted = [&](size_t from, int by) {
+        std::vector<int> out = jumps;
+        for (size_t i = from; i < out.size(); ++i) out[i] += by;
+        return out;
+    };
+    auto playsShifted = [&](size_t from, int by) {
+        std::vector<int> moved = shifted(from, by);
+        if (moved[from] < 0 || (from > 0 && moved[from] - moved[from - 1] < personmodel::kMinPressGap))
+            return false;
+        return plays(rects, foes, runStep, hazards, moved);
+    };
+    for (size_t i = 0; i < jumps.size(); ++i) {
+        int lo = 0, hi = 0;
+        while (lo > -kCentreSearch && playsShifted(i, lo - 1)) --lo;
+        while (hi < kCentreSearch && playsShifted(i, hi + 1)) ++hi;
+        jumps = shifted(i, (lo + hi) / 2);
+    }
+    return jumps;
+}
+
+// A crossing that survives a reach survives every smaller one (all its combinations are among the
+// larger reach's), so the widest reach is searched by halves.
+int ChunkValidator::jitterReach(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
+                                const heromodel::Rects& hazards, const std::vector<int>& jumps, int cap) {
+    int lo = 0, hi = cap;
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (survives(rects, foes, runStep, hazards, jumps, mid)) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return lo;
+}
+
+// Every pattern plays alike up to the earliest press any of them makes: that stretch is played once.
+bool ChunkValidator::survives(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
+                              const heromodel::Rects& hazards, const std::vector<int>& jumps, int reach) {
+    int frames = crossingFrames(runStep);
+    Play shared;
+    int split = jumps.empty() ? frames : std::max(0, jumps.front() - reach);
+    PlayEnd end = playOn(shared, rects, foes, runStep, hazards, {}, split);
+    if (end != PlayEnd::Going) return end == PlayEnd::Crossed;
+    for (const std::vector<int>& offsets :
+         personmodel::offsetPatterns(static_cast<int>(jumps.size()), reach)) {
+        Play p = shared;
+        if (playOn(p, rects, foes, runStep, hazards, pressedAt(jumps, offsets), frames) != PlayEnd::Crossed)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Every way of crossing the chunk a person must survive, each aimed as a person aims it: with and
+// without its safety floors, whichever rows its enemies turn out to be. False when some way has no
+// crossing at all; `visit` returns false to stop.
+template <typename Visit>
+bool forEachAimedCrossing(const Chunk& chunk, float runStep, Visit visit) {
+    heromodel::Rects ground = solidsOf(chunk.group("collision"));
+    std::vector<heromodel::Rects> grounds{ground};
+    if (!chunk.group("collision1").empty()) {
+        for (const tern::Rect& r : solidsOf(chunk.group("collision1"))) ground.push_back(r);
+        grounds.push_back(ground);
+    }
+    heromodel::Rects hazards = hazardsOf(chunk);
+    for (const heromodel::Rects& rects : grounds) {
+        for (const std::vector<Foe>& foes : ChunkValidator::foeSetsOf(chunk)) {
+            std::optional<Crossing> crossing =
+                ChunkValidator::crossingWithFoes(rects, foes, runStep, hazards);
+            if (!crossing) return false;
+            std::vector<int> aimed = ChunkValidator::centred(rects, foes, runStep, hazards, crossing->jumps);
+            if (!visit(rects, foes, hazards, aimed)) return true;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ChunkValidator::personSurvives(const Chunk& chunk, float runStep, int reach) {
+    bool all = true;
+    bool crossed = forEachAimedCrossing(
+        chunk, runStep,
+        [&](const auto& rects, const auto& foes, const auto& hazards, const std::vector<int>& aimed) {
+            all = survives(rects, foes, runStep, hazards, aimed, reach);
+            return all;
+        });
+    return crossed && all;
+}
+
+int ChunkValidator::personReach(const Chunk& chunk, float runStep, int cap) {
+    int least = cap;
+    bool crossed = forEachAimedCrossing(
+        chunk, runStep,
+        [&](const auto& rects, const auto& foes, const auto& hazards, const std::vector<int>& aimed) {
+            least = jitterReach(rects, foes, runStep, hazards, aimed, least);
+            return least > 0;
+        });
+    return crossed ? least : 0;
 }
 
 namespace {

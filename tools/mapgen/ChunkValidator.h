@@ -64,6 +64,33 @@ public:
     static heromodel::Frame crossingStart();
     // The run steps the hero may have over a chunk of this role.
     static std::vector<float> runStepsFor(ChunkRole role);
+    // The run step at a speed level (0 to the top level) on the normal map.
+    static float stepAtLevel(int level);
+
+    // Whether the hero crosses pressing jump at these frames (ascending), the sword swinging at each
+    // chance of a perfect hit: it reaches the seam ground at the right edge with every foe beaten and
+    // no hazard touched. Presses come no sooner than a person's press gap after the last one.
+    static bool plays(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
+                      const heromodel::Rects& hazards, const std::vector<int>& jumps);
+    // The presses moved, one after the other with those after it, to the middle of the frames at which
+    // the crossing still plays: where a person would aim.
+    static std::vector<int> centred(const heromodel::Rects& rects, const std::vector<Foe>& foes,
+                                    float runStep, const heromodel::Rects& hazards, std::vector<int> jumps);
+    // The widest reach N (up to `cap`) such that the crossing still plays with every press of the
+    // plan N frames early or late or anything between (the person model's patterns of offsets).
+    static constexpr int kMaxReach = 6;
+    static int jitterReach(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
+                           const heromodel::Rects& hazards, const std::vector<int>& jumps,
+                           int cap = kMaxReach);
+    // Whether the crossing plays with every pattern of offsets of the person model at this reach.
+    static bool survives(const heromodel::Rects& rects, const std::vector<Foe>& foes, float runStep,
+                         const heromodel::Rects& hazards, const std::vector<int>& jumps, int reach);
+    // Whether every way of crossing the chunk (see personReach) survives this reach.
+    static bool personSurvives(const Chunk& chunk, float runStep, int reach);
+    // The reach a chunk's crossing survives at a run step: the least over the ways its enemies may turn
+    // out and with and without its safety floors, each crossing aimed as a person aims it; 0 when the
+    // chunk cannot be crossed at all. Reaches above `cap` are not tried.
+    static int personReach(const Chunk& chunk, float runStep, int cap = kMaxReach);
 
     // The tutorial as its lessons let a player play it, its chunks in a row from the first: the jump can
     // be pressed only while the lessons leave it open, each step marker's lesson is pressed where the

@@ -12,6 +12,7 @@
 
 #include "tools/mapgen/ChunkDesigner.h"
 #include "tools/mapgen/ChunkValidator.h"
+#include "tools/mapgen/LevelReport.h"
 #include "tools/mapgen/TmxFormat.h"
 
 using namespace mapgen;
@@ -31,6 +32,11 @@ bool writeText(const std::filesystem::path& path, const std::string& text) {
 
 int generate(const std::filesystem::path& pack, const std::string& stamp) {
     DesignedSet set = designAllChunks();
+    std::vector<ChunkReach> reaches = reachOfChunks(set.chunks);
+    std::fprintf(stderr, "mapgen: %s", reachReport(reaches).c_str());
+    std::fprintf(stderr, "mapgen: %s", floorReport(set.chunks).c_str());
+    checkReach(reaches, set.problems);
+    checkFloors(set.chunks, set.problems);
     if (report(set.problems) != 0) return 1;
     std::filesystem::path maps = pack / "maps";
     std::error_code ec;

@@ -49,7 +49,9 @@ wrk_figures() {
 run_backend() {
   name=$1; shift
   port=$(free_port)
-  "$SERVER" --listen "127.0.0.1:$port" "$@" 2>/dev/null &
+  # One address seeds every player, so the limit of new accounts per address is lifted for the run;
+  # the limit of updates per account stays as deployed.
+  "$SERVER" --listen "127.0.0.1:$port" --accounts-per-hour 0 "$@" 2>/dev/null &
   PIDS="$PIDS $!"
   wait_port "$port"
   # Seeding: 4 threads create the players over HTTP, each writing the ids it was given.

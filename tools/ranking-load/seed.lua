@@ -1,5 +1,7 @@
 -- wrk: creates new players and writes their account ids, one a line, to $RANKING_ACCOUNTS.<thread>.
--- Each thread records $RANKING_SEED_PER_THREAD players; run.sh stops wrk once all are written.
+-- Each thread records $RANKING_SEED_PER_THREAD players; run.sh stops wrk once all are written. The
+-- values are ones the server believes: a hero of the game within its levels (hero 0 has 60), a run and
+-- diamonds well inside what even the first hour of a week can reach.
 local counter = 0
 function setup(thread)
   counter = counter + 1
@@ -16,7 +18,7 @@ end
 request = function()
   local body = string.format(
     '{"gameid":1,"chnlid":"load","version":1,"account":"","nick":"p","roleid":%d,"level":%d,"run":%d,"diamond":%d}',
-    math.random(0, 2), math.random(1, 30), math.random(1, 1000000), math.random(0, 500))
+    math.random(0, 2), math.random(1, 60), math.random(1, 1000000), math.random(0, 500))
   return wrk.format("POST", "/updaterole", { ["Content-Type"] = "application/json" }, body)
 end
 

@@ -1,4 +1,5 @@
--- wrk: players report new weekly values for random existing accounts.
+-- wrk: players report new weekly values for random existing accounts: hero 1 at level 3, a run and
+-- diamonds the server believes at any time of the week.
 dofile(os.getenv("RANKING_LOAD_DIR") .. "/accounts.lua")
 
 request = function()

@@ -24,6 +24,7 @@
 #include "game/GameScene.h"
 #include "game/actors/Player.h"
 #include "platform/InventoryService.h"
+#include "ui/widgets/ZoButton.h"
 #include "ui/widgets/ZoMenuDown.h"
 
 namespace {
@@ -219,10 +220,11 @@ void HudLayer::skillCDEndCallback() {
     if (hero) hero->doRoleSkill();
 }
 
-tern::MenuItemSprite* HudLayer::makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*)) {
-    tern::MenuItemSprite* button = tern::MenuItemSprite::create(frameSprite(frame), frameSprite(frame));
-    if (handler) button->setTarget(this, handler);
-    return button;
+// The HUD's buttons show a press by scaling and keep one picture whatever their state, so the jump
+// button's ceiling picture also shows while the finger holds it.
+ZoButton* HudLayer::makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*)) {
+    return ZoButton::createWithImage(frameSprite(frame), "",
+                                     [this, handler](tern::Ref* sender) { (this->*handler)(sender); });
 }
 
 void HudLayer::buildMenuBar() {
@@ -422,7 +424,7 @@ void HudLayer::resumeRoleSkill() {
 
 void HudLayer::setJumpBtnDisplay(int state) {
     if (state != jumpBtnDisplay)
-        btnJump->setNormalImage(frameSprite(state == 1 ? "btn_jump_down.png" : "btn_jump.png"));
+        btnJump->setImage(state == 1 ? "btn_jump_down.png" : "btn_jump.png", false, tern::Size());
     jumpBtnDisplay = state;
 }
 
@@ -524,7 +526,7 @@ bool HudLayer::onTouchBegan(tern::Touch* touch) {
     if (gameScene && gameScene->getIsGuide()) return true;
     float x = touch->getLocation().x;
     bool jump = jumpLeft ? (x > 0 && x < kScreenMiddle) : (x > kScreenMiddle && x < kScreenWidth);
-    tern::MenuItemSprite* button = jump ? btnJump : btnAttack;
+    ZoButton* button = jump ? btnJump : btnAttack;
     button->selected();
     button->activate();
     return true;

@@ -12,6 +12,7 @@
 #include "ui/run/HudInfoBar.h"
 #include "ui/run/HudScreens.h"
 #include "ui/run/HudSprintOffer.h"
+#include "ui/widgets/ZoButton.h"
 #include "ui/widgets/ZoHealthBar.h"
 #include "ui/widgets/ZoScaleBar.h"
 
@@ -66,6 +67,8 @@ public:
     enum RoleSkillState { kSkillCooling = 0, kSkillSpent = 1, kSkillReady = 2 };
     int getRoleSkillState() const { return roleSkillState; }
     int getRoleSkillCD() const { return roleSkillCD; }
+    // The seconds left shown on the role-skill icon while it cools down; null before the first cooldown.
+    const tern::LabelBMFont* getRoleSkillCDLabel() const { return roleSkillCDLabel; }
     // -1 marks the skill spent; otherwise it cools down for that many seconds, counting them down on
     // the icon, and when ready the hero uses it again.
     void showRoleSkillCD(int seconds);
@@ -75,10 +78,10 @@ public:
     void setJumpBtnDisplay(int state);
     int getJumpBtnDisplay() const { return jumpBtnDisplay; }
 
-    tern::MenuItemSprite* getBtnJump() const { return btnJump; }
-    tern::MenuItemSprite* getBtnAttack() const { return btnAttack; }
-    tern::MenuItemSprite* getBtnSkill() const { return btnSkill; }
-    tern::MenuItemSprite* getBtnPause() const { return btnPause; }
+    ZoButton* getBtnJump() const { return btnJump; }
+    ZoButton* getBtnAttack() const { return btnAttack; }
+    ZoButton* getBtnSkill() const { return btnSkill; }
+    ZoButton* getBtnPause() const { return btnPause; }
     // The button a tutorial lesson opens, and whether each of them can be pressed, read and set as one.
     tern::MenuItemSprite* getGuideButton(guidemodel::Button button) const;
     guidemodel::Locks getGuideLocks() const;
@@ -143,15 +146,15 @@ private:
     void buildWords();
     void buildBossBar();
     bool isGuide() const;
-    tern::MenuItemSprite* makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*));
+    ZoButton* makeButton(const std::string& frame, void (HudLayer::*handler)(tern::Ref*));
     tern::LabelBMFont* addLabel(const std::string& font, const tern::Point& position);
 
     GameScene* gameScene = nullptr;
     bool jumpLeft = true;
-    tern::MenuItemSprite* btnJump = nullptr;
-    tern::MenuItemSprite* btnAttack = nullptr;
-    tern::MenuItemSprite* btnSkill = nullptr;
-    tern::MenuItemSprite* btnPause = nullptr;
+    ZoButton* btnJump = nullptr;
+    ZoButton* btnAttack = nullptr;
+    ZoButton* btnSkill = nullptr;
+    ZoButton* btnPause = nullptr;
     tern::MenuItem* btnSprint = nullptr;
     tern::LabelBMFont* scoreLabel = nullptr;
     tern::LabelBMFont* distLabel = nullptr;

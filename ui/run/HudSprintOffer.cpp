@@ -8,6 +8,7 @@
 #include "game/actors/Player.h"
 #include "platform/InventoryService.h"
 #include "ui/run/EffectLayer.h"
+#include "ui/widgets/ZoButton.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ bool HudSprintOffer::isOffered(bool guide, int randomId, int longSprintGoods, in
 
 tern::MenuItem* HudSprintOffer::build(tern::Node* parent, GameScene* scene) {
     scene_ = scene;
-    auto* button =
-        tern::MenuItemSprite::create(frameSprite("btn_skill_dash.png"), frameSprite("btn_skill_dash.png"));
-    button->setCallback([this](tern::Ref*) { take(); });
+    ZoButton* button =
+        ZoButton::createWithImage(frameSprite("btn_skill_dash.png"), "", [this](tern::Ref*) { take(); });
     button->setPosition(400, 250);
     button->setVisible(false);
     button_ = button;

@@ -113,6 +113,20 @@ void ScoreLayer::buildRows() {
     addPicture(this, "text_get_gold.png", tern::Point(325, 112), 1, left);
     addPicture(this, "icon_gold.png", tern::Point(452, 112), 1);
     labels[kGold] = addValue(this, figures.gold, tern::Point(471, 112), kRowFont, left);
+    if (!outcome.goldStored) addUnstoredNote();
+}
+
+// The gold is shown as earned, but the player must know it is not in the inventory yet: a note on a
+// strip of its own above the panel, where nothing of the result or the HUD lies under it.
+void ScoreLayer::addUnstoredNote() {
+    tern::LabelTTF* note =
+        tern::LabelTTF::create(ResMgr::getInstance()->getString("gold_not_stored"), "Marker Felt", 16);
+    note->setColor(tern::Color3B(150, 20, 0));
+    note->setPosition(400, 408);
+    const tern::Size text = note->getContentSize();
+    DialogParts::addPanel(this, "draw_round_2.png", tern::Size(text.width + 28, 36), tern::Point(400, 408),
+                          2);
+    addChild(note, 3);
 }
 
 // Small figures need no count-up; otherwise every figure climbs in 120 equal steps.
@@ -167,4 +181,5 @@ void ScoreLayer::describe(tern::NodeDescription& description) const {
     description.extra["finished"] = finished;
     description.extra["score"] = static_cast<double>(figures.score);
     description.extra["gold"] = static_cast<double>(figures.gold);
+    description.extra["gold_stored"] = outcome.goldStored;
 }

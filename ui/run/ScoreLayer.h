@@ -42,6 +42,7 @@ private:
     void settle();
     void buildPanel();
     void buildRows();
+    void addUnstoredNote();
     void startCountUp();
     void show(Figure figure, int value);
 

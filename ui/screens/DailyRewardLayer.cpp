@@ -5,6 +5,7 @@
 
 #include "data/GameUtils.h"
 #include "data/ResMgr.h"
+#include "data/UserDataManager.h"
 #include "data/ZoTime.h"
 #include "engine/base/Log.h"
 #include "engine/sprites/Sprite.h"
@@ -12,6 +13,7 @@
 #include "engine/text/LabelTTF.h"
 #include "platform/InventoryService.h"
 #include "ui/run/DialogParts.h"
+#include "ui/screens/LoginCalendar.h"
 #include "ui/widgets/ZoButton.h"
 #include "ui/widgets/ZoLable.h"
 
@@ -53,6 +55,15 @@ const DailyReward& DailyRewardLayer::getReward(int day) {
 
 bool DailyRewardLayer::isTaken(int year, int dayOfYear) {
     return InventoryService::getInstance()->getItemBalance(kClaimLedger) == dateStamp(year, dayOfYear);
+}
+
+int DailyRewardLayer::dueDay(const UserDataManager& profile, int year, int dayOfYear) {
+    InventoryService* inventory = InventoryService::getInstance();
+    const int paid = inventory->getItemBalance(kClaimLedger);
+    int paidDay = inventory->getItemBalance(kDayLedger);
+    if (paidDay == 0 && paid == dateStamp(profile.getLastLoginYear(), profile.getLastLoginDay()))
+        paidDay = profile.getRewardDay();
+    return LoginCalendar::rewardDayFor(paid / 1000, paid % 1000, paidDay, year, dayOfYear);
 }
 
 DailyRewardLayer::~DailyRewardLayer() {
@@ -121,22 +132,31 @@ void DailyRewardLayer::addCard(int day) {
     }
 }
 
-// The dialog closes at the first take; the ledger keeps a second dialog for the same date (the game
-// was killed before this one closed) from paying again.
+// The dialog closes at the first take; the ledger pays only a date later than the latest one paid, so
+// a second dialog for the same date (the game was killed before this one closed) or a clock set back
+// pays nothing.
 void DailyRewardLayer::menuGetRewardCallback() {
     if (closed_) return;
     closed_ = true;
     tern::RefPtr<DailyRewardLayer> keep(this);
     const DailyReward& reward = getReward(day_);
-    if (!InventoryService::getInstance()->grantOnce(kClaimLedger, dateStamp(year_, dayOfYear_), reward.itemId,
-                                                    reward.amount)) {
-        if (isTaken(year_, dayOfYear_)) {
+    OnceChange grant;
+    grant.guard = kClaimLedger;
+    grant.stamp = dateStamp(year_, dayOfYear_);
+    grant.onlyLater = true;
+    grant.amounts.push_back({reward.itemId, reward.amount});
+    grant.ledgers.push_back({kDayLedger, day_});
+    switch (InventoryService::getInstance()->applyOnce(grant)) {
+        case InventoryService::Once::Applied:
+            break;
+        case InventoryService::Once::AlreadyDone:
             tern::log(tern::LogLevel::Info, "daily reward of %d-%03d already taken; nothing more is given",
                       year_, dayOfYear_);
-        } else {
+            break;
+        case InventoryService::Once::Failed:
             tern::log(tern::LogLevel::Warning, "daily reward of %d-%03d could not be credited (%d of %s)",
                       year_, dayOfYear_, reward.amount, reward.itemId);
-        }
+            break;
     }
     stopBeingCurrent();
     taken_();

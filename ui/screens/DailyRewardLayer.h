@@ -22,16 +22,23 @@ struct DailyReward {
     int amount;
 };
 
+class UserDataManager;
+
 class DailyRewardLayer : public ZoDialog, public CurrentInstance<DailyRewardLayer> {
 public:
     static constexpr int kDayCount = 7;
-    // The inventory entry that holds the date (year × 1000 + day of the year) of the last reward taken.
+    // The inventory entry that holds the latest date paid (year × 1000 + day of the year), and the one
+    // that holds the reward day that date paid; both are written with the reward.
     static constexpr const char* kClaimLedger = "ledger_daily_reward";
+    static constexpr const char* kDayLedger = "ledger_daily_reward_day";
 
     // Day 1 to kDayCount.
     static const DailyReward& getReward(int day);
-    // Whether the reward of that date has been taken.
+    // Whether the reward of that date is the latest one taken.
     static bool isTaken(int year, int dayOfYear);
+    // The reward day due on (year, dayOfYear) after the dates paid; 0 when nothing is due (that date or
+    // a later one was paid). A reward taken before the day's ledger existed has its day in the profile.
+    static int dueDay(const UserDataManager& profile, int year, int dayOfYear);
 
     // `taken` runs on the hub layer after the reward was credited, so its balances show it.
     // The dialog is for today's date and the reward day `day` (1 to 7).

@@ -11,14 +11,12 @@ constexpr int kSaturday = 6;
 
 }  // namespace
 
-int LoginCalendar::rewardDayFor(int lastYear, int lastDay, int rewardDay, int year, int day) {
-    int next = rewardDay;
-    if (next != 0) {
-        if (ZoTime::isTheSameDay(lastYear, lastDay, year, day)) return 0;
-        next = ZoTime::isTheNextDay(lastYear, lastDay, year, day) ? next + 1 : 1;
-        if (next > kRewardDays) next = 1;
-    }
-    return next == 0 ? 1 : next;
+int LoginCalendar::rewardDayFor(int paidYear, int paidDay, int paidRewardDay, int year, int day) {
+    if (paidYear <= 0) return 1;
+    const int days = ZoTime::compareTheDay(paidYear, paidDay, year, day);
+    if (days <= 0) return 0;
+    const bool next = days == 1 && paidRewardDay >= 1 && ZoTime::isTheSameWeek(paidYear, paidDay, year, day);
+    return next ? paidRewardDay % kRewardDays + 1 : 1;
 }
 
 bool LoginCalendar::resetWeeklyData(UserDataManager& profile, int year, int day) {
@@ -32,15 +30,11 @@ bool LoginCalendar::resetWeeklyData(UserDataManager& profile, int year, int day)
     return true;
 }
 
-int LoginCalendar::recordLogin(UserDataManager& profile, int year, int day) {
-    const int reward = rewardDayFor(profile.getLastLoginYear(), profile.getLastLoginDay(),
-                                    profile.getRewardDay(), year, day);
-    if (reward == 0) return 0;
+void LoginCalendar::recordLogin(UserDataManager& profile, int year, int day, int rewardDay) {
     profile.setLastLoginYear(year);
     profile.setLastLoginDay(day);
-    profile.setRewardDay(reward);
+    if (rewardDay != 0) profile.setRewardDay(rewardDay);
     profile.saveUserData();
-    return reward;
 }
 
 // On Saturday the countdown is given in hours, on the other days in days.

@@ -14,6 +14,7 @@
 #include "engine/sprites/Sprite.h"
 #include "game/GameScene.h"
 #include "net/NetDataMgr.h"
+#include "platform/InventoryService.h"
 #include "platform/PlatformBridge.h"
 #include "ui/screens/DailyRewardLayer.h"
 #include "ui/screens/EditNickLayer.h"
@@ -37,8 +38,6 @@
 
 namespace {
 
-const char* const kRandomTool = "itemid_good_random_tool";
-const char* const kSeniorRandomTool = "itemid_good_random_tool_2";
 const char* const kHubMusic = "background.mp3";
 const char* const kHighlight = "gaoguang";
 constexpr float kDesignHeight = 480;
@@ -75,6 +74,7 @@ bool MainLayer::init(MainScene* scene) {
     SoundsMgr::getInstance()->setSoundFilePath("sounds");
     setTag(kMainLayerTag);
     resetWeeklyData();
+    RandomItemDraw::restoreInto(profile());
     randomItemId = profile().getRandomId();
 
     heroDisplay = HeroDisplay::create([this] { menuRoleSelCallback(); });
@@ -202,8 +202,12 @@ void MainLayer::updateSelfInfo() {
 void MainLayer::updateSelfData() {
     NetDataMgr* net = NetDataMgr::getInstance();
     UserDataManager& own = profile();
-    if (!net->getAccount().empty() && net->getAccount() != own.getAccount())
+    // The account the server gives is stored as it arrives: without it the next launch would ask the
+    // server for a new one, splitting the week's score, and no settlement would be asked for.
+    if (!net->getAccount().empty() && net->getAccount() != own.getAccount()) {
         own.setAccount(net->getAccount());
+        own.saveUserData();
+    }
     // The nickname is the player's: the server's copy fills only an empty profile, since a reply from
     // before the player's last change (or none at all, when the update failed) holds the old one.
     if (!net->getNick().empty() && own.getNick().empty()) own.setNick(net->getNick());
@@ -229,11 +233,11 @@ int MainLayer::generateRandomItemId(bool senior) {
     return RandomItemDraw::draw(senior);
 }
 
-// The draw is stored at once, so the next run has it whatever happens to the process before.
+// The draw was stored with the payment; the profile, which the run reads, takes it at once.
 void MainLayer::itemPurchased(const std::string& itemId) {
-    if (itemId == kRandomTool || itemId == kSeniorRandomTool) {
-        const bool senior = itemId == kSeniorRandomTool;
-        randomItemId = generateRandomItemId(senior);
+    if (RandomItemDraw::isBox(itemId)) {
+        const bool senior = itemId == RandomItemDraw::kDiamondBox;
+        randomItemId = RandomItemDraw::stored();
         profile().setRandomId(randomItemId);
         profile().saveUserData();
         popOpenBoxLayer(senior);
@@ -268,17 +272,21 @@ void MainLayer::playAnimGotRandom() {
     randomItemBadge->showItem(randomItemId);
 }
 
+// The week's consume is never below what the purchase record shows spent this week, so a purchase whose
+// profile save a kill cut short still counts on the fortune board.
 void MainLayer::resetWeeklyData() {
     LoginCalendar::resetWeeklyData(profile(), ZoTime::getCurYear(), ZoTime::getCurDayInYear());
+    if (profile().updateWeeklyConsume(InventoryService::getInstance()->spentThisWeek(kItemIdDiamond)))
+        profile().saveUserData();
 }
 
-// A start on the day of the last login shows nothing, unless that day's reward was never taken (the
-// game ended with the dialog open): it is offered again rather than lost.
+// The dates paid decide: a date later than the latest one paid offers its reward, also when the game
+// ended before an earlier dialog was taken; that date or an earlier one shows nothing.
 void MainLayer::popRewardDialgo() {
     const int year = ZoTime::getCurYear();
     const int dayOfYear = ZoTime::getCurDayInYear();
-    int day = LoginCalendar::recordLogin(profile(), year, dayOfYear);
-    if (day == 0 && !DailyRewardLayer::isTaken(year, dayOfYear)) day = profile().getRewardDay();
+    const int day = DailyRewardLayer::dueDay(profile(), year, dayOfYear);
+    LoginCalendar::recordLogin(profile(), year, dayOfYear, day);
     if (day == 0) return;
     DailyRewardLayer* dialog = DailyRewardLayer::create(this, &MainLayer::onRewardTaken, day);
     if (!dialog) return;
@@ -359,6 +367,7 @@ GameScene* MainLayer::startRun(bool isGuide) {
     tern::Director::getInstance()->pushScene(run);
     randomItemId = -1;
     randomItemBadge->hideItem();
+    RandomItemDraw::useUp();
     profile().setRandomId(-1);
     profile().saveUserData();
     return run;

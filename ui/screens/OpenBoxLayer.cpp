@@ -144,7 +144,12 @@ void OpenBoxLayer::showResult() {
     }
     resultLabel_->setFontSize(14);
     resultLabel_->setString(ResMgr::getInstance()->getString(item->desc));
-    resultLabel_->setPosition(420, 200);
+    // The prize's text fills the plate from just right of the prize's picture, in up to two lines, so
+    // the picture never covers its start.
+    resultLabel_->setDimensions(tern::Size(128, 0));
+    resultLabel_->setHorizontalAlignment(tern::TextHAlignment::Left);
+    resultLabel_->setAnchorPoint(tern::Point(0, 0.5f));
+    resultLabel_->setPosition(396, 200);
     DialogParts::addPicture(this, "random_item_bg.png", tern::Point(430, 200), 3);
     DialogParts::addPicture(this, item->icon, tern::Point(360, 200), 4);
 }

@@ -164,7 +164,8 @@ void PurchaseLayer::showRank(int rank) {
     char text[16];
     std::snprintf(text, sizeof(text), "%d", rank);
     itemText->setString(text);
-    itemText->setColor(tern::Color3B(255, 246, 0));
+    // Deep orange: the dialog's ground is light, and a yellow rank would hardly show on it.
+    itemText->setColor(tern::Color3B(190, 40, 0));
 }
 
 void PurchaseLayer::keyBackClicked() {

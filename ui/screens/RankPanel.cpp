@@ -23,6 +23,7 @@ const char* const kFont = "Marker Felt";
 const tern::Size kTabSize(170, 70);
 // The countdown is easy to hit: its touch area reaches well beyond the text.
 const tern::Size kCountdownMargin(200, 50);
+constexpr float kCountdownTextY = 40;
 
 std::string numbered(const char* format, int n) {
     char text[32];
@@ -154,8 +155,10 @@ void RankPanel::addCountdown(const Actions& actions) {
     const tern::Size text = countdown_->getContentSize();
     const tern::Size area(text.width + kCountdownMargin.width, text.height + kCountdownMargin.height);
     countdownItem_->setContentSize(area);
+    // The text stands 40 points up its touch area, so the area's lower margin hangs below the screen and
+    // the text stays whole above the edge.
     countdown_->setAnchorPoint(tern::Point(0.5f, 0.5f));
-    countdown_->setPosition(area.width / 2, area.height / 2);
+    countdown_->setPosition(area.width / 2, kCountdownTextY);
     countdownItem_->setAnchorPoint(tern::Point(0.5f, 1));
     countdownItem_->setPosition(218, 43);
     menu_->addChild(countdownItem_);

@@ -3,16 +3,20 @@
 #include <string>
 
 #include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
 #include "engine/widgets/TableView.h"
 #include "engine/widgets/TableViewCell.h"
 #include "net/NetDataMgr.h"
 #include "ui/screens/MainLayer.h"
+#include "ui/widgets/TextFit.h"
 
 namespace {
 
 const char* const kFont = "Marker Felt";
+// The nick's room on the row, between the place and the hero's head.
+constexpr float kNickWidth = 150;
 
 std::string numbered(const char* format, int n) {
     char text[32];
@@ -52,9 +56,17 @@ tern::TableViewCell* RankTableDataSrc::tableCellAtIndex(tern::TableView* table, 
         cell = tern::TableViewCell::create();
         buildRow(cell);
     }
+    // A board the server has not sent (nobody spent diamonds this week) shows empty rows, never the
+    // rows the recycled cells held for the other board.
     const RankBoard* board = shownBoard();
-    if (board && idx < board->size()) fillRow(cell, idx, (*board)[idx]);
+    static const _RankBaseData kEmpty;
+    fillRow(cell, idx, board && idx < board->size() ? (*board)[idx] : kEmpty);
     return cell;
+}
+
+bool RankTableDataSrc::hasPlayer(size_t row) const {
+    const RankBoard* board = shownBoard();
+    return board && row < board->size() && isPlayer((*board)[row]);
 }
 
 void RankTableDataSrc::buildRow(tern::TableViewCell* cell) {
@@ -70,7 +82,8 @@ void RankTableDataSrc::buildRow(tern::TableViewCell* cell) {
     place->setPosition(45, 30);
     cell->addChild(place, 2, kPlaceTag);
     tern::LabelTTF* nick = tern::LabelTTF::create("", kFont, 14);
-    nick->setColor(tern::Color3B(255, 243, 214));
+    // Dark brown: the row's picture is light, and a light nick would vanish on it.
+    nick->setColor(tern::Color3B(93, 46, 10));
     nick->setPosition(140, 43);
     cell->addChild(nick, 1, kNickTag);
     tern::LabelBMFont* value = tern::LabelBMFont::create("", "fonts/number3.fnt");
@@ -95,13 +108,26 @@ void RankTableDataSrc::fillRow(tern::TableViewCell* cell, size_t row, const _Ran
     cup->setVisible(row < kCupRows);
     if (row < kCupRows) cup->setDisplayFrameWithName(numbered("cup_%d.png", place));
     child<tern::LabelBMFont>(cell, kPlaceTag)->setString(std::to_string(place));
-    child<tern::LabelTTF>(cell, kNickTag)->setString(record.nick);
-    child<tern::LabelBMFont>(cell, kValueTag)->setString(std::to_string(record.value));
-    child<tern::Sprite>(cell, kHeadTag)->setDisplayFrameWithName(numbered("role_head_%d.png", record.roleid));
-    child<tern::LabelTTF>(cell, kLevelTag)->setString(numbered("LV.%d", record.level));
+    // A place nobody holds shows its number only.
+    const bool player = isPlayer(record);
+    TextFit::setWithin(child<tern::LabelTTF>(cell, kNickTag), player ? record.nick : "", kNickWidth);
+    auto* value = child<tern::LabelBMFont>(cell, kValueTag);
+    value->setString(std::to_string(record.value));
+    value->setVisible(player);
+    // A hero without a picture shows no head, rather than the head a recycled row held before.
+    const std::string head = numbered("role_head_%d.png", record.roleid);
+    auto* headSprite = child<tern::Sprite>(cell, kHeadTag);
+    const bool known = tern::SpriteFrameCache::getInstance()->spriteFrameByName(head) != nullptr;
+    if (known) headSprite->setDisplayFrameWithName(head);
+    headSprite->setVisible(player && known);
+    auto* level = child<tern::LabelTTF>(cell, kLevelTag);
+    level->setString(numbered("LV.%d", record.level));
+    level->setVisible(player);
 }
 
 void RankTableDataSrc::tableCellTouched(tern::TableView*, tern::TableViewCell* cell) {
     if (!cell || !hub_ || !hub_->isVisible() || !rowHandler_) return;
+    // An empty place has nobody's information to open.
+    if (!hasPlayer(cell->getIdx())) return;
     rowHandler_(static_cast<int>(cell->getIdx()));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the hub's ranking list: the week's top 30 of the board the hub's tab shows, each with its
-// place (a cup for the first three), nick, value, hero head and level. Rows the server left empty show
-// the place and an empty record. It has no state of its own: the hub refreshes the list.
+// place (a cup for the first three), nick, value, hero head and level. Places the server left empty (or
+// a board it has not sent) show their number only, and open nothing. It has no state of its own: the
+// hub refreshes the list.
 
 #include <functional>
 
@@ -37,6 +38,10 @@ public:
 
     // The board the hub's tab shows; null before a reply has filled it.
     const RankBoard* shownBoard() const;
+    // Whether a player holds that place of the shown board.
+    bool hasPlayer(size_t row) const;
+    // A record the server sent holds its place (1 to 30); an empty one holds none.
+    static bool isPlayer(const _RankBaseData& record) { return record.index > 0; }
 
     tern::Size cellSizeForTable(tern::TableView* table) override;
     tern::TableViewCell* tableCellAtIndex(tern::TableView* table, size_t idx) override;

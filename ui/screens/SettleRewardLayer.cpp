@@ -1,9 +1,11 @@
 #include "ui/screens/SettleRewardLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/GameUtils.h"
 #include "data/ParamManager.h"
+#include "data/ResMgr.h"
 #include "data/UserDataManager.h"
 #include "data/ZoTime.h"
 #include "engine/actions/IntervalActions.h"
@@ -11,6 +13,7 @@
 #include "engine/input/Menu.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/text/LabelBMFont.h"
+#include "engine/text/LabelTTF.h"
 #include "engine/widgets/TableView.h"
 #include "net/NetDataMgr.h"
 #include "platform/InventoryService.h"
@@ -105,7 +108,23 @@ void SettleRewardLayer::addList() {
     list->setAnchorPoint(tern::Point(0, 0));
     list->setPosition(fromScreen(236, 47));
     listPanel->addChild(list, 2);
+    noRankingNotice =
+        tern::LabelTTF::create(ResMgr::getInstance()->getString("settle_no_ranking"), "Marker Felt", 20,
+                               tern::Size(300, 0), tern::TextHAlignment::Center, tern::TextVAlignment::Top);
+    noRankingNotice->setColor(tern::Color3B(93, 46, 10));
+    noRankingNotice->setPosition(fromScreen(400, 300));
+    listPanel->addChild(noRankingNotice, 3);
     list->reloadData();
+    showNoRankingNotice();
+}
+
+// A week nobody played (a new server) settles nobody: the list says so instead of standing empty.
+void SettleRewardLayer::showNoRankingNotice() {
+    NetDataMgr* net = NetDataMgr::getInstance();
+    bool anybody = false;
+    for (const RankBoard* rows : {net->getSettleScoreTop(), net->getSettleFortuneTop()})
+        anybody = anybody || (rows && RankTableDataSrc::isPlayer((*rows)[0]));
+    if (noRankingNotice) noRankingNotice->setVisible(!anybody);
 }
 
 tern::Size SettleRewardLayer::cellSizeForTable(tern::TableView*) {
@@ -120,10 +139,10 @@ const RankBoard* SettleRewardLayer::shownBoard() const {
 tern::TableViewCell* SettleRewardLayer::tableCellAtIndex(tern::TableView* table, size_t idx) {
     tern::TableViewCell* cell = table->dequeueCell();
     if (!cell) cell = tern::TableViewCell::create();
-    // Without the settled lists the rows keep what they show.
+    // A board without a settled list shows empty places, never the other board's rows.
     const RankBoard* rows = shownBoard();
-    if (!rows || idx >= rows->size()) return cell;
-    RankTableDataSrc::fillRow(cell, idx, (*rows)[idx]);
+    static const _RankBaseData kEmpty;
+    RankTableDataSrc::fillRow(cell, idx, rows && idx < rows->size() ? (*rows)[idx] : kEmpty);
     // The final lists show no levels.
     if (tern::Node* level = cell->getChildByTag(RankTableDataSrc::kLevelTag)) level->setVisible(false);
     return cell;
@@ -179,29 +198,44 @@ void SettleRewardLayer::menuConfirmCallback() {
     fortuneCard = showCard(kFortuneBoard, fortuneRank);
 }
 
-int SettleRewardLayer::settledWeekStamp() {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (ZoTime::parseTime(NetDataMgr::getInstance()->getSettleRank().date, year, month, day) && year > 0)
-        return year * 1000 + ZoTime::getDayInYear(year, month, day);
-    return ZoTime::getCurYear() * 1000 + ZoTime::getCurDayInYear();
+int SettleRewardLayer::weekOfStamp(int stamp) {
+    constexpr int kDateStamps = 1000000;  // year * 1000 + day: any year since the ranking began
+    if (stamp <= 0) return -1;
+    return stamp >= kDateStamps ? ZoTime::getRankingWeek(stamp / 1000, stamp % 1000) : stamp;
 }
 
-// The stored settle day is what tells the hub the week was claimed; the inventory's ledgers make sure that,
-// whatever happens to the process or the profile, a settled week pays each board's reward once. A place that
-// wins nothing gives nothing.
+int SettleRewardLayer::claimedWeek() {
+    InventoryService* inventory = InventoryService::getInstance();
+    int week = -1;
+    for (const char* ledger : {kWeekLedger, kScoreLedger, kFortuneLedger})
+        week = std::max(week, weekOfStamp(inventory->getItemBalance(ledger)));
+    return week;
+}
+
+// The week is the game's own, so a server that dates the same week otherwise, or a week that spans the
+// year's end, pays once; both boards' rewards and the claimed week are written in one transaction. A place
+// that wins nothing gives nothing. The profile's settle day is kept for the screens that read it.
 void SettleRewardLayer::creditRewards(int scoreRank, int fortuneRank) {
-    const int stamp = settledWeekStamp();
-    const struct {
-        const char* ledger;
-        int rank;
-    } boards[] = {{kScoreLedger, scoreRank}, {kFortuneLedger, fortuneRank}};
-    for (const auto& board : boards) {
-        const int reward = ParamManager::getSettleReward(board.rank);
-        if (reward > 0 && !InventoryService::getInstance()->grantOnce(board.ledger, stamp, kDiamond, reward))
-            tern::log(tern::LogLevel::Info, "settlement %d: the reward of %s was given before", stamp,
-                      board.ledger);
+    const int week = ZoTime::getCurRankingWeek();
+    if (claimedWeek() >= week) {
+        tern::log(tern::LogLevel::Info, "settlement of week %d: the rewards were given before", week);
+    } else {
+        OnceChange claim;
+        claim.guard = kWeekLedger;
+        claim.stamp = week;
+        claim.onlyLater = true;
+        const struct {
+            const char* ledger;
+            int rank;
+        } boards[] = {{kScoreLedger, scoreRank}, {kFortuneLedger, fortuneRank}};
+        for (const auto& board : boards) {
+            const int reward = ParamManager::getSettleReward(board.rank);
+            if (reward <= 0) continue;
+            claim.amounts.push_back({kDiamond, reward});
+            claim.ledgers.push_back({board.ledger, week});
+        }
+        if (InventoryService::getInstance()->applyOnce(claim) == InventoryService::Once::Failed)
+            tern::log(tern::LogLevel::Warning, "settlement of week %d could not be stored", week);
     }
     UserDataManager* user = UserDataManager::sharedUserDataManager();
     user->setSettleDay(ZoTime::getCurDayInYear());

@@ -11,6 +11,7 @@
 #include "ui/widgets/CurrentInstance.h"
 
 namespace tern {
+class LabelTTF;
 class Menu;
 class TableView;
 }  // namespace tern
@@ -24,12 +25,17 @@ class SettleRewardLayer : public tern::Layer,
 public:
     static constexpr int kTag = 106;
     static constexpr const char* kDiamond = "itemid_currency_diamond";
-    // Where the inventory records, per board, the settled week whose reward it has given.
+    // Where the inventory records, per board, the ranking week whose settlement reward it has given,
+    // and the ranking week whose settlement was claimed at all (also when no place won anything). Weeks
+    // are the game's own (ZoTime::getRankingWeek of the day it was claimed), whatever date the server
+    // gives; stamps from before are year * 1000 + day of the year of the server's date.
     static constexpr const char* kScoreLedger = "ledger_settle_score";
     static constexpr const char* kFortuneLedger = "ledger_settle_fortune";
-    // The settled week as a ledger stamp (year * 1000 + day of the year of its settlement), from the
-    // settlement's date; today's when the date does not read.
-    static int settledWeekStamp();
+    static constexpr const char* kWeekLedger = "ledger_settle_week";
+    // The ranking week a ledger stamp stands for, in either form; -1 for no stamp.
+    static int weekOfStamp(int stamp);
+    // The latest ranking week whose settlement the inventory shows claimed; -1 when none.
+    static int claimedWeek();
     enum Board { kScoreBoard = 0, kFortuneBoard = 1 };
     enum Step { kListStep = 0, kScoreCardStep = 1, kFortuneCardStep = 2 };
     // Where the list's confirm button and each card's receive button stand on the screen.
@@ -60,6 +66,8 @@ public:
     int getStep() const { return step; }
     tern::Node* getListPanel() const { return listPanel; }
     tern::TableView* getList() const { return list; }
+    // "There was no ranking last week", shown over the list when neither board settled anybody.
+    tern::LabelTTF* getNoRankingNotice() const { return noRankingNotice; }
     tern::Node* getScoreCard() const { return scoreCard; }
     tern::Node* getFortuneCard() const { return fortuneCard; }
     // What the step shows: the list panel or a card.
@@ -71,6 +79,7 @@ public:
     void describe(tern::NodeDescription& description) const override;
 
 private:
+    void showNoRankingNotice();
     void buildListPanel();
     void addTabs(tern::Menu* menu);
     void addList();
@@ -85,6 +94,7 @@ private:
     int step = kListStep;
     tern::Node* listPanel = nullptr;
     tern::TableView* list = nullptr;
+    tern::LabelTTF* noRankingNotice = nullptr;
     tern::Node* scoreCard = nullptr;
     tern::Node* fortuneCard = nullptr;
     ZoButton* tabs[2] = {nullptr, nullptr};

@@ -5,8 +5,15 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/scene/Node.h"
+#include "platform/InventoryService.h"
+#include "ui/screens/SettleRewardLayer.h"
 
+// The inventory's record of the weeks claimed decides. Until a settlement has been claimed with it, the
+// profile's settle day (read with the last login's year) also counts, for a week claimed before the record
+// existed that paid no reward.
 bool SettleWatch::isDue(const UserDataManager& profile, int year, int day) {
+    if (SettleRewardLayer::claimedWeek() >= ZoTime::getRankingWeek(year, day)) return false;
+    if (InventoryService::getInstance()->getItemBalance(SettleRewardLayer::kWeekLedger) > 0) return true;
     return !ZoTime::isTheSameWeek(profile.getLastLoginYear(), profile.getSettleDay(), year, day);
 }
 

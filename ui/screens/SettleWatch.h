@@ -19,8 +19,7 @@ public:
     enum State { kIdle = 0, kQuerySent = 1, kReady = 2 };
     static constexpr float kPollSeconds = 1.0f;
 
-    // The settlement last claimed (the profile's last login year with its settle day) lies in an earlier
-    // week than (year, day).
+    // The settlement last claimed lies in an earlier ranking week than (year, day).
     static bool isDue(const UserDataManager& profile, int year, int day);
 
     int getState() const { return state_; }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "game/model/ParamTables.h"
 #include "ui/widgets/CurrentInstance.h"
 #include "ui/widgets/ZoDialog.h"
 
@@ -18,7 +19,7 @@ class ZoButton;
 class SkillUpgradeLayer : public ZoDialog, public CurrentInstance<SkillUpgradeLayer> {
 public:
     static constexpr const char* kSkillGood = "itemid_good_skill_0";
-    static constexpr int kMaxLevel = 10;
+    static constexpr int kMaxLevel = paramtables::kMaxSkillLevel;
 
     static SkillUpgradeLayer* createWithGame(MainLayer* hub);
     using ZoDialog::init;

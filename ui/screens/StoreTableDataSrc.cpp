@@ -11,6 +11,7 @@
 #include "platform/InventoryService.h"
 #include "ui/run/DialogParts.h"
 #include "ui/screens/PurchaseLayer.h"
+#include "ui/widgets/TextFit.h"
 #include "ui/widgets/ZoButton.h"
 #include "ui/widgets/ZoLable.h"
 
@@ -32,6 +33,8 @@ const StoreGood kGoods[StoreTableDataSrc::kGoodCount] = {
 };
 
 const tern::Size kButtonSize(85, 50);
+// The description's room, from its left edge to the buy button.
+constexpr float kDescriptionWidth = 148;
 
 int balanceOf(const StoreGood& good) {
     return InventoryService::getInstance()->getItemBalance(good.itemId);
@@ -163,7 +166,7 @@ void StoreTableDataSrc::fillCell(tern::TableViewCell* cell, int row) {
         price->setString(std::to_string(priceOf(good.itemId)));
     }
     if (auto* description = child<tern::LabelTTF>(cell, kDescriptionTag)) {
-        description->setString(ResMgr::getInstance()->getString(good.titleKey));
+        TextFit::setWithin(description, ResMgr::getInstance()->getString(good.titleKey), kDescriptionWidth);
     }
     if (tern::Node* hot = cell->getChildByTag(kHotTag)) hot->setVisible(good.hot);
     if (auto* count = child<ZoLable>(cell, kCountTag)) {

@@ -34,6 +34,8 @@ constexpr int kHealthIcons = 6;
 constexpr float kIconScale = 0.6f;
 const Color3B kCaptionColour(118, 215, 255);
 const Color3B kValueColour(255, 246, 0);
+const Color3B kNextCaptionColour(0, 70, 140);
+const Color3B kNextValueColour(170, 60, 0);
 const Point kLeft(0, 0.5f);
 const Point kRight(1, 0.5f);
 const Point kCentre(0.5f, 0.5f);
@@ -197,8 +199,10 @@ void UpgradeLayer::buildAttributes() {
             bars_[row]->setPosition(373, y - 5);
             addChild(bars_[row], 1);
         }
-        captions_[row] = addLabel(text(rowKey(row)), 12, Point(373, y - 22), kCaptionColour, kLeft);
-        values_[row] = addLabel("", 12, Point(480, y - 22), kValueColour, kRight);
+        // Caption and value stand above their own bar, level with the row's icon: below the bar they
+        // would sit beside the next row's icon.
+        captions_[row] = addLabel(text(rowKey(row)), 12, Point(373, y + 9), kCaptionColour, kLeft);
+        values_[row] = addLabel("", 12, Point(480, y + 9), kValueColour, kRight);
     }
     const char* bonusIcons[] = {"text_golde_add.png", "text_score_add.png"};
     for (int row = 5; row <= 6; ++row) {
@@ -224,8 +228,10 @@ void UpgradeLayer::buildNextLevel() {
     for (int row = 0; row < kNextRows; ++row) {
         const float y = 310.0f - 28.0f * static_cast<float>(row);
         nextIcons_[row] = DialogParts::addPicture(this, kNextIcons[row], Point(548, y), 1);
-        nextCaptions_[row] = addLabel(text(kNextCaptionKeys[row]), 12, Point(582, y), kCaptionColour, kLeft);
-        nextValues_[row] = addLabel("", 12, Point(680, y), kValueColour, kRight);
+        // The next level's rows stand on the light body, where the light captions would not read.
+        nextCaptions_[row] =
+            addLabel(text(kNextCaptionKeys[row]), 12, Point(582, y), kNextCaptionColour, kLeft);
+        nextValues_[row] = addLabel("", 12, Point(680, y), kNextValueColour, kRight);
     }
     nextValues_[2]->setString(text("role_info_desc_1"));
     maxNote_ = tern::Node::create();

@@ -67,5 +67,6 @@ void MsgBox::menuCancelCallback() {
 
 void MsgBox::describe(NodeDescription& description) const {
     description.kind = "MsgBox";
-    description.extra["kind"] = static_cast<double>(kind_);
+    // Not "kind": that field of a tree dump names the node's class.
+    description.extra["box_kind"] = static_cast<double>(kind_);
 }

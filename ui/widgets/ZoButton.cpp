@@ -25,10 +25,14 @@ Node* ZoButton::makeImage(const std::string& frameName, bool nineSlice, const Si
 
 ZoButton* ZoButton::create(const std::string& frameName, const std::string& text, Callback handler,
                            bool nineSlice, const Size& size) {
+    return createWithImage(makeImage(frameName, nineSlice, size), text, std::move(handler));
+}
+
+ZoButton* ZoButton::createWithImage(Node* image, const std::string& text, Callback handler) {
+    if (!image) return nullptr;
     // One image only: the look never changes with selection or disabling.
     return createObjectWith<ZoButton>([&](ZoButton& button) {
-        return button.initWithImages(makeImage(frameName, nineSlice, size), nullptr, nullptr,
-                                     std::move(handler)) &&
+        return button.initWithImages(image, nullptr, nullptr, std::move(handler)) &&
                button.initWithText(text);
     });
 }

@@ -31,6 +31,9 @@ public:
     static ZoButton* create(const std::string& frameName, Callback handler) {
         return create(frameName, "", std::move(handler));
     }
+    // A button on an image made by the caller (for one that must stand even when its frame is missing);
+    // null without an image.
+    static ZoButton* createWithImage(tern::Node* image, const std::string& text, Callback handler);
     bool initWithText(const std::string& text);
 
     // Replaces the image; the caption and decorations stay where they are.

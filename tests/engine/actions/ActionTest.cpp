@@ -219,5 +219,76 @@ TEST_F(ActionTest, CardinalSplinePassesThroughItsControlPoints) {
     EXPECT_LT(mid.x, 200);
 }
 
+// The moves by an offset keep whatever else moved the node meanwhile; the move to a position does not.
+struct NudgeCase {
+    const char* name;
+    std::function<FiniteTimeAction*()> make;
+    Point end;  // after 60 frames, each a step of the action and then a nudge of (0, 2)
+};
+
+TEST_F(ActionTest, MovesByAnOffsetKeepAPerFrameNudgeAndMoveToDoesNot) {
+    const std::vector<Point> path = {{0, 0}, {30, 10}, {60, 0}};
+    const NudgeCase cases[] = {
+        {"move by", [] { return MoveBy::create(1, Point(60, 0)); }, Point(60, 120)},
+        {"spline by", [&path] { return CardinalSplineBy::create(1, path, 0); }, Point(60, 120)},
+        {"move to", [] { return MoveTo::create(1, Point(60, 0)); }, Point(60, 2)},
+    };
+    for (const NudgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->stopAllActions();
+        node->setPosition(0, 0);
+        node->runAction(c.make());
+        for (int frame = 0; frame < 60; ++frame) {
+            runFrames(1);
+            node->setPositionY(node->getPositionY() + 2);
+        }
+        EXPECT_NEAR(node->getPositionX(), c.end.x, 1e-3);
+        EXPECT_NEAR(node->getPositionY(), c.end.y, 1e-3);
+    }
+}
+
+TEST_F(ActionTest, TwoMovesAtOnceAddUp) {
+    node->setPosition(10, 10);
+    node->runAction(MoveBy::create(1, Point(60, 0)));
+    node->runAction(MoveBy::create(0.5f, Point(30, 40)));
+    runFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 10 + 30 + 30, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 10 + 40, 1e-3);
+    runFrames(30);
+    EXPECT_NEAR(node->getPositionX(), 10 + 60 + 30, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 10 + 40, 1e-3);
+}
+
+// The world's origin moves back: the parent moves right and the node left by the same amount, so its
+// place on screen is unchanged. A move under way carries on from there, one even step a frame.
+TEST_F(ActionTest, AMoveCarriesOnAcrossAShiftOfTheNodesParent) {
+    const std::vector<Point> path = {{0, 0}, {60, 0}};
+    const std::function<FiniteTimeAction*()> makes[] = {
+        [] { return MoveBy::create(1, Point(60, 0)); },
+        [&path] { return CardinalSplineBy::create(1, path, 0); },
+    };
+    Node* parent = node->getParent();
+    for (const auto& make : makes) {
+        Node* child = Node::create();
+        parent->addChild(child);
+        child->setPosition(100, 50);
+        child->runAction(make());
+        float lastX = 100;
+        for (int frame = 1; frame <= 60; ++frame) {
+            if (frame == 20) {
+                parent->setPositionX(parent->getPositionX() + 65000);
+                child->setPositionX(child->getPositionX() - 65000);
+            }
+            runFrames(1);
+            float screenX = parent->getPositionX() + child->getPositionX();
+            EXPECT_LT(std::fabs(screenX - lastX), 2.0f) << "frame " << frame;
+            lastX = screenX;
+        }
+        EXPECT_NEAR(lastX, 160, 0.05);
+        EXPECT_NEAR(child->getPositionY(), 50, 1e-3);
+        parent->setPositionX(0);
+    }
+}
+
 }  // namespace
 }  // namespace tern

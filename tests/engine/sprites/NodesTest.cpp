@@ -1,6 +1,8 @@
 // Nine-slice, parallax and clipping nodes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SpriteTestSupport.h"
 #include "engine/sprites/ClippingRectNode.h"
 #include "engine/sprites/ParallaxNode.h"
@@ -75,6 +77,26 @@ TEST_F(NineSlice, StretchesEdgesAndCentreWhileCornersKeepTheirSize) {
                 expectPoint(bottomLeft.uv, c.us[col], c.vs[row], "slice bottom-left uv");
                 expectPoint(topRight.uv, c.us[col + 1], c.vs[row + 1], "slice top-right uv");
             }
+        }
+    }
+}
+
+// A picture whose sides do not divide by three (a 64 x 26 plate), stretched to a size of its screen, or
+// squeezed below its corners: every slice edge still falls on a whole point, so no seam shows between
+// slices where the renderer rounds each slice to whole pixels.
+TEST_F(NineSlice, SliceEdgesFallOnWholePoints) {
+    for (const Size& size : {Size(141, 33), Size(209, 47), Size(20, 11)}) {
+        SCOPED_TRACE(size.width);
+        Scale9Sprite* nine = Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(blankTexture(64, 26)));
+        ASSERT_NE(nine, nullptr);
+        nine->setPreferredSize(size);
+        nine->setAnchorPoint(Point(0, 0));
+        RecordingRenderer renderer;
+        nine->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
+        ASSERT_EQ(renderer.draws.size(), 1u);
+        for (const Vertex& v : renderer.draws[0].vertices) {
+            EXPECT_EQ(v.position.x, std::round(v.position.x));
+            EXPECT_EQ(v.position.y, std::round(v.position.y));
         }
     }
 }

@@ -35,6 +35,13 @@ protected:
     }
 };
 
+TEST_F(LabelBMFontTest, TellsItsSizeAndTheCharactersItsFontLacks) {
+    LabelBMFont* label = LabelBMFont::create("AB1 C\u00E9Z", kFont);
+    EXPECT_FLOAT_EQ(label->getFontSize(), 16);  // "info size=16"
+    EXPECT_EQ(label->missingCharacters(), "CZ");
+    EXPECT_EQ(LabelBMFont::create("AB", "")->getFontSize(), 0);
+}
+
 TEST_F(LabelBMFontTest, LaysOutGlyphsWithOffsetsKerningAndLines) {
     struct Case {
         const char* name;

@@ -59,6 +59,13 @@ TEST_F(LabelTTFTest, SingleAndMultiLineSizes) {
     EXPECT_GT(sizeOf("h\xC3\xA9llo \xE6\x97\xA5").width, 0);
 }
 
+TEST_F(LabelTTFTest, MissingCharactersAreThoseItsFontLacks) {
+    // Latin, Greek, Cyrillic and (from the glyph fallbacks) Chinese letters are drawn; characters of the
+    // private use area no face has are missing, each named once.
+    EXPECT_EQ(LabelTTF::create("Rookie \u0391\u0436 \u738B\u5C0F", "", 20)->missingCharacters(), "");
+    EXPECT_EQ(LabelTTF::create("\uE000\uE001\uE000\nok", "", 20)->missingCharacters(), "\uE000\uE001");
+}
+
 TEST_F(LabelTTFTest, BoxWrapsAtItsWidthAndTakesItsSize) {
     float pair = sizeOf("aaa bbb").width;
     float lineHeight = sizeOf("aaa").height;
@@ -181,6 +188,38 @@ TEST_F(LabelTTFTest, QuadCoversTheContentAroundTheAnchor) {
     EXPECT_EQ(v[0].uv, Point(0, 1));  // bottom-left of the quad shows the image's bottom row
     EXPECT_FLOAT_EQ(v[3].position.x, 100 + s.width / 2);
     EXPECT_EQ(v[3].uv, Point(1, 0));
+}
+
+// A name in a script the label's own face lacks is drawn by a glyph fallback, never as missing-glyph
+// boxes: each character is measured and drawn by the first face that has it.
+TEST_F(LabelTTFTest, CharactersTheFaceLacksComeFromTheGlyphFallbacks) {
+    const char* latinOnly = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
+    ASSERT_TRUE(fs::exists(latinOnly)) << "fonts-comic-neue is needed";
+    for (const char* path : FontRegistry::kGlyphFallbacks)
+        ASSERT_TRUE(fs::exists(path)) << path << " is needed (fonts-dejavu-core, fonts-freefont-ttf)";
+    FontRegistry* fonts = FontRegistry::getInstance();
+    fonts->registerFont("Latin Only", latinOnly);
+    TtfFont* own = fonts->getFont("Latin Only", 20);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(fonts->fontForGlyph(own, U'A', 20), own) << "what the face has, it draws itself";
+    struct Case {
+        char32_t character;
+        const char* text;
+    };
+    for (const Case& c : {Case{U'\u042F', "\xD0\xAF"}, Case{U'\u0E28', "\xE0\xB8\xA8"},
+                          Case{U'\u0915', "\xE0\xA4\x95"}, Case{U'\u05E9', "\xD7\xA9"}}) {
+        EXPECT_NE(fonts->fontForGlyph(own, c.character, 20), nullptr);
+        EXPECT_NE(fonts->fontForGlyph(own, c.character, 20), own) << c.text << ": a fallback has it";
+    }
+    // The label measures a character in the face that draws it: Cyrillic comes from the first fallback.
+    fonts->registerFont("First Fallback", FontRegistry::kGlyphFallbacks[0]);
+    const char* cyrillic = "\xD0\xAF\xD0\xB1";
+    EXPECT_FLOAT_EQ(LabelTTF::create(cyrillic, "Latin Only", 20)->getContentSize().width,
+                    LabelTTF::create(cyrillic, "First Fallback", 20)->getContentSize().width);
+    // Mixed text: the Latin part in the own face, the rest from the fallback, side by side.
+    const float latin = LabelTTF::create("Ab", "Latin Only", 20)->getContentSize().width;
+    EXPECT_FLOAT_EQ(LabelTTF::create(std::string("Ab") + cyrillic, "Latin Only", 20)->getContentSize().width,
+                    latin + LabelTTF::create(cyrillic, "First Fallback", 20)->getContentSize().width);
 }
 
 TEST_F(LabelTTFTest, DescribesItsText) {

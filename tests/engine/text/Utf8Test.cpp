@@ -59,5 +59,13 @@ TEST(Utf8, DecodeReadsCodePointsAndAdvances) {
     EXPECT_EQ(points, expected);
 }
 
+TEST(Utf8, CharactersWithoutAGlyphOnceEachInOrder) {
+    auto ascii = [](char32_t c) { return c < 0x80; };
+    EXPECT_EQ(utf8::charactersWithout("a\u00E9b\u00E9\u65E5\nc", ascii), "\u00E9\u65E5");
+    EXPECT_EQ(utf8::charactersWithout("plain\r\ntext", ascii), "");  // line breaks are not shown
+    EXPECT_EQ(utf8::charactersWithout("x\xFFy", [](char32_t) { return false; }),
+              "xy");  // malformed bytes dropped
+}
+
 }  // namespace
 }  // namespace tern

@@ -4,6 +4,9 @@
 
 #include <climits>
 
+#include "data/GameUtils.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Director.h"
 #include "game/actors/Boss.h"
 #include "game/actors/HeroDamage.h"
 #include "tests/game/combat/CombatTestEnv.h"
@@ -26,6 +29,40 @@ protected:
         return boss;
     }
 };
+
+// Touching the boss's body hurts the hero as the boss, not as an enemy.
+TEST_F(BossFight, TouchingTheBossHurtsAsTheBoss) {
+    startStill();
+    HeroDamage::resetProcessTally();
+    Boss* boss = addBoss(100);
+    ASSERT_NE(boss, nullptr);
+    tern::Rect body = GameUtils::getActualRect(boss, boss->refreshHitBox());
+    hero_->setPosition(body.getMidX(), body.getMidY());
+    int hp = hero_->getRoleHP();
+    hero_->checkCollWithEnemy();
+    EXPECT_EQ(hero_->getRoleHP(), hp - 1);
+    EXPECT_EQ(HeroDamage::getProcessTally().hurts[HeroDamage::kBoss], 1);
+    EXPECT_EQ(HeroDamage::getProcessTally().hurts[HeroDamage::kEnemy], 0);
+}
+
+// The bar shows when the boss arrives within its lead of the hero; the next boss of the run starts it
+// full again, whatever the last one left.
+TEST_F(BossFight, TheBarShowsAtTheBosssArrivalAndStartsFullForTheNextBoss) {
+    startStill();
+    ZoHealthBar* bar = game_->getHudLayer()->getBossHPBar();
+    Boss* first = addBoss(600);
+    tern::RefPtr<Boss> keep(first);
+    first->update(0);
+    EXPECT_FALSE(bar->isVisible()) << "still on its way";
+    hero_->setPositionX(first->getPositionX() - Boss::kLead);
+    first->update(0);
+    EXPECT_TRUE(bar->isVisible()) << "arrived";
+    for (int i = 0; i < 10; ++i) first->doHurt(5);
+    ASSERT_LT(bar->getPercent(), 100);
+    game_->setBossTimes(1);
+    addBoss(600);
+    EXPECT_EQ(bar->getPercent(), 100);
+}
 
 TEST_F(BossFight, EachBossIsStrongerAndSweepsMoreOften) {
     const struct {
@@ -110,7 +147,15 @@ TEST_F(BossFight, TheBossKeepsItsLeadAndEscapesAfterItsDistance) {
     }
     EXPECT_FALSE(game_->getEnemyArr()->containsObject(boss));
     EXPECT_EQ(game_->getBossesEscaped(), 1);
-    for (int i = 0; i < 40; ++i) boss->update(1.0f / 60);
+    tern::ActionManager& actions = tern::Director::getInstance()->getActionManager();
+    for (int i = 0; i < 29; ++i) {
+        actions.update(1.0f / 60);
+        boss->update(1.0f / 60);
+    }
+    EXPECT_NE(boss->getParent(), nullptr) << "still dropping";
+    actions.update(1.0f / 60);
+    boss->update(1.0f / 60);
+    EXPECT_NEAR(boss->getPositionY(), -50, 0.01);
     EXPECT_EQ(boss->getParent(), nullptr) << "it dropped out of sight and left";
 }
 

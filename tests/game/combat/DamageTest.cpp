@@ -3,6 +3,7 @@
 // the tutorial cannot be lost by hits.
 #include <gtest/gtest.h>
 
+#include "engine/armature/Armature.h"
 #include "game/ObstacleBase.h"
 #include "game/actors/HeroDamage.h"
 #include "tests/game/combat/CombatTestEnv.h"
@@ -125,6 +126,18 @@ TEST_F(Damage, ARevivePutsTheHeroBackWithFullHealthAndSafety) {
     EXPECT_EQ(hero_->getPosition(), tern::Point(210 + 1234, 400));
     EXPECT_EQ(hero_->getRunState(), Player::JumpDown);
     EXPECT_EQ(hero_->getJumpNum(), 0);
+    EXPECT_FLOAT_EQ(game_->getProtectEndX(), 1234 + 1600) << "a safety floor under the next 1600 points";
+}
+
+// A hit that costs a point tints the hero red for its safety; the end of the blinking takes it off.
+TEST_F(Damage, AHitTintsTheHeroRedUntilItsSafetyEnds) {
+    startStill();
+    tern::Armature* armature = hero_->getArmature();
+    ASSERT_NE(armature, nullptr);
+    hero_->doHurt(HeroDamage::kEnemy);
+    EXPECT_EQ(armature->getColor(), tern::Color3B(255, 38, 0));
+    hero_->hurtAnimEndCB();
+    EXPECT_EQ(armature->getColor(), tern::Color3B(255, 255, 255));
 }
 
 TEST_F(Damage, HitsAreIgnoredWhileSafeDeadOrInTheTutorial) {

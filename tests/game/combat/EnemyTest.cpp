@@ -8,6 +8,7 @@
 
 #include "engine/sprites/Sprite.h"
 #include "game/actors/EnemyBullet.h"
+#include "game/actors/HeroDamage.h"
 #include "tests/game/combat/CombatTestEnv.h"
 #include "ui/widgets/ZoClipSprite.h"
 
@@ -52,6 +53,7 @@ struct SwingCase {
     const char* what;
     float distance;  // hero left of the enemy, centre to centre
     std::vector<Checkpoint> checkpoints;
+    int hurts;  // health points the hero loses (its invincibility after a hit outlasts the trace here)
 };
 
 // The swing starts in the first update; the armature's key frames 10 and 22 open and close it and its
@@ -67,13 +69,15 @@ TEST_F(Enemies, AMeleeSwingReachesOnlyBetweenItsKeyFramesAndOnlyInsideItsAttackB
           {22, {2, false, false, "attack-1"}},
           {35, {2, false, false, "attack-1"}},
           {36, {1, false, false, "stand"}},
-          {200, {1, false, false, "stand"}}}},
+          {200, {1, false, false, "stand"}}},
+         1},
         {"hero in the range box but out of reach",
          140,
          {{0, {2, false, false, "attack-1"}},
           {10, {2, true, false, "attack-1"}},
           {21, {2, true, false, "attack-1"}},
-          {36, {1, false, false, "stand"}}}},
+          {36, {1, false, false, "stand"}}},
+         0},
     };
     for (const SwingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,7 +85,11 @@ TEST_F(Enemies, AMeleeSwingReachesOnlyBetweenItsKeyFramesAndOnlyInsideItsAttackB
         heroAt(c.distance);
         auto* enemy = addEnemy<CloseEnemy>(0, kEnemyX);
         ASSERT_NE(enemy, nullptr);
+        int hp = hero_->getRoleHP(), enemyHurts = HeroDamage::getProcessTally().hurts[HeroDamage::kEnemy];
         std::vector<FrameState> frames = trace(enemy, 260);
+        EXPECT_EQ(hp - hero_->getRoleHP(), c.hurts);
+        EXPECT_EQ(HeroDamage::getProcessTally().hurts[HeroDamage::kEnemy] - enemyHurts, c.hurts)
+            << "an enemy's blow";
         for (const Checkpoint& p : c.checkpoints) {
             SCOPED_TRACE("frame " + std::to_string(p.frame));
             const FrameState& got = frames[static_cast<size_t>(p.frame)];

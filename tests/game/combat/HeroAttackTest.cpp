@@ -32,6 +32,14 @@ constexpr float kSwordReach = 220;
 
 class HeroAttackTest : public CombatTestEnv {
 protected:
+    // The flash of a perfect hit plays over the whole screen, in the effects layer.
+    bool screenFlashed() const {
+        for (tern::Node* child : game_->getEffectLayer()->getChildren()) {
+            auto* armature = dynamic_cast<tern::Armature*>(child);
+            if (armature && movementOf(armature) == "crit-light") return true;
+        }
+        return false;
+    }
     void start(int randomBonus = GameScene::kNoRandomBonus) {
         UserDataManager::sharedUserDataManager()->setRandomId(randomBonus);
         startStill(false, kHeroX);
@@ -173,6 +181,7 @@ TEST_F(HeroAttackTest, ASwingStrikesTheEnemyInReachOrThrowsADartWhenNobodyIs) {
             EXPECT_TRUE(isSwinging()) << movementOf(hero_);
         }
         EXPECT_EQ(soundCount("perfect_attack.mp3"), c.perfectSwing ? 1u : 0u);
+        EXPECT_EQ(screenFlashed(), c.perfectSwing) << "a perfect swing flashes over the screen";
         // A perfect swing has its own sound and the hero's swing sound comes with its hit on the enemy.
         EXPECT_EQ(swingSounds(), 1u);
         if (enemy) {

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Director.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/text/LabelBMFont.h"
 #include "game/ItemBase.h"
 #include "game/ItemFactory.h"
 #include "game/model/PickupModel.h"
@@ -75,7 +78,7 @@ TEST_F(HeroPickups, APooledItemComesBackUncollectedWholeAndUpright) {
     hero_->checkCollWithItems();
     ASSERT_TRUE(darts->getIsEat());
     darts->getItemSprite()->update(0.25f);
-    game_->removeAllItems();
+    ItemFactory::getInstance()->removeItemFromGame(darts);
     ItemBase* again = placeItem(33, 600, 200);
     ASSERT_EQ(again, darts) << "the pool hands out the item it took back last";
     EXPECT_FALSE(again->getIsEat());
@@ -173,20 +176,25 @@ TEST_F(HeroPickups, TheSprintSoundStartsOnceAndStopsWhenTheSprintEnds) {
 // never leaves the hero behind the scrolling world.
 TEST_F(HeroPickups, TheSprintLiftsTheHeroToSprintHeightWithoutHoldingItBack) {
     startPickups();
+    hero_->setJumpNum(2);
     hero_->doReleaseItemSkill(32, 3);
     EXPECT_EQ(hero_->getRunState(), Player::Run);
-    EXPECT_EQ(hero_->getJumpNum(), 0);
+    EXPECT_EQ(hero_->getJumpNum(), 0) << "the sprint ends the double jump under way";
     EXPECT_TRUE(hero_->getSpecialEffect(Player::Magnet).active);
     EXPECT_TRUE(hero_->getSpecialEffect(Player::SprintAttack).active);
     EXPECT_FLOAT_EQ(remaining(Player::Invincible), 4.5f);
+    // Each frame the engine steps the lift and the hero flies on by its own step (here the test's).
+    hero_->resumeSchedulerAndActions();
+    tern::ActionManager& actions = tern::Director::getInstance()->getActionManager();
     for (int frame = 0; frame < 30; ++frame) {
+        actions.update(1.0f / 60);
         float x = hero_->getPositionX() + 12;
         hero_->setPositionX(x);
-        hero_->updateSpecialEffects(1.0f / 60);
+        actions.update(0);
         EXPECT_EQ(hero_->getPositionX(), x);
     }
     EXPECT_NEAR(hero_->getPositionY(), 350, 0.01);
-    hero_->updateSpecialEffects(1.0f / 60);
+    actions.update(1.0f / 60);
     EXPECT_NEAR(hero_->getPositionY(), 350, 0.01) << "the lift is over";
 }
 
@@ -247,11 +255,19 @@ TEST_F(HeroPickups, TheShieldHeroStartsShieldedAndItsSkillReturnsAfterTheCooldow
     ASSERT_EQ(hero_->getRoleId(), 1);
     EXPECT_TRUE(hero_->getIsProtect());
     EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillSpent);
+    hero_->doResetRoleSkill();
+    EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillSpent)
+        << "a revive gives the shield hero nothing back";
     hud->showRoleSkillCD(3);
     EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillCooling);
+    ASSERT_NE(hud->getRoleSkillCDLabel(), nullptr);
+    EXPECT_TRUE(hud->getRoleSkillCDLabel()->isVisible());
     tern::testing::runFrames(61);
     EXPECT_EQ(hud->getRoleSkillCD(), 2);
-    tern::testing::runFrames(60 * 2 + 5);
+    EXPECT_EQ(hud->getRoleSkillCDLabel()->getString(), "2") << "the icon counts the seconds down";
+    tern::testing::runFrames(60);
+    EXPECT_EQ(hud->getRoleSkillCDLabel()->getString(), "1");
+    tern::testing::runFrames(60 + 5);
     EXPECT_EQ(hud->getRoleSkillCD(), 0);
     EXPECT_EQ(hud->getRoleSkillState(), HudLayer::kSkillSpent) << "ready, and at once spent on a new shield";
     EXPECT_TRUE(hero_->getIsProtect());
@@ -289,6 +305,89 @@ TEST_F(HeroPickups, TheTutorialsMarkersStartTheirLessonsOneAtATime) {
     hero_->checkCollWithGuideItems();
     EXPECT_FALSE(second->isVisible());
     EXPECT_EQ(game_->getGuideIndex(), 1);
+}
+
+// An item whose centre is on the screen's left edge stays; left of it, it goes back into its pool,
+// winged or not.
+TEST_F(HeroPickups, ItemsLeftOfTheScreensEdgeGoBackIntoTheirPool) {
+    startPickups();
+    const struct {
+        const char* what;
+        int type;
+        float layerX, itemX;
+        bool stays;
+    } cases[] = {
+        {"coin on the edge", 11, 0, 0, true},
+        {"coin just left of it", 11, 0, -0.5f, false},
+        {"coin left of a scrolled layer's edge", 11, -1000, 999.5f, false},
+        {"coin on screen of a scrolled layer", 11, -1000, 1400, true},
+        {"winged badge just left of the edge", 1021, -1000, 999, false},
+        {"winged badge on screen", 1021, -1000, 1001, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_->removeAllItems();
+        game_->setPositionX(c.layerX);
+        bool flying = c.type > ItemBase::kFlyTypeBase;
+        ItemBase* item = ItemFactory::getInstance()->createItem(c.type, tern::Point(c.itemX, 200));
+        ASSERT_NE(item, nullptr);
+        size_t pooled = ItemFactory::getInstance()->getFreeCount(flying);
+        game_->removeUselessItems();
+        EXPECT_EQ(listed(item), c.stays);
+        EXPECT_EQ(ItemFactory::getInstance()->getFreeCount(flying), pooled + (c.stays ? 0 : 1));
+    }
+}
+
+// A collected coin flies on to the HUD through a change of scenery and arrives there; one taken back
+// into the pool on its way counts as lost.
+TEST_F(HeroPickups, ACollectedItemFinishesItsFlightThroughAChangeOfScenery) {
+    startPickups();
+    ItemFactory* factory = ItemFactory::getInstance();
+    ItemBase* coin = placeItem(11, 0);
+    hero_->checkCollWithItems();
+    ASSERT_TRUE(coin->getIsEat());
+    game_->removeAllItems();
+    EXPECT_TRUE(listed(coin)) << "still on its way";
+    for (int frame = 0; frame < 200 && listed(coin); ++frame) hero_->checkCollWithItems();
+    EXPECT_FALSE(listed(coin));
+    EXPECT_EQ(factory->getFlightsReached(), 1);
+    EXPECT_EQ(factory->getFlightsLost(), 0);
+    ItemBase* other = placeItem(11, 0);
+    hero_->checkCollWithItems();
+    ASSERT_TRUE(other->getIsEat());
+    factory->removeItemFromGame(other);
+    EXPECT_EQ(factory->getFlightsReached(), 1);
+    EXPECT_EQ(factory->getFlightsLost(), 1);
+}
+
+// A collected dart pack flies to the HUD's dart count at four of the hero's steps a frame; coins and
+// badges fly to the skill gauge at three.
+TEST_F(HeroPickups, CollectedItemsFlyToTheirPlaceOnTheHudAtTheirOwnSpeed) {
+    startPickups();
+    game_->setPositionX(-500);
+    const tern::Point gauge = scene_->getHudLayer()->getSkillNode()->getPosition();
+    const struct {
+        int type;
+        tern::Point screenTarget;
+        float steps;
+    } cases[] = {
+        {6, tern::Point(645, 445), 4},
+        {11, gauge, 3},
+        {24, gauge, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ItemBase* item = placeItem(c.type, 0);
+        hero_->checkCollWithItems();
+        ASSERT_TRUE(item->getIsEat());
+        tern::Point from = item->getPosition();
+        hero_->checkCollWithItems();
+        tern::Point to = game_->convertToNodeSpace(c.screenTarget) - from;
+        tern::Point expected = from + to * (c.steps * hero_->getXSpeed() / to.length());
+        EXPECT_NEAR(item->getPositionX(), expected.x, 1e-2);
+        EXPECT_NEAR(item->getPositionY(), expected.y, 1e-2);
+        ItemFactory::getInstance()->removeItemFromGame(item);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "data/ToolsUtil.h"
@@ -147,6 +148,32 @@ TEST_F(MapObjects, AnObstacleSpringsUpOnceAndALightningThundersOnce) {
         EXPECT_EQ(soundCount("thunder.mp3") - thunders, c.sound ? 1u : 0u);
         tern::Director::destroyInstance();
     }
+}
+
+// A lightning strikes in any of its three ways, drawn each time; a thorn always springs up alike.
+TEST_F(MapObjects, ALightningStrikesInThreeWaysAndAThornInOne) {
+    const struct {
+        int type;
+        std::set<std::string> strikes;
+    } cases[] = {{0, {"attack-1", "attack-2", "attack-3"}}, {2, {"attack-1"}}};
+    ToolsUtil::setFixedRandomSeed(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        start();
+        std::set<std::string> seen;
+        for (int i = 0; i < 40; ++i) {
+            ObstacleBase* obstacle = ObstacleBase::nodeWithTheGame(game_, c.type);
+            ASSERT_NE(obstacle, nullptr);
+            obstacle->setPosition(hero_->getPositionX() + 100, 100);
+            game_->addChild(obstacle, 2);
+            obstacle->update(1.0f / 60);
+            seen.insert(movementOf(obstacle->getArmature()));
+            obstacle->removeFromParent();
+        }
+        EXPECT_EQ(seen, c.strikes);
+        tern::Director::destroyInstance();
+    }
+    ToolsUtil::clearFixedRandomSeed();
 }
 
 TEST_F(MapObjects, AnObstacleLeavesWhenItIsLeftOfTheScreenAndAllLeaveOnASceneryChange) {

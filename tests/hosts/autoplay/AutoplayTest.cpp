@@ -23,12 +23,14 @@ protected:
     }
 
     // Frames as the host runs them, until the hero reaches x or the frames run out.
-    void playUntil(float x, int maxFrames) {
-        for (int i = 0; i < maxFrames && game_->getHero()->getPositionX() < x; ++i) {
+    int playUntil(float x, int maxFrames) {
+        int i = 0;
+        for (; i < maxFrames && game_->getHero()->getPositionX() < x; ++i) {
             autoplay_.beforeFrame();
             tern::Director::getInstance()->mainLoop(tern::testing::kFrameStep);
             autoplay_.afterFrame();
         }
+        return i;
     }
 
     Autoplay autoplay_;
@@ -47,6 +49,22 @@ TEST_F(AutoplayRun, JumpsTheGapAndTheBlockWithoutLosingTheHero) {
     autoplay_.report(line);
     EXPECT_GE(line["autoplay"]["jumps"].get<long>(), 2);
     EXPECT_TRUE(line["autoplay"]["first_loss_chunk"].is_null());
+    EXPECT_TRUE(line["autoplay"]["first_loss_frame"].is_null());
+    EXPECT_EQ(line["autoplay"]["person_jitter"], 0);
+}
+
+// As a person, pressing up to four frames early or late with a reaction time, the autoplay still
+// crosses the gap and the block, whatever the draws.
+TEST_F(AutoplayRun, AsAPersonItCrossesTheGapAndTheBlockWhateverTheJitter) {
+    autoplay_.playAsPerson(4, 11);
+    playUntil(4800, 2000);
+    EXPECT_GE(game_->getHero()->getPositionX(), 4800);
+    EXPECT_FALSE(game_->getHero()->getIsDead());
+    nlohmann::json line;
+    autoplay_.report(line);
+    EXPECT_EQ(line["autoplay"]["person_jitter"], 4);
+    EXPECT_GE(line["autoplay"]["jumps"].get<long>(), 2);
+    EXPECT_TRUE(line["autoplay"]["first_loss_frame"].is_null());
 }
 
 // A run that follows another counts its own chunks from its start: what the last run left ahead of
@@ -64,12 +82,12 @@ TEST_F(AutoplayRun, TheNextRunCountsOnlyItsOwnChunks) {
 
 // The game loses the hero once, by a fall; the autoplay does not bring it back but notes the chunk.
 TEST_F(AutoplayRun, AHeroLostInOpenAirDiesOnceByAFallAndTheChunkIsNoted) {
-    playUntil(3300, 2000);
+    const int before = playUntil(3300, 2000);
     ASSERT_GE(game_->getHero()->getPositionX(), 3300);
     EXPECT_EQ(autoplay_.getChunksPassed(), 2);
     game_->removeAllCollObjs();
     tern::RefPtr<GameScene> keep(scene_);
-    playUntil(1e9f, 400);
+    const int after = playUntil(1e9f, 400);
     EXPECT_TRUE(game_->getHero()->getIsDead());
     EXPECT_EQ(HeroDamage::getProcessTally().deaths[HeroDamage::kFall], 1);
     EXPECT_EQ(HeroDamage::getProcessTally().deaths[HeroDamage::kBehind], 0);
@@ -77,6 +95,10 @@ TEST_F(AutoplayRun, AHeroLostInOpenAirDiesOnceByAFallAndTheChunkIsNoted) {
     autoplay_.report(line);
     EXPECT_EQ(line["autoplay"]["first_loss_chunk"], 3);
     EXPECT_EQ(autoplay_.getFirstLossChunk(), 3);
+    // The death came after the ground went, counted from the run's first frame after its loading.
+    EXPECT_EQ(line["autoplay"]["first_loss_frame"], autoplay_.getFirstLossFrame());
+    EXPECT_GT(autoplay_.getFirstLossFrame(), before / 2);
+    EXPECT_LE(autoplay_.getFirstLossFrame(), before + after);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # sprint good and the sprint lifts the hero (pickups-offer.plan). In the second the start-sprint
 # bonus carries the hero 1500 metres (pickups-sprint.plan): the sprint's magnet pulls in coins,
 # hearts and mana stones, the person starts the automatic attack once they have filled the mana,
-# the hero takes a winged invincibility and a winged shield from beaten enemies, and thorns and
-# lightning stand in the level below. Each plan's expectations are checked on its run's line.
+# the hero takes a winged invincibility and a winged shield from beaten enemies, and thorns stand
+# in the level below. Each plan's expectations are checked on its run's line.
 timed_plan=yes
 here="$(dirname "$scenario")"
 person="$here/person.py"
@@ -26,5 +26,5 @@ check() {
         python3 "$person" expect "$here/$plan.plan" "$dir/$plan.json" || exit 1
     done
     shots_taken 1-sprint-offer 2-sprint-lift-1 2-sprint-lift-2 3-magnet-pulls-coins 4-thorn \
-        5-invincible 6-shield-up 7-thorn-lightning 8-lightning-strikes
+        5-invincible 6-shield-up
 }

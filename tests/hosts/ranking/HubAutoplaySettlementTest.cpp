@@ -4,7 +4,6 @@
 
 #include <ctime>
 
-#include "data/ParamManager.h"
 #include "hosts/runner/HubAutoplay.h"
 #include "tests/ui/screens/RankingScreensEnv.h"
 #include "ui/screens/MainLayer.h"
@@ -63,16 +62,16 @@ TEST_F(HubAutoplaySettlementTest, TheHandsConfirmAndTakeEachCard) {
     const struct {
         int scoreRank;
         int fortuneRank;
-        long taps;  // the list's confirm, and one receive per card
-    } cases[] = {{2, 12, 3}, {0, 7, 2}, {0, 0, 1}};
+        long taps;     // the list's confirm, and one receive per card
+        int diamonds;  // place 2 pays 80, places 11-15 pay 30, places 7-10 pay 40, no place pays nothing
+    } cases[] = {{2, 12, 3, 110}, {0, 7, 2, 40}, {0, 0, 1, 0}};
     int weeks = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.scoreRank) + ", " + std::to_string(c.fortuneRank));
         openHubWithSettlement(weeks++, c.scoreRank, c.fortuneRank);
         const int before = diamonds();
         EXPECT_EQ(playUntilSettled(600), c.taps) << "the settlement opened and the hands closed it";
-        EXPECT_EQ(diamonds() - before,
-                  ParamManager::getSettleReward(c.scoreRank) + ParamManager::getSettleReward(c.fortuneRank));
+        EXPECT_EQ(diamonds() - before, c.diamonds);
         EXPECT_TRUE(hub_->getMainLayer()->isVisible());
         EXPECT_EQ(hub_->getMainLayer()->getSettleState(), SettleWatch::kIdle);
     }

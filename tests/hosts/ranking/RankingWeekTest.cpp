@@ -147,7 +147,8 @@ protected:
 
     // A day's play watched every kWatchStep frames: when the settlement screen showed, and the diamonds
     // the hub's balance showed as it opened and once it had closed.
-    static constexpr int kWatchFrames = 4000;
+    // Long enough for three runs, each of which opens on a first chunk that holds nothing that hurts.
+    static constexpr int kWatchFrames = 5000;
     static constexpr int kWatchStep = 20;
     struct Watched {
         std::vector<int> settlement;
@@ -249,9 +250,10 @@ TEST_F(RankingWeekTest, AWeekOfPlayIsSettledOnceWithTheRewardsOfEachPlace) {
         EXPECT_GE(saturdayPlay.runsSettled, 2) << player.name << ": the game plays on";
         EXPECT_EQ(profileText(player, "settleDay"), std::to_string(ZoTime::getDayInYear(2026, 12, 26)));
         // The inventory records the week as paid on both boards, so it can never pay it again.
-        const int week = 2026 * 1000 + ZoTime::getDayInYear(2026, 12, 26);
+        const int week = ZoTime::getRankingWeek(2026, ZoTime::getDayInYear(2026, 12, 26));
         EXPECT_EQ(balance(player, SettleRewardLayer::kScoreLedger), week) << player.name;
         EXPECT_EQ(balance(player, SettleRewardLayer::kFortuneLedger), week) << player.name;
+        EXPECT_EQ(balance(player, SettleRewardLayer::kWeekLedger), week) << player.name;
     }
 
     // A later launch in the same week shows nothing, however often the hub is entered.

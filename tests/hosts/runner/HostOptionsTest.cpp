@@ -59,6 +59,14 @@ TEST(HostOptionsTest, EveryOptionReachesItsField) {
 }
 
 // The autoplay plays the game as a player, from the logo, unless a scene is named.
+TEST(HostOptionsTest, TheAutoplayPlaysAsAPersonOnlyWhenAskedTo) {
+    EXPECT_EQ(parse({"--autoplay"}).options.personJitter, 0);
+    Parsed p = parse({"--person-jitter", "4", "--autoplay"});
+    EXPECT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.personJitter, 4);
+    EXPECT_TRUE(parse({"--person-jitter", "0"}).ok) << "0 is the exact autoplay, with or without it";
+}
+
 TEST(HostOptionsTest, AutoplayStartsAtTheLogoUnlessASceneIsNamed) {
     EXPECT_EQ(parse({"--autoplay"}).options.scene, "");
     EXPECT_EQ(parse({"--scene", "tutorial", "--autoplay"}).options.scene, "tutorial");
@@ -136,6 +144,14 @@ TEST(HostOptionsTest, BadValuesAreRefusedWithAMessageNamingTheOption) {
          "--clock needs a local time \"YYYY-MM-DD hh:mm:ss\", got '2026-12-26 24:00:00'"},
         {{"--clock", "2026-12-26 10:00:00 "},
          "--clock needs a local time \"YYYY-MM-DD hh:mm:ss\", got '2026-12-26 10:00:00 '"},
+        {{"--autoplay", "--person-jitter"}, "--person-jitter needs a value"},
+        {{"--autoplay", "--person-jitter", "-1"},
+         "--person-jitter needs a number of frames from 0 to 60, got '-1'"},
+        {{"--autoplay", "--person-jitter", "61"},
+         "--person-jitter needs a number of frames from 0 to 60, got '61'"},
+        {{"--autoplay", "--person-jitter", "4.5"},
+         "--person-jitter needs a number of frames from 0 to 60, got '4.5'"},
+        {{"--person-jitter", "4"}, "--person-jitter is a way for the autoplay to play: it needs --autoplay"},
         {{"--headles"}, "unknown option '--headles'"},
         {{"frames"}, "unknown option 'frames'"},
         {{"--headless", "600"}, "unknown option '600'"},

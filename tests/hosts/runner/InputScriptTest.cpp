@@ -16,10 +16,12 @@ TEST(InputScript, ParsesEveryVerbAndKeepsFrameOrder) {
                      "20 down 1.5 2.5\n"
                      "25 move 3 4\n"
                      "40 dump out.json\n"
-                     "41 screenshot shot.png\n",
+                     "41 screenshot shot.png\n"
+                     "42 check frames/hub\n"
+                     "43 wait 250\n",
                      error))
         << error;
-    ASSERT_EQ(script.events().size(), 7u);
+    ASSERT_EQ(script.events().size(), 9u);
     auto at10 = script.eventsAt(10);
     ASSERT_EQ(at10.size(), 2u);
     EXPECT_EQ(at10[0].kind, ScriptEvent::Kind::Touch);
@@ -29,8 +31,12 @@ TEST(InputScript, ParsesEveryVerbAndKeepsFrameOrder) {
     EXPECT_EQ(script.eventsAt(30)[0].line, 2);
     EXPECT_EQ(script.eventsAt(40)[0].file, "out.json");
     EXPECT_EQ(script.eventsAt(41)[0].kind, ScriptEvent::Kind::Screenshot);
+    EXPECT_EQ(script.eventsAt(42)[0].kind, ScriptEvent::Kind::Check);
+    EXPECT_EQ(script.eventsAt(42)[0].file, "frames/hub");
+    EXPECT_EQ(script.eventsAt(43)[0].kind, ScriptEvent::Kind::Wait);
+    EXPECT_EQ(script.eventsAt(43)[0].milliseconds, 250);
     EXPECT_TRUE(script.eventsAt(11).empty());
-    EXPECT_EQ(script.lastFrame(), 41);
+    EXPECT_EQ(script.lastFrame(), 43);
 }
 
 TEST(InputScript, BadLinesAreNamedByNumber) {
@@ -39,10 +45,18 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
         const char* expected;
     };
     const Case cases[] = {
-        {"5 touch 1\n", "line 1: needs X and Y"},     {"1 back\nx touch 1 2\n", "line 2: the frame must be"},
-        {"-3 back\n", "line 1: the frame must be"},   {"1 jump 2 3\n", "line 1: unknown or missing event"},
-        {"1\n", "line 1: unknown or missing event"},  {"1 dump\n", "line 1: needs a file name"},
-        {"1 back now\n", "line 1: unexpected 'now'"}, {"\n\n2 touch 1 2 3\n", "line 3: unexpected '3'"},
+        {"5 touch 1\n", "line 1: needs X and Y"},
+        {"1 back\nx touch 1 2\n", "line 2: the frame must be"},
+        {"-3 back\n", "line 1: the frame must be"},
+        {"1 jump 2 3\n", "line 1: unknown or missing event"},
+        {"1\n", "line 1: unknown or missing event"},
+        {"1 dump\n", "line 1: needs a file name"},
+        {"1 back now\n", "line 1: unexpected 'now'"},
+        {"\n\n2 touch 1 2 3\n", "line 3: unexpected '3'"},
+        {"1 check\n", "line 1: needs a file name"},
+        {"1 wait\n", "line 1: needs the milliseconds"},
+        {"1 wait -5\n", "line 1: needs the milliseconds"},
+        {"1 wait 60001\n", "line 1: needs the milliseconds"},
     };
     for (const Case& c : cases) {
         InputScript script;

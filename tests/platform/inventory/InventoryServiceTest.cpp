@@ -2,7 +2,12 @@
 #include <utility>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include <ctime>
+
 #include "InventoryTestSupport.h"
+#include "data/ZoTime.h"
 
 namespace {
 
@@ -323,6 +328,75 @@ TEST_F(InventoryServiceTest, ARefusedGrantLeavesTheLedgerAlone) {
     EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 0);
     EXPECT_TRUE(inventory()->grantOnce(ledger, 7, kItemIdDiamond, 3));
     EXPECT_EQ(inventory()->getItemBalance(kItemIdDiamond), 3);
+}
+
+// Each purchase carries the ranking week of the game's calendar (the clock the game is given), so the
+// week's spending can be read back from the record; a file made before the week was recorded gains the
+// column and its purchases count in no week.
+TEST_F(InventoryServiceTest, PurchasesCarryTheGamesRankingWeek) {
+    inventory()->giveItem(kItemIdDiamond, 200);
+    std::time_t when = 1799056800;  // Monday 4 January 2027, 10:00 UTC
+    ZoTime::setClock([&when] { return when; });
+    const int week = ZoTime::getCurRankingWeek();
+    inventory()->buy(kRevive);
+    inventory()->buy(kRevive);
+    EXPECT_EQ(inventory()->spentThisWeek(kItemIdDiamond), 40);
+    EXPECT_EQ(inventory()->spentThisWeek(kItemIdGold), 0);
+    when += 5 * 24 * 3600;  // Saturday: a new week
+    EXPECT_EQ(ZoTime::getCurRankingWeek(), week + 1);
+    EXPECT_EQ(inventory()->spentThisWeek(kItemIdDiamond), 0);
+    inventory()->buy(kRevive);
+    EXPECT_EQ(inventory()->spentThisWeek(kItemIdDiamond), 20);
+    ZoTime::resetClock();
+
+    // A file from before: no week column, one purchase in it.
+    InventoryService::destroyInstance();
+    const std::string old = dir_.file("old.db");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(old.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "CREATE TABLE purchases(id INTEGER PRIMARY KEY AUTOINCREMENT, item_id TEXT NOT NULL,"
+                     " currency TEXT NOT NULL, price INTEGER NOT NULL, bought_at INTEGER NOT NULL DEFAULT 0);"
+                     "INSERT INTO purchases(item_id, currency, price) VALUES('itemid_good_revive_1', "
+                     "'itemid_currency_diamond', 20);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ASSERT_TRUE(inventory()->initializeAt(storeSecret(), old));
+    ZoTime::setClock([&when] { return when; });
+    EXPECT_EQ(inventory()->spentThisWeek(kItemIdDiamond), 0) << "an old purchase is of no week";
+    inventory()->giveItem(kItemIdDiamond, 20);
+    inventory()->buy(kRevive);
+    EXPECT_EQ(inventory()->spentThisWeek(kItemIdDiamond), 20);
+    ZoTime::resetClock();
+}
+
+// A once-only change is all or nothing: an amount that cannot be taken leaves the guard and every other
+// amount alone; with onlyLater, a stamp at or below the recorded one is done already.
+TEST_F(InventoryServiceTest, AOnceOnlyChangeIsWholeOrNotAtAll) {
+    OnceChange change;
+    change.guard = "ledger_test_once";
+    change.stamp = 5;
+    change.onlyLater = true;
+    change.amounts = {{kItemIdGold, 100}, {kRevive, -1}};
+    change.ledgers = {{"ledger_test_note", 3}};
+    EXPECT_EQ(inventory()->applyOnce(change), InventoryService::Once::Failed) << "no revive to take";
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 0);
+    EXPECT_EQ(inventory()->getItemBalance(change.guard), 0);
+    EXPECT_EQ(inventory()->getItemBalance("ledger_test_note"), 0);
+    inventory()->giveItem(kRevive, 1);
+    EXPECT_EQ(inventory()->applyOnce(change), InventoryService::Once::Applied);
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 100);
+    EXPECT_EQ(inventory()->getItemBalance(kRevive), 0);
+    EXPECT_EQ(inventory()->getItemBalance("ledger_test_note"), 3);
+    inventory()->giveItem(kRevive, 1);
+    change.stamp = 4;
+    EXPECT_EQ(inventory()->applyOnce(change), InventoryService::Once::AlreadyDone) << "an earlier stamp";
+    change.stamp = 5;
+    EXPECT_EQ(inventory()->applyOnce(change), InventoryService::Once::AlreadyDone) << "the same stamp";
+    EXPECT_EQ(inventory()->getItemBalance(kItemIdGold), 100);
+    EXPECT_EQ(inventory()->getItemBalance(kRevive), 1);
 }
 
 TEST_F(InventoryServiceTest, BalancesPersistAcrossLaunches) {

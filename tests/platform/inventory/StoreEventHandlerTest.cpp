@@ -7,6 +7,7 @@
 #include "data/UserDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ TEST_F(StoreEventHandlerTest, OnlyDiamondsSpentCountTowardsTheWeek) {
     EXPECT_EQ(weeklyConsume(), before + 27);
     inventory()->takeItem(kItemIdDiamond, 500);  // refused: nothing spent
     EXPECT_EQ(weeklyConsume(), before + 27);
+    tern::UserDefault::destroyInstance(false);
+    UserDataManager::sharedUserDataManager()->loadUserData();
+    EXPECT_EQ(weeklyConsume(), before + 27) << "stored with each purchase";
 }
 
 TEST_F(StoreEventHandlerTest, ReviveBoughtDuringARunIsConfirmedToTheHud) {

@@ -301,7 +301,9 @@ TEST_F(JniBridgeTest, OtherThreadsAreAttachedOnDemand) {
 }
 
 // Needs no JVM, so it also runs in the sanitizer build.
-TEST(JniBridgeWithoutJvm, EveryCallIsANoOpWithEmptyResults) {
+// Without the Java part every call does nothing and every text is empty, except the version: the build's
+// own stands in, so the start scene never shows a version without a number.
+TEST(JniBridgeWithoutJvm, EveryCallIsANoOpWithEmptyResultsButTheBuildsVersion) {
     JniHelper::setJavaVM(nullptr);
     tern::JniMethodInfo info;
     EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, kJniHelp, "getVersionName", "()Ljava/lang/String;"));
@@ -310,7 +312,8 @@ TEST(JniBridgeWithoutJvm, EveryCallIsANoOpWithEmptyResults) {
     OwnedText channel(PlatformBridge::getChannelId());
     OwnedText tuned(AnalyticsBridge::getOnlineValue("abc"));
     ASSERT_TRUE(version && channel && tuned) << "copies are never null";
-    EXPECT_STREQ(version.get(), "");
+    EXPECT_STREQ(version.get(), PlatformBridge::buildVersion());
+    EXPECT_STRNE(version.get(), "");
     EXPECT_STREQ(channel.get(), "");
     EXPECT_STREQ(tuned.get(), "");
     PlatformBridge::showToast("x");

@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "engine/core/Director.h"
 #include "engine/input/MenuItem.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/sprites/ProgressTimer.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelBMFont.h"
 #include "tests/game/combat/CombatTestEnv.h"
 #include "ui/run/HudLayer.h"
@@ -31,6 +34,36 @@ protected:
 
     HudLayer* hud_ = nullptr;
 };
+
+// A finger on the jump half presses the jump button as a player sees it: the button shrinks while held
+// and springs back when let go; on a ceiling the held button shows the drop-down picture at once.
+TEST_F(HudOperations, AHeldJumpButtonShowsItsPressAndTheCeilingPicture) {
+    start(false);
+    tern::SpriteFrame* up = tern::SpriteFrameCache::getInstance()->spriteFrameByName("btn_jump.png");
+    tern::SpriteFrame* down = tern::SpriteFrameCache::getInstance()->spriteFrameByName("btn_jump_down.png");
+    ASSERT_TRUE(up && down) << "the run's sheet has both jump pictures";
+    ZoButton* jump = hud_->getBtnJump();
+    tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
+    touches.touchesBegan(1, tern::Point(80, 300));
+    ASSERT_TRUE(jump->isSelected());
+    EXPECT_NE(jump->getActionByTag(ZoButton::kPressActionTag), nullptr) << "a press shows";
+    tern::testing::runFrames(40);
+    EXPECT_LT(jump->getScale(), 0.95f) << "held down, the button stays pressed in";
+
+    hud_->setJumpBtnDisplay(1);
+    auto* shown = dynamic_cast<tern::Sprite*>(jump->getNormalImage());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isFrameDisplayed(down)) << "the held button shows the drop-down picture";
+    EXPECT_EQ(jump->getSelectedImage(), nullptr) << "no second picture hides it while held";
+
+    touches.touchesEnded(1, tern::Point(80, 300));
+    tern::testing::runFrames(40);
+    EXPECT_FLOAT_EQ(jump->getScale(), 1.0f) << "let go, it springs back";
+    hud_->setJumpBtnDisplay(0);
+    auto* back = dynamic_cast<tern::Sprite*>(jump->getNormalImage());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isFrameDisplayed(up));
+}
 
 TEST_F(HudOperations, TheDartAndScoreLabelsShowTheCounts) {
     start(false);

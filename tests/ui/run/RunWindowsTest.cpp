@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "data/GameConfig.h"
+#include "engine/files/FileUtils.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/MenuItem.h"
 #include "engine/input/TouchDispatcher.h"
@@ -105,6 +107,16 @@ TEST_F(RunWindows, TheSprintOfferLastsThreeSecondsAndSpendsAGoodWhenTaken) {
     tern::testing::runFrames(12);
     EXPECT_FALSE(hud_->isSprintOffered()) << "gone after 3 s";
     EXPECT_EQ(inventory().getItemBalance(HudSprintOffer::kSprintGood), 2);
+    restart();
+    inventory().giveItem(HudSprintOffer::kSprintGood, 2);
+    startOverBase();
+    ASSERT_TRUE(hud_->isSprintOffered());
+    tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
+    touches.touchesBegan(1, tern::Point(400, 250));
+    touches.touchesEnded(1, tern::Point(400, 250));
+    EXPECT_FALSE(hud_->isSprintOffered()) << "taken";
+    EXPECT_EQ(inventory().getItemBalance(HudSprintOffer::kSprintGood), 1) << "one good spent";
+    EXPECT_TRUE(Player::getInstance()->getSpecialEffect(Player::Sprint).active);
 }
 
 // The jump half is the jump button, the rest attacks; x = 400 always attacks.
@@ -390,6 +402,51 @@ TEST_F(RunWindows, TheCountUpClimbsInEqualStepsToTheTargets) {
     EXPECT_TRUE(result->isFinished()) << "the first press shows the final figures";
     EXPECT_EQ(result->getLabel(ScoreLayer::kGold)->getString(), "50");
     EXPECT_TRUE(runIsOnStage());
+}
+
+// An inventory that cannot take the gold at the run's end: the result screen says so, the record stays
+// beside the settings, and the next launch pays it once, also after something else moved the gold.
+TEST_F(RunWindows, GoldTheInventoryCannotTakeIsKeptAndPaidOnceAtTheNextLaunch) {
+    namespace fs = std::filesystem;
+    const fs::path records = tern::FileUtils::getInstance()->getWritablePath() + RunSettlement::kRecordFolder;
+    auto pending = [&] {
+        std::error_code ec;
+        int n = 0;
+        for (fs::directory_iterator it(records, ec), end; !ec && it != end; it.increment(ec)) ++n;
+        return n;
+    };
+    startOverBase(false, 6030);  // 100 metres: 5 gold
+    InventoryService::destroyInstance();
+    hud_->menuOnReliveCancel();
+    ScoreLayer* result = ScoreLayer::getCurScoreLayer();
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->getOutcome().goldStored);
+    EXPECT_EQ(result->getFigures().gold, 5) << "the screen shows the gold earned";
+    EXPECT_EQ(pending(), 1) << "the record is kept";
+    ASSERT_TRUE(inventory().initializeAt("run-test", dir_.file("inventory-pack.db")));
+    inventory().giveItem(kGold, 7);
+    EXPECT_TRUE(RunSettlement::recoverPending());
+    EXPECT_EQ(inventory().getItemBalance(kGold), 12);
+    EXPECT_EQ(pending(), 0);
+    EXPECT_FALSE(RunSettlement::recoverPending()) << "paid once";
+    EXPECT_EQ(inventory().getItemBalance(kGold), 12);
+}
+
+// A record whose gold was committed but which a kill left behind pays nothing more.
+TEST_F(RunWindows, ARecordLeftAfterItsGoldWasPaidPaysNothingMore) {
+    startOverBase(false, 6030);
+    hud_->menuOnReliveCancel();
+    ASSERT_NE(ScoreLayer::getCurScoreLayer(), nullptr);
+    EXPECT_TRUE(ScoreLayer::getCurScoreLayer()->getOutcome().goldStored);
+    const int gold = inventory().getItemBalance(kGold);
+    // Put back the record as the kill would have left it: its ledger is already stamped.
+    const std::string path = tern::FileUtils::getInstance()->getWritablePath() +
+                             RunSettlement::kRecordFolder + "/0123456789abcdef.pending";
+    ASSERT_TRUE(tern::FileUtils::writeFileAtomically(path, "2 0123456789abcdef 100 1000 5 0 0"));
+    inventory().grantOnce("ledger_run_0123456789abcdef", 1, "itemid_good_sprint", 1);
+    EXPECT_TRUE(RunSettlement::recoverPending());
+    EXPECT_EQ(inventory().getItemBalance(kGold), gold);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 // A record left by a settlement cut short: each store's part is done once, whatever was done before.

@@ -25,12 +25,13 @@ protected:
         setNow(2026, 12, 23, 12);
     }
 
+    // The other players are all seeded from this one address, so its limit of new accounts is lifted.
     void startServer() {
         ASSERT_TRUE(testsupport::isExecutable(kServerBinary)) << kServerBinary;
         port_ = testsupport::freeLoopbackPort();
         ASSERT_TRUE(server_.start(kServerBinary,
                                   {"--listen", "127.0.0.1:" + std::to_string(port_), "--db",
-                                   dir_.file("ranking.db"), "--now", kNow},
+                                   dir_.file("ranking.db"), "--now", kNow, "--accounts-per-hour", "0"},
                                   port_));
         net()->setBaseUrl("http://127.0.0.1:" + std::to_string(port_));
     }

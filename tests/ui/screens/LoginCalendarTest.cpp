@@ -14,12 +14,12 @@ namespace {
 
 struct RewardCase {
     const char* name;
-    int lastYear, lastDay, rewardDay;
+    int paidYear, paidDay, paidRewardDay;  // the latest date paid and its reward day
     int year, day;
     int expected;
 };
 
-TEST(LoginCalendarRewardDay, FollowsConsecutiveDaysAndRestartsAfterAGap) {
+TEST(LoginCalendarRewardDay, FollowsTheDatesPaidAndNeverPaysADateTwice) {
     const RewardCase cases[] = {
         {"the first start ever", 0, 0, 0, 2026, 360, 1},
         {"a second start on the same day", 2026, 360, 1, 2026, 360, 0},
@@ -30,10 +30,14 @@ TEST(LoginCalendarRewardDay, FollowsConsecutiveDaysAndRestartsAfterAGap) {
         {"31 December to 1 January", 2026, 365, 4, 2027, 1, 5},
         {"31 December of a leap year to 1 January", 2028, 366, 2, 2029, 1, 3},
         {"the same day of another year", 2025, 360, 3, 2026, 360, 1},
-        {"a clock set back", 2026, 361, 2, 2026, 360, 1},
+        {"a clock set back", 2026, 361, 2, 2026, 360, 0},
+        {"an earlier year", 2027, 5, 3, 2026, 360, 0},
+        {"the next day begins a new week", 2027, 1, 3, 2027, 2, 1},
+        {"back to the clock after a date paid far ahead", 2027, 100, 4, 2027, 101, 5},
     };
     for (const RewardCase& c : cases)
-        EXPECT_EQ(LoginCalendar::rewardDayFor(c.lastYear, c.lastDay, c.rewardDay, c.year, c.day), c.expected)
+        EXPECT_EQ(LoginCalendar::rewardDayFor(c.paidYear, c.paidDay, c.paidRewardDay, c.year, c.day),
+                  c.expected)
             << c.name;
 }
 
@@ -97,13 +101,16 @@ TEST_F(LoginCalendarProfile, ANewWeekClearsTheWeeksFiguresAndTheSameWeekKeepsThe
 TEST_F(LoginCalendarProfile, ALoginIsStoredWithItsRewardDayAndSavedAtOnce) {
     user().setLastLoginYear(2026);
     user().setLastLoginDay(363);
-    EXPECT_EQ(LoginCalendar::recordLogin(user(), 2026, 364), 6);
+    LoginCalendar::recordLogin(user(), 2026, 364, 6);
     tern::UserDefault::destroyInstance(false);
     user().loadUserData();
     EXPECT_EQ(user().getLastLoginYear(), 2026);
     EXPECT_EQ(user().getLastLoginDay(), 364);
     EXPECT_EQ(user().getRewardDay(), 6);
-    EXPECT_EQ(LoginCalendar::recordLogin(user(), 2026, 364), 0) << "the same day again earns nothing";
+    LoginCalendar::recordLogin(user(), 2026, 363, 0);
+    tern::UserDefault::destroyInstance(false);
+    user().loadUserData();
+    EXPECT_EQ(user().getLastLoginDay(), 363) << "a start with nothing due is still the last login";
     EXPECT_EQ(user().getRewardDay(), 6);
 }
 

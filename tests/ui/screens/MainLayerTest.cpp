@@ -18,6 +18,7 @@
 #include "ui/screens/PanelSlides.h"
 #include "ui/screens/PurchaseLayer.h"
 #include "ui/screens/RandomItemBadge.h"
+#include "ui/screens/RandomItemDraw.h"
 #include "ui/screens/RankPanel.h"
 #include "ui/screens/SettleWatch.h"
 #include "ui/screens/StorePanel.h"
@@ -95,6 +96,34 @@ TEST_F(Hub, TheFirstLaunchGivesTheFirstDaysGoldOnce) {
     EXPECT_EQ(layer()->getMainScene()->getGoldLabel()->getString(), "500") << "the balance shows at once";
     EXPECT_EQ(launchAndTakeReward(), 0) << "a second launch on the same day offers nothing";
     EXPECT_EQ(balance(kGold), 500);
+}
+
+// Moving the clock back and forth pays each date once: only a date later than the latest one paid
+// offers a reward, and the days follow the dates paid.
+TEST_F(Hub, MovingTheClockBackAndForthNeverPaysADayTwice) {
+    const int dates[] = {4, 5, 4, 5, 6, 4};  // January 2027, Monday to Wednesday of one week
+    std::vector<int> shown;
+    for (int date : dates) {
+        setNow(2027, 1, date, 10);
+        shown.push_back(launchAndTakeReward());
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 0, 0, 3, 0}));
+    EXPECT_EQ(balance(kGold), 500 + 800);
+    EXPECT_EQ(balance("itemid_good_sprint"), 2);
+}
+
+// A player who took a reward before the day's ledger existed goes on from the day the profile holds.
+TEST_F(Hub, ARewardTakenBeforeTheUpdateGoesOnFromTheProfilesDay) {
+    setNow(2027, 1, 4, 10);
+    inventory().grantOnce(DailyRewardLayer::kClaimLedger, 2027 * 1000 + 4, kGold, 1500);
+    UserDataManager* user = UserDataManager::sharedUserDataManager();
+    user->setLastLoginYear(2027);
+    user->setLastLoginDay(4);
+    user->setRewardDay(5);
+    user->saveUserData();
+    EXPECT_EQ(launchAndTakeReward(), 0);
+    setNow(2027, 1, 5, 10);
+    EXPECT_EQ(launchAndTakeReward(), 6);
 }
 
 // The game may end while the day's reward is open: the reward is offered again that day, not lost.
@@ -261,6 +290,39 @@ TEST_F(Hub, OnlyTheLastRandomToolBeforeARunCountsAndTheRunUsesItUp) {
     tern::UserDefault::destroyInstance(false);
     user()->loadUserData();
     EXPECT_EQ(user()->getRandomId(), -1) << "forgotten in the stored profile too";
+}
+
+// A kill after a box's payment committed and before the profile was saved: the payment stored the draw,
+// so the next launch holds it for the next run; a run uses it up for good.
+TEST_F(Hub, ABoxPaidBeforeAKillHoldsItsDrawForTheNextRun) {
+    user()->setIsFirst(false);
+    user()->saveUserData();
+    inventory().giveItem(kDiamond, 100);
+    inventory().giveItem(kGold, 5000);
+    inventory().buy(RandomItemDraw::kDiamondBox, ScreenCharge(),
+                    RandomItemDraw::decidedBy(RandomItemDraw::kDiamondBox));
+    const int drawn = RandomItemDraw::stored();
+    EXPECT_GE(drawn, 100);
+    EXPECT_EQ(user()->getRandomId(), -1) << "killed before the profile was saved";
+    quitGame();
+    ASSERT_NE(startHub(), nullptr);
+    EXPECT_EQ(user()->getRandomId(), drawn);
+    EXPECT_EQ(layer()->getRandomItemId(), drawn);
+    layer()->startRun(false);
+    frames(1);
+    EXPECT_EQ(RandomItemDraw::stored(), -1);
+    quitGame();
+    ASSERT_NE(startHub(), nullptr);
+    EXPECT_EQ(user()->getRandomId(), -1) << "a draw used by a run is not given back";
+    user()->setRandomId(drawn);
+    user()->saveUserData();
+    inventory().buy(RandomItemDraw::kGoldBox, ScreenCharge(),
+                    RandomItemDraw::decidedBy(RandomItemDraw::kGoldBox));
+    const int second = RandomItemDraw::stored();
+    EXPECT_LT(second, 100) << "the gold box's normal draw";
+    quitGame();
+    ASSERT_NE(startHub(), nullptr);
+    EXPECT_EQ(user()->getRandomId(), second) << "the last box paid replaces the draw the profile still held";
 }
 
 // The poll shows the settlement only once no dialog of the hub is open.

@@ -70,8 +70,12 @@ TEST_F(OpenBoxTest, TheBoxOpensByItselfAndRevealsTheDrawnBonus) {
         const _RandomItem* bonus = ParamManager::getRandomItemInfo(c.randomId);
         EXPECT_EQ(dialog->getResultLabel()->getString(), ResMgr::getInstance()->getString(bonus->desc));
         EXPECT_FALSE(dialog->getResultLabel()->getString().empty());
-        EXPECT_EQ(dialog->getResultLabel()->getPosition(), tern::Point(420, 200));
-        EXPECT_EQ(spritesShowing(dialog, bonus->icon).size(), 1u);
+        ASSERT_EQ(spritesShowing(dialog, bonus->icon).size(), 1u);
+        // The text starts right of the prize's picture and stays on its plate.
+        const tern::Rect text = dialog->getResultLabel()->getBoundingBox();
+        EXPECT_GE(text.getMinX(), spritesShowing(dialog, bonus->icon)[0]->getBoundingBox().getMaxX());
+        EXPECT_LE(text.getMaxX(),
+                  spritesShowing(dialog, "random_item_bg.png")[0]->getBoundingBox().getMaxX());
         EXPECT_EQ(spritesShowing(dialog, "random_item_bg.png").size(), 1u);
         EXPECT_FALSE(spritesShowing(dialog, "text_touchbox.png").at(0)->isVisible());
         EXPECT_EQ(closed, 0) << "the result waits for a tap";

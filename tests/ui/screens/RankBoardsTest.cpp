@@ -6,11 +6,18 @@
 #include "engine/widgets/TableView.h"
 #include "tests/ui/screens/HubRankingTestEnv.h"
 #include "ui/screens/RankTableDataSrc.h"
+#include "ui/widgets/TextFit.h"
 
 namespace {
 
 class RankBoardsTest : public HubRankingTestEnv {
 protected:
+    // The player holds their hero, as every launch makes sure of, so the server ranks its level.
+    void SetUp() override {
+        HubRankingTestEnv::SetUp();
+        inventory().giveItem("itemid_good_role_" + std::to_string(user()->getRoleId()), 1);
+    }
+
     // The rows the list shows, from the first place down, as "nick value".
     std::vector<std::string> listed() {
         tern::TableView* table = panel()->getTable();
@@ -22,6 +29,23 @@ protected:
             rows.push_back(nick->getString() + " " + value->getString());
         }
         return rows;
+    }
+
+    tern::TableViewCell* row(size_t index) {
+        return panel()->getDataSource()->tableCellAtIndex(panel()->getTable(), index);
+    }
+    template <typename T>
+    static T* part(tern::TableViewCell* cell, int tag) {
+        return static_cast<T*>(cell->getChildByTag(tag));
+    }
+
+    // A player who has played this week already: no day's reward in the way.
+    void enterAsWeeklyPlayer() {
+        user()->setLastLoginYear(ZoTime::getCurYear());
+        user()->setLastLoginDay(ZoTime::getCurDayInYear());
+        enterHub();
+        ASSERT_TRUE(waitFor([] { return net()->getHasRealRank(); }));
+        frames(60);  // the ranking panel has slid in
     }
 };
 
@@ -66,6 +90,46 @@ TEST_F(RankBoardsTest, TheHubShowsBothTopThirtiesInTheServersOrderAndTheOwnPlace
     EXPECT_EQ(fortune.front(), std::string(names[1]) + "1 35");
     EXPECT_EQ(fortune.back(), std::string(names[0]) + "30 6");
     EXPECT_FALSE(panel()->getRankLabel()->isVisible()) << "unranked";
+}
+
+// A name too wide for its place ends in an ellipsis inside it; a hero the game has no picture for shows
+// no head (not the head a recycled row held); a week nobody spent diamonds in shows an empty fortune
+// board whose places open nothing.
+TEST_F(RankBoardsTest, LongNamesEndInAnEllipsisAndAnEmptyFortuneBoardShowsEmptyPlacesThatOpenNothing) {
+    startServer();
+    const std::string wide = "Extremely Long Nickname Of A Player";
+    seedPlayer(wide, 9000, 0, 1);
+    seedPlayer("shadow", 8000, 0, 99);
+    enterAsWeeklyPlayer();
+
+    auto* nick = part<tern::LabelTTF>(row(0), RankTableDataSrc::kNickTag);
+    const std::string shown = nick->getString();
+    const std::string ellipsis = TextFit::kEllipsis;
+    ASSERT_GT(shown.size(), ellipsis.size());
+    EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << shown;
+    EXPECT_EQ(wide.compare(0, shown.size() - ellipsis.size(), shown, 0, shown.size() - ellipsis.size()), 0)
+        << "the name's own start is kept: " << shown;
+    EXPECT_LE(nick->getContentSize().width, 150);
+    EXPECT_TRUE(part<tern::Sprite>(row(0), RankTableDataSrc::kHeadTag)->isVisible());
+    EXPECT_EQ(part<tern::LabelTTF>(row(1), RankTableDataSrc::kNickTag)->getString(), "shadow");
+    EXPECT_FALSE(part<tern::Sprite>(row(1), RankTableDataSrc::kHeadTag)->isVisible());
+
+    hubLayer()->menuConsumeCallback();
+    frames(2);
+    for (size_t index = 0; index < RankTableDataSrc::kRowCount; ++index) {
+        SCOPED_TRACE(index);
+        tern::TableViewCell* cell = row(index);
+        EXPECT_EQ(part<tern::LabelBMFont>(cell, RankTableDataSrc::kPlaceTag)->getString(),
+                  std::to_string(index + 1));
+        EXPECT_EQ(part<tern::LabelTTF>(cell, RankTableDataSrc::kNickTag)->getString(), "");
+        EXPECT_FALSE(part<tern::LabelBMFont>(cell, RankTableDataSrc::kValueTag)->isVisible());
+        EXPECT_FALSE(part<tern::Sprite>(cell, RankTableDataSrc::kHeadTag)->isVisible());
+        EXPECT_FALSE(part<tern::LabelTTF>(cell, RankTableDataSrc::kLevelTag)->isVisible());
+    }
+    EXPECT_FALSE(panel()->getDataSource()->hasPlayer(0));
+    tap(tern::Point(200, 260));  // the first place
+    frames(2);
+    EXPECT_EQ(hub_->getCurLayer(), nullptr) << "an empty place opens nobody's information";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/screens/MainScene.h"
 #include "ui/screens/RankTableDataSrc.h"
 #include "ui/screens/SettleRewardLayer.h"
+#include "ui/screens/SettleWatch.h"
 #include "ui/widgets/ZoButton.h"
 
 namespace {
@@ -56,6 +57,8 @@ TEST_F(SettleRewardLayerTest, RewardsArePaidOnceAndEachPlacedBoardShowsItsCard) 
         {"2026-11-07 00:00:00", 2, 12, 80 + 30, {{"2", "X80"}, {"12", "X30"}}},
         // The same week again, as a profile that lost its settle day would see it: nothing more is paid.
         {"2026-11-07 00:00:00", 2, 12, 0, {{"2", "X80"}, {"12", "X30"}}},
+        // The same week, which the server now dates otherwise: the game's own week decides.
+        {"2026-11-09 00:00:00", 2, 12, 0, {{"2", "X80"}, {"12", "X30"}}},
         {"2026-11-14 00:00:00", 1, 0, 100, {{"1", "X100"}}},
         {"2026-11-21 00:00:00", 0, 30, 10, {{"30", "X10"}}},
         {"2026-11-28 00:00:00", 31, 26, 10, {{"26", "X10"}}},
@@ -65,6 +68,9 @@ TEST_F(SettleRewardLayerTest, RewardsArePaidOnceAndEachPlacedBoardShowsItsCard) 
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.week) + ": score " + std::to_string(c.scoreRank) + ", fortune " +
                      std::to_string(c.fortuneRank));
+        int year = 0, month = 0, day = 0;
+        ZoTime::parseTime(c.week, year, month, day);
+        setNow(year, month, day, 10);
         settle(c.scoreRank, c.fortuneRank, "[]", c.week);
         user()->setSettleDay(0);
         const int before = diamonds();
@@ -98,6 +104,46 @@ TEST_F(SettleRewardLayerTest, RewardsArePaidOnceAndEachPlacedBoardShowsItsCard) 
     tern::UserDefault::destroyInstance(false);
     EXPECT_EQ(tern::UserDefault::getInstance()->getIntegerForKey("settleDay"), ZoTime::getCurDayInYear())
         << "the settled week is stored";
+}
+
+// The week of Saturday 26 December 2026 ends on Friday 1 January 2027: claimed on its first day, it is
+// neither due again nor paid again on its last, also when the server dates it in the new year.
+TEST_F(SettleRewardLayerTest, AWeekOverTheYearsEndIsShownAndPaidOnce) {
+    setNow(2026, 12, 26, 10);
+    settle(1, 0, "[]", "2026-12-26 00:00:00");
+    const int before = diamonds();
+    tern::RefPtr<SettleRewardLayer> layer(open());
+    tap(kConfirm);
+    EXPECT_EQ(diamonds() - before, 100);
+    setNow(2027, 1, 1, 10);
+    user()->setLastLoginYear(2027);
+    EXPECT_FALSE(SettleWatch::isDue(*user(), 2027, 1)) << "the same week on its last day";
+    settle(1, 0, "[]", "2027-01-01 00:00:00");
+    tern::RefPtr<SettleRewardLayer> again(open());
+    tap(kConfirm);
+    EXPECT_EQ(diamonds() - before, 100) << "a server that dates it otherwise pays nothing more";
+    EXPECT_TRUE(SettleWatch::isDue(*user(), 2027, 2)) << "the next week is due";
+}
+
+// Stamps from before the week ledger (year * 1000 + day of the server's date) read as their week, and a
+// week claimed before it that paid nothing is known by the profile's settle day.
+TEST_F(SettleRewardLayerTest, AWeekSettledBeforeTheUpdateIsNeitherDueNorPaidAgain) {
+    setNow(2027, 1, 4, 10);
+    user()->setLastLoginYear(2027);
+    user()->setSettleDay(2);
+    inventory().grantOnce(SettleRewardLayer::kScoreLedger, 2026 * 1000 + 353, kDiamond, 100);
+    EXPECT_FALSE(SettleWatch::isDue(*user(), 2027, 4)) << "claimed on Saturday without a reward";
+    user()->setSettleDay(353);
+    EXPECT_TRUE(SettleWatch::isDue(*user(), 2027, 4)) << "the last claim was two weeks ago";
+
+    inventory().grantOnce(SettleRewardLayer::kScoreLedger, 2027 * 1000 + 2, kDiamond, 100);
+    EXPECT_EQ(SettleRewardLayer::claimedWeek(), ZoTime::getRankingWeek(2027, 4));
+    EXPECT_FALSE(SettleWatch::isDue(*user(), 2027, 4)) << "paid this week";
+    const int before = diamonds();
+    settle(1, 0, "[]", "2027-01-02 00:00:00");
+    tern::RefPtr<SettleRewardLayer> layer(open());
+    tap(kConfirm);
+    EXPECT_EQ(diamonds(), before);
 }
 
 TEST_F(SettleRewardLayerTest, TheListsShowTheServersOrderAndTheTabsSwitchBoards) {
@@ -141,6 +187,29 @@ TEST_F(SettleRewardLayerTest, TheListsShowTheServersOrderAndTheTabsSwitchBoards)
     EXPECT_EQ(layer->getBoard(), SettleRewardLayer::kScoreBoard);
     EXPECT_EQ(list->getContentOffset(), list->minContainerOffset()) << "back at the first place";
     EXPECT_EQ(nickAt(0), "s1");
+}
+
+// A new server settles a week nobody played: both lists are empty, and the screen says there was no
+// ranking instead of showing an empty "Top 30"; a week with players on either board hides that notice.
+TEST_F(SettleRewardLayerTest, AWeekNobodyPlayedSaysThereWasNoRanking) {
+    settle(0, 0, "[]");
+    SettleRewardLayer* layer = open();
+    ASSERT_NE(layer->getNoRankingNotice(), nullptr);
+    EXPECT_TRUE(layer->getNoRankingNotice()->isVisible());
+    EXPECT_NE(layer->getNoRankingNotice()->getString(), "");
+    tern::TableViewCell* first = layer->getList()->cellAtIndex(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->getChildByTag(RankTableDataSrc::kHeadTag)->isVisible()) << "nobody's head";
+    EXPECT_FALSE(first->getChildByTag(RankTableDataSrc::kValueTag)->isVisible()) << "nobody's value";
+    layer->menuConsumeCallback();
+    EXPECT_TRUE(layer->getNoRankingNotice()->isVisible());
+    layer->removeFromParent();
+
+    settle(0, 0, "[{\"node\":1001,\"index\":1,\"nick\":\"one\",\"value\":50,\"roleid\":1}]");
+    SettleRewardLayer* played = open();
+    EXPECT_FALSE(played->getNoRankingNotice()->isVisible()) << "the score board has a player";
+    played->menuConsumeCallback();
+    EXPECT_FALSE(played->getNoRankingNotice()->isVisible()) << "an empty fortune board is just empty";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelTTF.h"
+#include "platform/PlatformBridge.h"
 #include "tests/ui/screens/HubTestEnv.h"
 
 namespace {
@@ -46,7 +47,9 @@ TEST_F(StartLogo, TheSheetsLoadOneAFrameUnderTheLogo) {
     EXPECT_TRUE(start_->getIsLoaded());
     EXPECT_FALSE(start_->getIsLogoDone());
     EXPECT_FALSE(start_->getTipLabel()->isVisible());
-    EXPECT_EQ(start_->getVersionLabel()->getString().substr(0, 1), "V");
+    // Without the app's Java part the build's version stands in, so the label never reads a lone "V".
+    EXPECT_EQ(start_->getVersionLabel()->getString(), std::string("V") + PlatformBridge::buildVersion());
+    EXPECT_STRNE(PlatformBridge::buildVersion(), "");
     EXPECT_EQ(start_->getVersionLabel()->getPosition(), tern::Point(730, 20));
 }
 
