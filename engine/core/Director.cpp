@@ -75,15 +75,26 @@ void Director::runWithScene(Scene* scene) {
     nextScene_ = scene;
 }
 
+bool Director::isChangingScene() const {
+    return nextScene_ || endRequested_;
+}
+
+bool Director::ignoresSecondChange(const char* what) const {
+    if (!runningLeaves_) return false;
+    log(LogLevel::Info, "director: %s ignored, the running scene is already leaving", what);
+    return true;
+}
+
 void Director::pushScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene || ignoresSecondChange("push")) return;
     endRequested_ = false;
     stack_.push_back(scene);
     nextScene_ = scene;
 }
 
 void Director::popScene() {
-    if (stack_.empty()) return;
+    if (stack_.empty() || ignoresSecondChange("pop")) return;
+    if (stack_.back() == runningScene_) runningLeaves_ = true;
     stack_.pop_back();
     if (stack_.empty()) {
         // Ending frees the scene, and the caller may be one of its nodes: end at the next frame.
@@ -100,6 +111,8 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
+    if (ignoresSecondChange("replace")) return;
+    if (stack_.back() == runningScene_) runningLeaves_ = true;
     stack_.back() = scene;
     nextScene_ = scene;
 }
@@ -118,9 +131,11 @@ void Director::end() {
     nextScene_ = nullptr;
     ended_ = true;
     endRequested_ = false;
+    runningLeaves_ = false;
 }
 
 void Director::applyNextScene() {
+    runningLeaves_ = false;
     if (!nextScene_) return;
     RefPtr<Scene> next = nextScene_;
     nextScene_ = nullptr;

@@ -37,6 +37,13 @@ public:
     void popScene();
     // Swaps the running scene for a new one; the old one is cleaned up.
     void replaceScene(Scene* scene);
+    // Once the running scene has been asked to leave (popped or replaced), a second pop, replace or push
+    // before the change is made is ignored, so two requests to leave in one frame take the player one
+    // step back, never two.
+
+    // True from a change's request until the frame that makes it: the dispatchers then hand no new
+    // touch or key to the scene that is leaving.
+    bool isChangingScene() const;
     Scene* getRunningScene() const { return runningScene_.get(); }
     size_t getSceneCount() const { return stack_.size(); }
     // The scene stack from bottom to top.
@@ -85,6 +92,8 @@ private:
     ~Director();
     void releaseScenes();
     void applyNextScene();
+    // True (and logged) when the running scene already asked to leave in this frame.
+    bool ignoresSecondChange(const char* what) const;
     const View& activeView() const;
 
     std::unique_ptr<Scheduler> scheduler_;
@@ -96,6 +105,7 @@ private:
     RefPtr<Scene> nextScene_;
     bool ended_ = false;
     bool endRequested_ = false;
+    bool runningLeaves_ = false;  // the running scene was popped or replaced; cleared as the change is made
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool displayStats_ = false;

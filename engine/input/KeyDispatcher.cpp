@@ -24,6 +24,8 @@ bool KeyDispatcher::hasHandler(const KeyHandler* handler) const {
 }
 
 void KeyDispatcher::dispatch(Key key) {
+    // A scene that is leaving hears no key: the back key pressed with a tap that leaves goes nowhere.
+    if (Director::hasInstance() && Director::getInstance()->isChangingScene()) return;
     std::vector<KeyHandler*> snapshot = handlers_;
     for (KeyHandler* h : snapshot) {
         if (!hasHandler(h)) continue;

@@ -1,6 +1,7 @@
 #include "engine/input/Menu.h"
 
 #include "engine/input/Touch.h"
+#include "engine/widgets/ScrollView.h"
 
 namespace tern {
 
@@ -44,8 +45,19 @@ MenuItem* Menu::itemForTouch(Touch* touch) {
     return nullptr;
 }
 
+// A menu inside a clipping scroll view (a row of a table) is seen only inside the view: a touch
+// outside it lands on what is drawn there, never on an item scrolled out of sight.
+bool Menu::isShownAt(Point location) const {
+    for (const Node* n = this; n; n = n->getParent()) {
+        const auto* scroll = dynamic_cast<const ScrollView*>(n);
+        if (scroll && scroll->isClippingToBounds() && !scroll->getViewRectInWorld().containsPoint(location))
+            return false;
+    }
+    return true;
+}
+
 bool Menu::onTouchBegan(Touch* touch) {
-    if (tracking_ || !enabled_ || !isShownOnScreen()) return false;
+    if (tracking_ || !enabled_ || !isShownOnScreen() || !isShownAt(touch->getLocation())) return false;
     selectedItem_ = itemForTouch(touch);
     if (!selectedItem_) return false;
     tracking_ = true;
@@ -68,7 +80,7 @@ void Menu::onTouchEnded(Touch* touch) {
     if (!item) return;
     item->unselected();
     // Only a release on the item that is still under the finger activates it.
-    if (itemForTouch(touch) == item.get()) item->activate();
+    if (itemForTouch(touch) == item.get() && isShownAt(touch->getLocation())) item->activate();
 }
 
 void Menu::onTouchCancelled(Touch*) {

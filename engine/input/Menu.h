@@ -43,6 +43,7 @@ protected:
 
 private:
     bool isShownOnScreen() const;
+    bool isShownAt(Point location) const;
 
     RefPtr<MenuItem> selectedItem_;  // kept alive while the finger is down
     bool enabled_ = true;

@@ -76,8 +76,16 @@ size_t TouchDispatcher::handlerCount() const {
         std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
 }
 
+namespace {
+// Between a scene change's request and the frame that makes it, the screen on stage is leaving: it
+// takes no new touch, and a touch it holds ends as cancelled, so none of its buttons fires.
+bool sceneIsLeaving() {
+    return Director::hasInstance() && Director::getInstance()->isChangingScene();
+}
+}  // namespace
+
 void TouchDispatcher::touchesBegan(int id, Point location) {
-    if (!enabled_ || fingersDown_.count(id)) return;
+    if (!enabled_ || fingersDown_.count(id) || sceneIsLeaving()) return;
     // Every finger counts, whether or not a handler claimed it.
     if (singleTouch_ && !fingersDown_.empty()) return;
     fingersDown_.insert(id);
@@ -87,6 +95,8 @@ void TouchDispatcher::touchesBegan(int id, Point location) {
 
     // Walk a snapshot: handlers added during dispatch wait for the next touch.
     ++dispatching_;
+    const int outerId = dispatchingId_;
+    dispatchingId_ = id;
     std::vector<Entry> snapshot = entries_;
     std::vector<TouchHandler*> claimed;
     for (const Entry& e : snapshot) {
@@ -97,6 +107,7 @@ void TouchDispatcher::touchesBegan(int id, Point location) {
             if (e.swallows) break;
         }
     }
+    dispatchingId_ = outerId;
     --dispatching_;
     compact();
     auto it = touches_.find(id);
@@ -111,7 +122,7 @@ void TouchDispatcher::touchesMoved(int id, Point location) {
     finish(id, location, Phase::Moved);
 }
 void TouchDispatcher::touchesEnded(int id, Point location) {
-    finish(id, location, Phase::Ended);
+    finish(id, location, sceneIsLeaving() ? Phase::Cancelled : Phase::Ended);
 }
 void TouchDispatcher::touchesCancelled(int id, Point location) {
     finish(id, location, Phase::Cancelled);
@@ -127,6 +138,8 @@ void TouchDispatcher::finish(int id, Point location, Phase phase) {
     if (phase != Phase::Moved) touches_.erase(it);
 
     ++dispatching_;
+    const int outerId = dispatchingId_;
+    dispatchingId_ = id;
     for (TouchHandler* h : claimed) {
         if (!isLive(h)) continue;
         // A handler whose touch was taken away during this move hears nothing more of it.
@@ -144,7 +157,29 @@ void TouchDispatcher::finish(int id, Point location, Phase phase) {
                 break;
         }
     }
+    dispatchingId_ = outerId;
     --dispatching_;
+    compact();
+}
+
+void TouchDispatcher::cancelOtherTouches() {
+    std::vector<int> others;
+    for (const auto& [id, active] : touches_)
+        if (id != dispatchingId_) others.push_back(id);
+    for (int id : others) {
+        auto it = touches_.find(id);
+        if (it == touches_.end()) continue;
+        RefPtr<Touch> touch = it->second.touch;
+        std::vector<TouchHandler*> claimed = it->second.claimedBy;
+        touches_.erase(it);
+        ++dispatching_;
+        for (TouchHandler* h : claimed) {
+            if (!isLive(h)) continue;
+            RefPtr<Ref> keepHandler = keepAlive(h);
+            h->onTouchCancelled(touch.get());
+        }
+        --dispatching_;
+    }
     compact();
 }
 

@@ -51,6 +51,10 @@ public:
     // Takes a claimed touch away from every handler but `keeper`; they get its cancelled event and nothing
     // more of it (a scroll view that starts dragging over a button in one of its cells).
     void cancelTouchForOthers(const Touch* touch, TouchHandler* keeper);
+    // Ends every claimed touch as cancelled, but the one being dispatched now: a window that opens over
+    // the screen takes the fingers resting on it away from what lies under the window. The fingers stay
+    // down (their later events go nowhere).
+    void cancelOtherTouches();
 
 private:
     struct Entry {
@@ -79,6 +83,7 @@ private:
     bool singleTouch_ = false;
     bool enabled_ = true;
     int dispatching_ = 0;
+    int dispatchingId_ = -1;  // the finger whose event is being dispatched, -1 between events
 };
 
 }  // namespace tern

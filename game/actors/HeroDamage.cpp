@@ -105,11 +105,13 @@ void HeroDamage::checkDead() {
     reportDeath(source);
 }
 
-// A tutorial cannot be lost by hits; after a hit the hero is safe for a moment.
+// A tutorial cannot be lost by hits; after a hit the hero is safe for a moment. A dead hero (a fall
+// leaves its hearts) is hurt by nothing, so it never dies twice.
 void HeroDamage::hurt(int source) {
     GameScene* scene = hero_.getGameLayer()->getGameScene();
     if (scene && scene->getIsGuide()) return;
-    if (hero_.getSpecialEffect(Player::Invincible).active || hero_.getRoleHP() <= 0) return;
+    if (hero_.getIsDead() || hero_.getSpecialEffect(Player::Invincible).active || hero_.getRoleHP() <= 0)
+        return;
     if (hero_.getIsProtect()) {
         breakShield();
         ++processTally().hurts[tallyIndex(source)];

@@ -3,6 +3,7 @@
 #include "data/GameConfig.h"
 #include "engine/core/Director.h"
 #include "engine/input/KeyDispatcher.h"
+#include "engine/input/TextInput.h"
 #include "engine/input/TouchDispatcher.h"
 #include "hosts/runner/InputScript.h"
 
@@ -14,14 +15,14 @@ tern::TouchDispatcher& touches() {
 }
 }  // namespace
 
-void touchDown(tern::Point p) {
-    touches().touchesBegan(0, p);
+void touchDown(tern::Point p, int finger) {
+    touches().touchesBegan(finger, p);
 }
-void touchMove(tern::Point p) {
-    touches().touchesMoved(0, p);
+void touchMove(tern::Point p, int finger) {
+    touches().touchesMoved(finger, p);
 }
-void touchUp(tern::Point p) {
-    touches().touchesEnded(0, p);
+void touchUp(tern::Point p, int finger) {
+    touches().touchesEnded(finger, p);
 }
 
 void tap(tern::Point p) {
@@ -41,23 +42,40 @@ void menuKey() {
     tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Menu);
 }
 
+void typeText(const std::string& utf8) {
+    tern::TextInput::getInstance()->insertText(utf8);
+}
+void typeReturn() {
+    tern::TextInput::getInstance()->submit();
+}
+
 void apply(const ScriptEvent& event) {
     tern::Point p(event.x, event.y);
     switch (event.kind) {
         case ScriptEvent::Kind::Touch:
-            tap(p);
+            touchDown(p, event.finger);
+            touchUp(p, event.finger);
             break;
         case ScriptEvent::Kind::Down:
-            touchDown(p);
+            touchDown(p, event.finger);
             break;
         case ScriptEvent::Kind::Move:
-            touchMove(p);
+            touchMove(p, event.finger);
             break;
         case ScriptEvent::Kind::Up:
-            touchUp(p);
+            touchUp(p, event.finger);
             break;
         case ScriptEvent::Kind::Back:
             backKey();
+            break;
+        case ScriptEvent::Kind::Menu:
+            menuKey();
+            break;
+        case ScriptEvent::Kind::Text:
+            typeText(event.text);
+            break;
+        case ScriptEvent::Kind::Return:
+            typeReturn();
             break;
         case ScriptEvent::Kind::Dump:
         case ScriptEvent::Kind::Screenshot:

@@ -54,6 +54,13 @@ bool GuideAutoplay::isOpen(const HudLayer& hud, guidemodel::Button button) {
     return item && item->isVisible() && item->isEnabled();
 }
 
+bool GuideAutoplay::promptedAt(const HudLayer& hud, tern::Point& at) {
+    const guidemodel::Button* button = pointedAt(hud);
+    if (!button || !isOpen(hud, *button)) return false;
+    at = centreOf(*hud.getGuideButton(*button));
+    return true;
+}
+
 bool GuideAutoplay::press(const HudLayer& hud, guidemodel::Button button) {
     if (!isOpen(hud, button)) return false;
     FrameInput::tap(centreOf(*hud.getGuideButton(button)));

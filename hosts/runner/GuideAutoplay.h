@@ -4,6 +4,7 @@
 // of the screen do nothing, so every press touches a lesson button itself, and only while the lessons
 // leave that button shown and pressable.
 
+#include "engine/base/Geometry.h"
 #include "game/model/GuideModel.h"
 
 class HudLayer;
@@ -18,6 +19,8 @@ public:
     // Touches the button when it can be pressed; false when a lesson keeps it locked.
     static bool press(const HudLayer& hud, guidemodel::Button button);
     static bool isOpen(const HudLayer& hud, guidemodel::Button button);
+    // Where the button the lesson's finger points at is, when a lesson shows one that can be pressed.
+    static bool promptedAt(const HudLayer& hud, tern::Point& at);
     long getLessons() const { return lessons_; }
 
 private:

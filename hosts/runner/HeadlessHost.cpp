@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +18,7 @@
 #include "hosts/runner/FrameInput.h"
 #include "hosts/runner/HostApplication.h"
 #include "hosts/runner/InputScript.h"
+#include "hosts/runner/Monkey.h"
 #include "hosts/runner/RunFigures.h"
 #include "hosts/runner/RunScenes.h"
 #include "hosts/runner/RunStart.h"
@@ -30,6 +34,8 @@ public:
     HeadlessRun(const HostOptions& options, const SceneRegistry& scenes)
         : options_(options), scenes_(scenes) {
         if (options.startX) runStart_.emplace(*options.startX);
+        if (options.monkey) monkey_.emplace(*options.monkey);
+        if (monkey_ && !options.script.empty()) monkey_->setReplaying();
         autoplay_.setBuysRevive(options.autoplayBuysRevive);
         autoplay_.playAsPerson(options.personJitter, static_cast<uint32_t>(options.seed.value_or(0)));
     }
@@ -45,6 +51,7 @@ public:
             return fail();
         }
         long frames = runFrames();
+        if (monkey_ && !monkey_->fault().empty()) return monkeyFault();
         if (!error_.empty()) return fail();
         return finish(frames);
     }
@@ -55,6 +62,7 @@ private:
         long limit = options_.frames;
         if (limit < 0) limit = script_.lastFrame() + 1 > 0 ? script_.lastFrame() + 1 : 600;
         if (options_.autoplay) autoplay_.enable(figures_.report());
+        if (monkey_) monkey_->enable(figures_.report());
         auto start = std::chrono::steady_clock::now();
         long frame = 0;
         // The runner runs every frame asked for; once the game has ended (its last scene was left), the
@@ -62,18 +70,27 @@ private:
         for (; frame < limit; ++frame) {
             if (director->hasEnded()) {
                 figures_.afterIdleFrame();
+                if (monkey_ && !monkey_->afterFrame(frame)) break;
                 continue;
             }
             std::vector<ScriptEvent> events = script_.eventsAt(frame);
-            for (const ScriptEvent& e : events) FrameInput::apply(e);
+            for (const ScriptEvent& e : events) {
+                if (monkey_) {
+                    monkey_->replay(e);
+                } else {
+                    FrameInput::apply(e);
+                }
+            }
             waitFor(events);
             bool shoot = wantsScreenshot(events) || (frame + 1 == limit && !options_.screenshot.empty());
             director->setRenderer(shoot ? offscreen() : &nullRenderer_);
             if (runStart_) runStart_->beforeFrame();
             if (options_.autoplay) autoplay_.beforeFrame();
+            if (monkey_) monkey_->beforeFrame(frame);
             director->mainLoop(kStep);
             if (options_.autoplay) autoplay_.afterFrame();
             figures_.afterFrame();
+            if (monkey_ && !monkey_->afterFrame(frame)) break;
             for (const ScriptEvent& e : events) applyOutput(e);
             if (!error_.empty()) break;
         }
@@ -126,6 +143,19 @@ private:
         return 0;
     }
 
+    // The broken rule, and the whole session as a script that replays it.
+    int monkeyFault() {
+        const std::string replay = (std::filesystem::path(tern::FileUtils::getInstance()->getWritablePath()) /
+                                    ("monkey-" + std::to_string(*options_.monkey) + ".script"))
+                                       .string();
+        std::ofstream(replay) << monkey_->script();
+        std::fprintf(
+            stderr,
+            "%sreplay: every event is in %s (runner --headless --monkey %ld --script FILE --frames N)\n",
+            monkey_->fault().c_str(), replay.c_str(), *options_.monkey);
+        return 3;
+    }
+
     int fail() {
         std::fprintf(stderr, "runner: %s\n", error_.c_str());
         return 2;
@@ -136,6 +166,7 @@ private:
     RunFigures figures_;
     Autoplay autoplay_;
     std::optional<RunStart> runStart_;
+    std::optional<Monkey> monkey_;
     InputScript script_;
     std::unique_ptr<tern::Application> app_;
     std::unique_ptr<tern::SdlRenderer> offscreen_;

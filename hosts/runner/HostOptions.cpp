@@ -55,7 +55,8 @@ const char* HostOptions::usage() {
            "  --headless          run without a window or audio device, at a fixed 1/60 s step\n"
            "  --frames N          stop after N frames and print a JSON line of figures\n"
            "  --seed N            seed the game's random generator with N\n"
-           "  --script FILE       timed input: 'FRAME touch|down|move|up X Y', 'FRAME back',\n"
+           "  --script FILE       timed input: 'FRAME touch|down|move|up X Y [finger N]', 'FRAME back',\n"
+           "                      'FRAME menu', 'FRAME text HEX', 'FRAME return',\n"
            "                      'FRAME dump FILE', 'FRAME screenshot FILE' (design points)\n"
            "  --dump FILE         write the running scene's node tree as JSON at the end\n"
            "  --screenshot FILE   write the last frame as an 800x480 PNG\n"
@@ -82,7 +83,11 @@ const char* HostOptions::usage() {
            "  --autoplay-revive buy|decline\n"
            "                      what the autoplay does when a revive is offered (default decline)\n"
            "  --person-jitter N   with --autoplay: play as a person, each press up to N frames early\n"
-           "                      or late, after a reaction time (development)\n";
+           "                      or late, after a reaction time (development)\n"
+           "  --monkey SEED       random touches, keys and text from launch, the game's soundness\n"
+           "                      checked every frame (development; with --headless; gives itself\n"
+           "                      100000 gold and 2000 diamonds, plays normal runs (isFirst=false);\n"
+           "                      --seed defaults to SEED)\n";
 }
 
 bool HostOptions::parse(int argc, char** argv, std::string& error) {
@@ -103,7 +108,7 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             autoplay = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
-        } else if (arg == "--frames" || arg == "--seed") {
+        } else if (arg == "--frames" || arg == "--seed" || arg == "--monkey") {
             long n = 0;
             if (!value(v)) return false;
             if (!parseLong(v, n) || (arg == "--frames" && n < 0)) {
@@ -112,8 +117,10 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             }
             if (arg == "--frames") {
                 frames = n;
-            } else {
+            } else if (arg == "--seed") {
                 seed = n;
+            } else {
+                monkey = n;
             }
         } else if (arg == "--start-x") {
             double x = 0;
@@ -199,6 +206,13 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
     if (personJitter > 0 && !autoplay) {
         error = "--person-jitter is a way for the autoplay to play: it needs --autoplay";
         return false;
+    }
+    if (monkey) {
+        // The monkey's session replays from its seed, it has the money to buy what it sees, and its
+        // runs are normal runs that can end (the tutorial stays on the help screen).
+        if (!seed) seed = *monkey;
+        gifts.insert(gifts.begin(), kMonkeyGifts.begin(), kMonkeyGifts.end());
+        profileSets.insert(profileSets.begin(), {"isFirst", "false"});
     }
     return true;
 }

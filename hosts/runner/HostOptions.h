@@ -9,6 +9,10 @@
 #include "hosts/runner/DevelopmentOptions.h"
 
 struct HostOptions {
+    // What the monkey is given before launch, so that it can buy what the screens offer.
+    static inline const std::vector<DevelopmentOptions::Gift> kMonkeyGifts = {
+        {"itemid_currency_goldcoin", 100000}, {"itemid_currency_diamond", 2000}};
+
     bool headless = false;
     long frames = -1;              // stop after this many frames; -1 runs until the game ends
     std::optional<long> seed;      // seeds the game's random generator instead of the clock
@@ -26,8 +30,9 @@ struct HostOptions {
     std::optional<std::time_t> clock;                           // local start time, advancing with frames
     bool autoplayBuysRevive = false;                            // the autoplay's answer to a revive offer
     int personJitter =
-        0;            // the autoplay plays as a person pressing this many frames early or late (0: exact)
-    int width = 800;  // window or frame size in pixels
+        0;  // the autoplay plays as a person pressing this many frames early or late (0: exact)
+    std::optional<long> monkey;  // the monkey's seed
+    int width = 800;             // window or frame size in pixels
     int height = 480;
 
     // Parses argv; on a bad option fills `error` and returns false. `--help` sets `help`.

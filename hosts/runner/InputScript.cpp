@@ -13,6 +13,9 @@ const std::map<std::string, ScriptEvent::Kind> kVerbs = {
     {"move", ScriptEvent::Kind::Move},
     {"up", ScriptEvent::Kind::Up},
     {"back", ScriptEvent::Kind::Back},
+    {"menu", ScriptEvent::Kind::Menu},
+    {"text", ScriptEvent::Kind::Text},
+    {"return", ScriptEvent::Kind::Return},
     {"dump", ScriptEvent::Kind::Dump},
     {"screenshot", ScriptEvent::Kind::Screenshot},
     {"check", ScriptEvent::Kind::Check},
@@ -29,7 +32,46 @@ bool needsFile(ScriptEvent::Kind k) {
            k == ScriptEvent::Kind::Check;
 }
 
+// Typed text travels as hex bytes, so any UTF-8 (spaces, '#', broken sequences) fits on one line.
+bool fromHex(const std::string& hex, std::string& out) {
+    if (hex.size() % 2 != 0) return false;
+    out.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        char* end = nullptr;
+        const std::string pair = hex.substr(i, 2);
+        const long byte = std::strtol(pair.c_str(), &end, 16);
+        if (*end) return false;
+        out.push_back(static_cast<char>(byte));
+    }
+    return true;
+}
+
+std::string toHex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(kDigits[c >> 4]);
+        out.push_back(kDigits[c & 15]);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string InputScript::format(const ScriptEvent& event) {
+    std::string verb;
+    for (const auto& [name, kind] : kVerbs)
+        if (kind == event.kind) verb = name;
+    std::ostringstream line;
+    line << event.frame << ' ' << verb;
+    if (needsPoint(event.kind)) {
+        line << ' ' << event.x << ' ' << event.y;
+        if (event.finger != 0) line << " finger " << event.finger;
+    }
+    if (needsFile(event.kind)) line << ' ' << event.file;
+    if (event.kind == ScriptEvent::Kind::Text) line << ' ' << toHex(event.text);
+    return line.str();
+}
 
 bool InputScript::parse(const std::string& text, std::string& error) {
     events_.clear();
@@ -38,9 +80,11 @@ bool InputScript::parse(const std::string& text, std::string& error) {
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        std::istringstream words(line);
+        // '#' starts a comment, at the start of a line or after an event.
+        const std::string text = line.substr(0, line.find('#'));
+        std::istringstream words(text);
         std::string first;
-        if (!(words >> first) || first[0] == '#') continue;
+        if (!(words >> first)) continue;
         auto fail = [&](const std::string& why) {
             error = "script line " + std::to_string(number) + ": " + why + ": '" + line + "'";
             events_.clear();
@@ -55,6 +99,16 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         if (!(words >> verb) || !kVerbs.count(verb)) return fail("unknown or missing event");
         event.kind = kVerbs.at(verb);
         if (needsPoint(event.kind) && !(words >> event.x >> event.y)) return fail("needs X and Y");
+        // "finger N" after the point: a second finger touches with 1.
+        if (needsPoint(event.kind) && words >> std::ws && words.peek() == 'f') {
+            std::string word;
+            words >> word;
+            if (word != "finger" || !(words >> event.finger) || event.finger < 0 || event.finger > 9)
+                return fail("needs 'finger N' with N from 0 to 9");
+        }
+        std::string hex;
+        if (event.kind == ScriptEvent::Kind::Text && (!(words >> hex) || !fromHex(hex, event.text)))
+            return fail("needs the text as hex bytes");
         if (needsFile(event.kind) && !(words >> event.file)) return fail("needs a file name");
         if (event.kind == ScriptEvent::Kind::Wait &&
             (!(words >> event.milliseconds) || event.milliseconds < 0 || event.milliseconds > 60000))

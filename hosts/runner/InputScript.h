@@ -5,12 +5,14 @@
 #include <vector>
 
 struct ScriptEvent {
-    enum class Kind { Touch, Down, Move, Up, Back, Dump, Screenshot, Check, Wait };
+    enum class Kind { Touch, Down, Move, Up, Back, Menu, Text, Return, Dump, Screenshot, Check, Wait };
     long frame = 0;
     Kind kind = Kind::Touch;
     float x = 0, y = 0;     // design points, origin bottom-left
+    int finger = 0;         // touches: which finger (a second one touches with 1)
     long milliseconds = 0;  // wait
     std::string file;       // dump and screenshot: the file; check: the prefix of its three files
+    std::string text;       // typed text (UTF-8; written in the script as hex bytes)
     int line = 0;
 };
 
@@ -25,6 +27,8 @@ public:
     std::vector<ScriptEvent> eventsAt(long frame) const;
     const std::vector<ScriptEvent>& events() const { return events_; }
     long lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+    // The event as a script line, so that a recorded session replays through --script.
+    static std::string format(const ScriptEvent& event);
 
 private:
     std::vector<ScriptEvent> events_;

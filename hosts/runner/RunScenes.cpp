@@ -13,6 +13,7 @@
 #include "game/actors/Player.h"
 #include "game/model/PickupModel.h"
 #include "hosts/runner/SceneRegistry.h"
+#include "ui/run/ScoreLayer.h"
 #include "ui/screens/MainLayer.h"
 #include "ui/screens/MainScene.h"
 #include "ui/screens/StartLogoScene.h"
@@ -94,6 +95,14 @@ nlohmann::json pickupFigures(const Player& hero) {
             {"role_id", hero.getRoleId()}, {"level", hero.getPlayerLevel()}, {"fight", hero.getFight()}};
 }
 
+// A run is over once its result screen shows: the hero died and no revive followed.
+bool showsResult(const GameLayer& game) {
+    const ScoreLayer* result = ScoreLayer::getCurScoreLayer();
+    for (const tern::Node* node = result; node; node = node->getParent())
+        if (node == game.getGameScene()) return true;
+    return false;
+}
+
 }  // namespace
 
 void addRunScenes(SceneRegistry& scenes) {
@@ -106,7 +115,7 @@ void reportRun(nlohmann::json& line) {
     GameLayer* game = runningGameLayer();
     if (!game) return;
     reportRunOf(*game, line);
-    line["run"]["ended"] = false;
+    line["run"]["ended"] = showsResult(*game);
 }
 
 void RunWatch::afterFrame() {

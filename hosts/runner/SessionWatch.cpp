@@ -84,8 +84,10 @@ void SessionWatch::report(nlohmann::json& line) const {
     line["runs_settled"] = runsSettled_;
     line["result"] = result_.is_object() ? result_ : nlohmann::json(nullptr);
     nlohmann::json session = totals_;
-    bool running = line.contains("run") && !line["run"].value("ended", true);
-    if (running) addRun(session, line);
+    // A run not yet added: one still playing, or one whose result screen shows (ended, but on stage
+    // until the player leaves it, when afterFrame adds it).
+    const bool onStage = line.contains("run") && (current_ || !line["run"].value("ended", true));
+    if (onStage) addRun(session, line);
     // The run watch writes the session's bosses and reward maps; these join them.
     for (auto it = session.begin(); it != session.end(); ++it) line["session"][it.key()] = *it;
 }

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/Menu.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelBMFont.h"
@@ -123,6 +124,9 @@ void MainScene::showSubScreen(int tag, const SubScreenFactory& make, std::functi
         curLayer = screen;
         curLayerRefresh = std::move(refresh);
         addChild(screen, kSubScreenZ);
+        // The sub-screen covers the hub: fingers resting on the hub's buttons lose their touch, so
+        // lifting one later buys nothing the player no longer sees.
+        tern::Director::getInstance()->getTouchDispatcher().cancelOtherTouches();
     }
     curLayer->setScale(kEntranceScale);
     curLayer->runAction(tern::ScaleTo::create(kEntranceSeconds, 1.0f));

@@ -28,6 +28,8 @@ public:
     void playRankAnim(int mode);
     // Stops every slide and puts each group where `content` wants it.
     void snapTo(int content);
+    // True while a slide of the group runs (or waits for the other group to leave).
+    static bool isSliding(const tern::Node* group);
 
 private:
     static void slide(tern::Node* group, const tern::Point& to, bool waitFirst);

@@ -95,7 +95,7 @@ void StartLogoScene::addLogo() {
     if (!logo) {
         // Without its logo the scene still goes on to the story.
         tern::log(tern::LogLevel::Warning, "start: the logo armature %s is missing", kLogoName);
-        isLogoDone = true;
+        onLogoDone();
         return;
     }
     const tern::Size size = logo->getContentSize();
@@ -170,7 +170,7 @@ void StartLogoScene::onMovementEvent(tern::Armature*, tern::MovementEventType ty
 void StartLogoScene::onLogoDone() {
     if (isLogoDone) return;
     isLogoDone = true;
-    logo->setVisible(false);
+    if (logo) logo->setVisible(false);
     showStoryPanel();
 }
 

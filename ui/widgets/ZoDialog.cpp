@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 
 using namespace tern;
 
@@ -54,7 +55,11 @@ void ZoDialog::unselectCurrent() {
     if (selectedItem_) selectedItem_->unselected();
 }
 
+// One finger at a time works the dialog: while it is down a second finger presses nothing, and only
+// the first releases (and so activates) the button it rests on.
 bool ZoDialog::onTouchBegan(Touch* touch) {
+    if (pressingTouch_ >= 0) return true;
+    pressingTouch_ = touch->getID();
     int outZ = -1;
     MenuItem* item = itemForTouch(outZ, touch);
     if (item) {
@@ -72,6 +77,7 @@ bool ZoDialog::onTouchBegan(Touch* touch) {
 }
 
 void ZoDialog::onTouchMoved(Touch* touch) {
+    if (touch->getID() != pressingTouch_) return;
     int outZ = -1;
     MenuItem* item = itemForTouch(outZ, touch);
     if (item == selectedItem_.get()) return;
@@ -79,21 +85,36 @@ void ZoDialog::onTouchMoved(Touch* touch) {
     select(item);
 }
 
-void ZoDialog::onTouchEnded(Touch*) {
+void ZoDialog::onTouchEnded(Touch* touch) {
+    if (touch->getID() != pressingTouch_) return;
+    pressingTouch_ = -1;
     if (!selectedItem_) return;
     RefPtr<ZoDialog> keep(this);  // the item's handler may close the dialog
     RefPtr<MenuItem> item = selectedItem_;
     item->unselected();
-    item->activate();
+    // Only a release on the item still under the finger activates it: a window that grows in (or a
+    // button that moves) under a resting finger buys nothing the finger no longer touches.
+    int outZ = -1;
+    if (itemForTouch(outZ, touch) == item.get()) item->activate();
 }
 
-void ZoDialog::onTouchCancelled(Touch*) {
+void ZoDialog::onTouchCancelled(Touch* touch) {
+    if (touch->getID() != pressingTouch_) return;
+    pressingTouch_ = -1;
     unselectCurrent();
+}
+
+// A window takes every touch while it is on screen, so fingers already resting on what it covers lose
+// their touch: a card pressed before the window opened is not bought by lifting the finger after.
+void ZoDialog::onEnter() {
+    Layer::onEnter();
+    Director::getInstance()->getTouchDispatcher().cancelOtherTouches();
 }
 
 void ZoDialog::onExit() {
     unselectCurrent();
     selectedItem_ = nullptr;
+    pressingTouch_ = -1;
     Layer::onExit();
 }
 

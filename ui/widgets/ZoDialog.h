@@ -30,6 +30,7 @@ public:
 
     // Children always leave with cleanup, whatever the caller asks.
     void removeChild(tern::Node* child, bool cleanup = true) override;
+    void onEnter() override;
     void onExit() override;
     bool onTouchBegan(tern::Touch* touch) override;
     void onTouchMoved(tern::Touch* touch) override;
@@ -61,6 +62,7 @@ private:
     void unselectCurrent();
 
     tern::RefPtr<tern::MenuItem> selectedItem_;
+    int pressingTouch_ = -1;  // the finger holding a button down, -1 for none
     ZoCallback outsideHandler_;
     bool closeOnOutside_ = true;
     bool enabled_ = true;

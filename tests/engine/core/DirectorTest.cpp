@@ -111,6 +111,36 @@ TEST_F(DirectorTest, PushThenReplaceInOneFrameKeepsTheSceneBelowIntact) {
     EXPECT_EQ(hub->ticks, 2);  // not cleaned up while it waited below
 }
 
+// Two taps on a button that leaves, in one frame, ask twice: the running scene leaves once and the
+// scene below it stays.
+TEST_F(DirectorTest, ASceneAskedToLeaveCannotAskAgainBeforeItHasLeft) {
+    RefPtr<LoggingScene> hub = LoggingScene::create(&log, "hub");
+    director->runWithScene(hub.get());
+    runFrames(1);
+    const struct {
+        const char* what;
+        void (*second)(Director*);
+    } cases[] = {
+        {"pop, pop", [](Director* d) { d->popScene(); }},
+        {"pop, replace", [](Director* d) { d->replaceScene(Scene::create()); }},
+        {"pop, push", [](Director* d) { d->pushScene(Scene::create()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        director->pushScene(LoggingScene::create(&log, "run"));
+        runFrames(1);
+        director->popScene();
+        EXPECT_TRUE(director->isChangingScene());
+        c.second(director);
+        runFrames(1);
+        EXPECT_FALSE(director->hasEnded());
+        EXPECT_EQ(director->getRunningScene(), hub.get());
+        EXPECT_EQ(director->getSceneCount(), 1u);
+    }
+    director->popScene();
+    EXPECT_TRUE(director->hasEnded()) << "once the change is made, the hub may leave in turn";
+}
+
 TEST_F(DirectorTest, PoppingTheLastSceneEndsAtTheNextFrameSafelyFromItsOwnTimer) {
     LoggingScene* only = LoggingScene::create(&log, "only");
     only->scheduleKeyed(

@@ -2,6 +2,7 @@
 
 #include "engine/input/Menu.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/widgets/ScrollView.h"
 #include "tests/support/EngineTestSupport.h"
 
 namespace tern {
@@ -158,6 +159,22 @@ TEST_F(MenuTest, LayerTargetedByItsOwnItemsIsFreedWithItsScene) {
     Director::getInstance()->replaceScene(Scene::create());
     testing::runFrames(1);
     EXPECT_EQ(freed, 1);
+}
+
+// A menu in a clipping scroll view (a row of a table) is seen only inside the view: a touch beside the
+// view, where the row's items are scrolled out of sight, activates nothing.
+TEST_F(MenuTest, AnItemScrolledOutOfAClippingViewTakesNoTouch) {
+    RefPtr<Menu> keep(menu);
+    menu->removeFromParentAndCleanup(false);
+    ScrollView* view = ScrollView::create(Size(100, 300), nullptr);
+    view->setPosition(150, 0);  // shows x 150..250: the right item only
+    view->setClippingToBounds(true);
+    scene->addChild(view);
+    menu->setPosition(menu->getPosition() - Point(150, 0));  // the items stay where they were on screen
+    view->getContainer()->addChild(menu);
+    press(Point(120, 210), Point(120, 210));
+    press(Point(220, 210), Point(220, 210));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"right"}));
 }
 
 }  // namespace

@@ -186,5 +186,40 @@ TEST_F(TouchDispatchTest, RemoveAllHandlersDropsEveryHandler) {
     EXPECT_EQ(log.calls, (std::vector<std::string>{"a.began"}));
 }
 
+// Between a scene change's request and the frame that makes it, the leaving scene hears no new touch or
+// key, and a touch it holds ends as cancelled: a second tap, or the back key, in the frame of a tap
+// that leaves does nothing.
+TEST_F(TouchDispatchTest, ALeavingSceneTakesNoNewTouchOrKeyAndItsHeldTouchesEndCancelled) {
+    TouchLayer* layer = addLayer("screen", 0);
+    layer->setKeypadEnabled(true);
+    touches().touchesBegan(1, Point(5, 5));
+    layer->onEnded = [] { Director::getInstance()->pushScene(Scene::create()); };
+    touches().touchesBegan(0, Point(1, 1));
+    touches().touchesEnded(0, Point(1, 1));
+    ASSERT_TRUE(Director::getInstance()->isChangingScene());
+    tap(2);
+    Director::getInstance()->getKeyDispatcher().dispatch(KeyDispatcher::Key::Back);
+    touches().touchesEnded(1, Point(5, 5));
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"screen.began", "screen.began", "screen.ended", "screen.cancelled"}));
+    runFrames(1);
+    EXPECT_FALSE(Director::getInstance()->isChangingScene());
+}
+
+// A window that opens over the screen takes the resting fingers away from what it covers; the finger
+// whose event opened it keeps its touch.
+TEST_F(TouchDispatchTest, CancellingOtherTouchesSparesTheOneBeingDispatched) {
+    TouchLayer* layer = addLayer("screen", 0);
+    touches().touchesBegan(1, Point(5, 5));
+    layer->onBegan = [this] { touches().cancelOtherTouches(); };
+    touches().touchesBegan(0, Point(1, 1));
+    layer->onBegan = nullptr;
+    touches().touchesEnded(1, Point(5, 5));
+    touches().touchesEnded(0, Point(1, 1));
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"screen.began", "screen.began", "screen.cancelled", "screen.ended"}));
+    EXPECT_EQ(touches().activeTouchCount(), 0u);
+}
+
 }  // namespace
 }  // namespace tern

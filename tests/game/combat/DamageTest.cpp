@@ -163,6 +163,19 @@ TEST_F(Damage, HitsAreIgnoredWhileSafeDeadOrInTheTutorial) {
     }
 }
 
+// A fall kills without taking the hearts: a touch after it hurts nothing and is no second death.
+TEST_F(Damage, AHeroLostToAFallIsHurtByNothing) {
+    startStill();
+    hero_->setRoleHP(1);
+    hero_->setPosition(300, -60);
+    hero_->checkDead();
+    ASSERT_TRUE(hero_->getIsDead());
+    HeroDamage::resetProcessTally();
+    hero_->doHurt(HeroDamage::kEnemy);
+    EXPECT_EQ(hero_->getRoleHP(), 1);
+    EXPECT_EQ(hurts(HeroDamage::kEnemy) + deaths(HeroDamage::kEnemy), 0) << "no hurt, no second death";
+}
+
 TEST_F(Damage, ManaGainedDuringAngerIsLost) {
     startStill();
     hero_->changeRoleMP(hero_->getMaxMP());

@@ -39,6 +39,42 @@ TEST(InputScript, ParsesEveryVerbAndKeepsFrameOrder) {
     EXPECT_EQ(script.lastFrame(), 43);
 }
 
+// A session the monkey recorded replays through the script: a second finger, the menu key, typed text
+// of any bytes (as hex) and Return, each line with its comment of what the touch hit.
+TEST(InputScript, TheMonkeysEventsRoundTripThroughScriptLines) {
+    std::vector<ScriptEvent> sent(5);
+    sent[0].kind = ScriptEvent::Kind::Down;
+    sent[0].x = 12.5f;
+    sent[0].y = 40;
+    sent[0].finger = 1;
+    sent[1].kind = ScriptEvent::Kind::Menu;
+    sent[2].kind = ScriptEvent::Kind::Text;
+    sent[2].text = "a #b \xe4\xb8\xad\xf0\x9f\x8c\x80";
+    sent[3].kind = ScriptEvent::Kind::Return;
+    sent[4].kind = ScriptEvent::Kind::Up;
+    sent[4].x = 800;
+    sent[4].y = -3;
+    std::string text;
+    for (size_t i = 0; i < sent.size(); ++i) {
+        sent[i].frame = static_cast<long>(i);
+        text += InputScript::format(sent[i]) + "  # a comment\n";
+    }
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(text, error)) << error << "\n" << text;
+    ASSERT_EQ(script.events().size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        const ScriptEvent& got = script.events()[i];
+        EXPECT_EQ(got.kind, sent[i].kind) << i;
+        EXPECT_FLOAT_EQ(got.x, sent[i].x) << i;
+        EXPECT_FLOAT_EQ(got.y, sent[i].y) << i;
+        EXPECT_EQ(got.finger, sent[i].finger) << i;
+        EXPECT_EQ(got.text, sent[i].text) << i;
+    }
+    EXPECT_FALSE(script.parse("1 text abc\n", error)) << "an odd number of hex digits";
+    EXPECT_FALSE(script.parse("1 down 1 2 finger 12\n", error)) << "fingers are 0 to 9";
+}
+
 TEST(InputScript, BadLinesAreNamedByNumber) {
     struct Case {
         const char* text;

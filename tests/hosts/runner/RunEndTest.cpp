@@ -5,12 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/KeyDispatcher.h"
 #include "engine/input/MenuItem.h"
+#include "engine/input/TouchDispatcher.h"
 #include "hosts/runner/RunScenes.h"
 #include "hosts/runner/SceneRegistry.h"
 #include "net/NetDataMgr.h"
 #include "tests/game/combat/CombatTestEnv.h"
 #include "tests/server/LoopbackProcess.h"
+#include "ui/run/PauseLayer.h"
 #include "ui/run/ScoreLayer.h"
 #include "ui/screens/MainLayer.h"
 #include "ui/screens/MainScene.h"
@@ -62,6 +65,7 @@ TEST_F(RunEnd, ADeathWithoutReviveEndsTheRunOverTheHubAndTheLineKeepsIt) {
              [] { return ScoreLayer::getCurScoreLayer() && ScoreLayer::getCurScoreLayer()->isFinished(); }),
         0)
         << "with no input the hero is lost and the result screen settles the run";
+    EXPECT_EQ(line()["run"]["ended"], true) << "the result screen shows a run that has ended";
     ScoreLayer::getCurScoreLayer()->menuOnContinueCB();
     ASSERT_GT(play(10, [] { return running() && running()->getTag() == MainScene::kHubSceneTag; }), 0)
         << "the result's continue pops the run back to the hub";
@@ -87,5 +91,64 @@ TEST_F(RunEnd, ADeathWithoutReviveEndsTheRunOverTheHubAndTheLineKeepsIt) {
     play(LoadLayer::kStepCount, [] { return false; });
     EXPECT_EQ(line()["run"]["ended"], false);
 }
+
+// Two requests to leave in one frame (two fingers on the button, a tap with the back key) take the
+// player one step: from the result screen or the pause menu back to the hub, never out of the game.
+struct LeaveCase {
+    const char* name;
+    bool fromPause;  // the pause menu's leave, else the result screen's continue
+    bool backKey;    // the back key and a tap, else two taps
+};
+
+class RunLeave : public RunEnd, public ::testing::WithParamInterface<LeaveCase> {
+protected:
+    static void tapAt(tern::Point at, int finger) {
+        tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
+        touches.touchesBegan(finger, at);
+        touches.touchesEnded(finger, at);
+    }
+};
+
+TEST_P(RunLeave, TwoRequestsInOneFrameLeaveOnlyTheRun) {
+    const LeaveCase& c = GetParam();
+    tern::Director::getInstance()->runWithScene(SceneRegistry::runnerScenes().create("run"));
+    ASSERT_GT(play(60, [] { return dynamic_cast<GameScene*>(running()) != nullptr; }), 0);
+    play(LoadLayer::kStepCount, [] { return false; });
+    tern::Point button(400, 55);  // the result's continue
+    if (c.fromPause) {
+        tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back);
+        ASSERT_GT(play(5, [] { return PauseLayer::getCurPauseLayer() != nullptr; }), 0);
+        button = tern::Point(400, 204);  // the pause menu's leave
+    } else {
+        ASSERT_GT(play(3000,
+                       [] {
+                           return ScoreLayer::getCurScoreLayer() &&
+                                  ScoreLayer::getCurScoreLayer()->isFinished();
+                       }),
+                  0);
+    }
+    play(30, [] { return false; });
+    // On the result screen the back key continues as its button does, so it comes first; on the pause
+    // menu it resumes, so it follows the tap on leave.
+    auto back = [] {
+        tern::Director::getInstance()->getKeyDispatcher().dispatch(tern::KeyDispatcher::Key::Back);
+    };
+    if (c.backKey && !c.fromPause) back();
+    tapAt(button, 1);
+    if (!c.backKey) tapAt(button, 2);
+    if (c.backKey && c.fromPause) back();
+    play(5, [] { return false; });
+    EXPECT_FALSE(tern::Director::getInstance()->hasEnded());
+    EXPECT_EQ(line()["scene_stack"], nlohmann::json({2}));
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(running()->getTag(), MainScene::kHubSceneTag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunLeave,
+                         ::testing::Values(LeaveCase{"ResultTwoTaps", false, false},
+                                           LeaveCase{"ResultTapAndBack", false, true},
+                                           LeaveCase{"PauseTwoTaps", true, false},
+                                           LeaveCase{"PauseTapAndBack", true, true}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/input/TouchDispatcher.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/widgets/TableView.h"
 #include "game/GameScene.h"
@@ -190,6 +191,60 @@ TEST_F(Hub, TheFirstStartTapShowsTheShopAndTheSecondStartsTheRun) {
     frames(2);
     EXPECT_TRUE(layer()->getStartButton()->isEnabled());
     EXPECT_EQ(layer()->getStorePanel()->getPosition(), PanelSlides::kRest) << "the hub comes back as it was";
+}
+
+// A switch made while the last one still slides replaces it: each group ends where the last switch
+// sends it, so one panel rests on screen, whatever the order and however quick the taps.
+TEST_F(Hub, TwoPanelSwitchesWithinOneSlideLeaveOnePanelOnScreen) {
+    ASSERT_EQ(launchAndTakeReward(), 1);
+    struct Case {
+        const char* what;
+        bool fromStore;
+        int content;
+    };
+    for (const Case& c : {Case{"start then back", false, PanelSlides::kRanking},
+                          Case{"back then start", true, PanelSlides::kStore}}) {
+        SCOPED_TRACE(c.what);
+        if (c.fromStore) {
+            layer()->menuStartCallback();
+            frames(kSlideFrames);
+            layer()->keyBackClicked();
+            frames(5);
+            layer()->menuStartCallback();
+        } else {
+            layer()->menuStartCallback();
+            frames(5);
+            layer()->keyBackClicked();
+        }
+        frames(2 * kSlideFrames);
+        const bool store = c.content == PanelSlides::kStore;
+        EXPECT_EQ(layer()->getCurContent(), c.content);
+        EXPECT_EQ(layer()->getStorePanel()->getPosition(),
+                  store ? PanelSlides::kRest : PanelSlides::kStoreHidden);
+        EXPECT_EQ(layer()->getSideNode()->getPosition(),
+                  store ? PanelSlides::kRest : PanelSlides::kSideHidden);
+        EXPECT_EQ(layer()->getRankPanel()->getPosition(),
+                  store ? PanelSlides::kRankHidden : PanelSlides::kRest);
+        if (store) {
+            layer()->keyBackClicked();
+            frames(2 * kSlideFrames);
+        }
+    }
+}
+
+// A sub-screen opened by another finger covers the hub: the finger resting on the start button loses
+// its touch, and lifting it starts nothing under the sub-screen.
+TEST_F(Hub, ASubScreenTakesTheFingersRestingOnTheHub) {
+    ASSERT_EQ(launchAndTakeReward(), 1);
+    tern::TouchDispatcher& touches = tern::Director::getInstance()->getTouchDispatcher();
+    const tern::Point start = layer()->getStartButton()->getPosition();
+    touches.touchesBegan(5, start);
+    hub()->getGoldAddButton()->activate();
+    frames(15);
+    ASSERT_NE(dynamic_cast<GoldLayer*>(hub()->getCurLayer()), nullptr);
+    touches.touchesEnded(5, start);
+    frames(kSlideFrames);
+    EXPECT_EQ(layer()->getCurContent(), PanelSlides::kRanking) << "the start button under the gold screen";
 }
 
 TEST_F(Hub, ANewProfilesFirstRunIsTheTutorial) {

@@ -92,14 +92,13 @@ TEST_F(RankBoardsTest, TheHubShowsBothTopThirtiesInTheServersOrderAndTheOwnPlace
     EXPECT_FALSE(panel()->getRankLabel()->isVisible()) << "unranked";
 }
 
-// A name too wide for its place ends in an ellipsis inside it; a hero the game has no picture for shows
-// no head (not the head a recycled row held); a week nobody spent diamonds in shows an empty fortune
-// board whose places open nothing.
+// A name too wide for its place ends in an ellipsis inside it; a week nobody spent diamonds in shows an
+// empty fortune board whose places open nothing.
 TEST_F(RankBoardsTest, LongNamesEndInAnEllipsisAndAnEmptyFortuneBoardShowsEmptyPlacesThatOpenNothing) {
     startServer();
     const std::string wide = "Extremely Long Nickname Of A Player";
     seedPlayer(wide, 9000, 0, 1);
-    seedPlayer("shadow", 8000, 0, 99);
+    seedPlayer("shadow", 8000, 0, 2);
     enterAsWeeklyPlayer();
 
     auto* nick = part<tern::LabelTTF>(row(0), RankTableDataSrc::kNickTag);
@@ -112,7 +111,6 @@ TEST_F(RankBoardsTest, LongNamesEndInAnEllipsisAndAnEmptyFortuneBoardShowsEmptyP
     EXPECT_LE(nick->getContentSize().width, 150);
     EXPECT_TRUE(part<tern::Sprite>(row(0), RankTableDataSrc::kHeadTag)->isVisible());
     EXPECT_EQ(part<tern::LabelTTF>(row(1), RankTableDataSrc::kNickTag)->getString(), "shadow");
-    EXPECT_FALSE(part<tern::Sprite>(row(1), RankTableDataSrc::kHeadTag)->isVisible());
 
     hubLayer()->menuConsumeCallback();
     frames(2);
@@ -130,6 +128,26 @@ TEST_F(RankBoardsTest, LongNamesEndInAnEllipsisAndAnEmptyFortuneBoardShowsEmptyP
     tap(tern::Point(200, 260));  // the first place
     frames(2);
     EXPECT_EQ(hub_->getCurLayer(), nullptr) << "an empty place opens nobody's information";
+}
+
+// A row whose hero the game has no picture for (an older server, or one that stores any hero id) shows
+// no head, not the head the recycled row held before.
+TEST_F(RankBoardsTest, ARowWhoseHeroHasNoPictureShowsNoHead) {
+    tern::TableViewCell* cell = tern::TableViewCell::create();
+    _RankBaseData known;
+    known.index = 1;
+    known.roleid = 1;
+    known.nick = "known";
+    RankTableDataSrc::fillRow(cell, 0, known);
+    ASSERT_TRUE(part<tern::Sprite>(cell, RankTableDataSrc::kHeadTag)->isVisible());
+
+    _RankBaseData unknown = known;
+    unknown.index = 2;
+    unknown.roleid = 99;
+    unknown.nick = "shadow";
+    RankTableDataSrc::fillRow(cell, 1, unknown);
+    EXPECT_EQ(part<tern::LabelTTF>(cell, RankTableDataSrc::kNickTag)->getString(), "shadow");
+    EXPECT_FALSE(part<tern::Sprite>(cell, RankTableDataSrc::kHeadTag)->isVisible());
 }
 
 }  // namespace

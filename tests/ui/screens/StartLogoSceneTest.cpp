@@ -2,10 +2,15 @@
 // nothing, a tap during the story enters the hub at once, and an untouched story ends in the hub.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/armature/Armature.h"
+#include "engine/files/FileUtils.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/LabelTTF.h"
 #include "platform/PlatformBridge.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/screens/HubTestEnv.h"
 
 namespace {
@@ -79,6 +84,45 @@ TEST_F(StartLogo, AnUntouchedStoryEndsInTheHub) {
     EXPECT_NEAR(hubAt, 4 * 78, 4);
     frames(1);
     EXPECT_NE(MainLayer::getInstance(), nullptr);
+}
+
+// A pack without the logo's armature: the scene logs it, plays the story, and the hub follows
+// untouched as after the logo.
+class StartLogoWithoutArmature : public HubTestEnv {
+protected:
+    void SetUp() override {
+        HubTestEnv::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path pack = RUNNER_BINARY_DIR "/assets";
+        const fs::path copy = dir_.path() + "assets";
+        fs::create_directories(copy / "armature");
+        for (const auto& entry : fs::directory_iterator(pack))
+            if (entry.path().filename() != "armature")
+                fs::create_symlink(entry.path(), copy / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(pack / "armature"))
+            if (entry.path().filename().string().rfind("logo-Animation", 0) != 0)
+                fs::create_symlink(entry.path(), copy / "armature" / entry.path().filename());
+        tern::FileUtils::getInstance()->setAssetRoot(copy.string());
+        tern::SpriteFrameCache::destroyInstance();
+        StartLogoScene::preloadAll();
+    }
+    testsupport::TempDir dir_;
+};
+
+TEST_F(StartLogoWithoutArmature, TheStoryStillPlaysAndTheHubFollows) {
+    testsupport::LogCapture log(tern::LogLevel::Warning);
+    tern::Scene* scene = StartLogoScene::scene();
+    ASSERT_NE(scene, nullptr);
+    auto* start = dynamic_cast<StartLogoScene*>(scene->getChildren().front());
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->getLogo(), nullptr);
+    EXPECT_TRUE(log.hasPrefix("start: the logo armature"));
+    tern::Director::getInstance()->runWithScene(scene);
+    frames(100);
+    EXPECT_GE(start->getStoryStep(), 1) << "the second panel shows after 1.3 s";
+    int frame = 100;
+    for (; frame < 500 && !dynamic_cast<MainScene*>(running()); ++frame) frames(1);
+    EXPECT_NEAR(frame, 4 * 78, 10) << "the four panels, then the hub, with no tap";
 }
 
 }  // namespace

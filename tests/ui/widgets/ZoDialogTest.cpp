@@ -96,6 +96,48 @@ TEST_F(ZoDialogTest, SlidingDecidesWhichButtonFires) {
     EXPECT_NE(dialog->getParent(), nullptr);
 }
 
+// One finger presses a button at a time: a second finger neither presses nor releases it, and a
+// button that moves away from a resting finger (a window growing in) does not fire when it lifts.
+TEST_F(ZoDialogTest, OnlyTheFingerThatPressedAButtonReleasesItAndOnlyOnIt) {
+    openDialog(false);
+    touches().touchesBegan(1, Point(300, 240));
+    tap(Point(400, 400), 2);
+    tap(Point(500, 240), 3);
+    EXPECT_TRUE(log_.calls.empty()) << "other fingers neither release a nor press b";
+    touches().touchesEnded(1, Point(300, 240));
+    EXPECT_EQ(log_.calls, (std::vector<std::string>{"a"}));
+
+    log_.calls.clear();
+    touches().touchesBegan(1, Point(300, 240));
+    a_->setPosition(Point(300, 100));
+    touches().touchesEnded(1, Point(300, 240));
+    EXPECT_TRUE(log_.calls.empty()) << "a moved from under the finger";
+}
+
+// A finger resting on the screen when a window opens loses its touch: lifting it later touches
+// nothing under the window.
+TEST_F(ZoDialogTest, OpeningTakesTheRestingFingersAway) {
+    struct Screen : Layer {
+        bool init() override {
+            Layer::init();
+            setTouchEnabled(true);
+            return true;
+        }
+        bool onTouchBegan(Touch*) override { return true; }
+        void onTouchEnded(Touch*) override { ++ended; }
+        void onTouchCancelled(Touch*) override { ++cancelled; }
+        int ended = 0, cancelled = 0;
+    };
+    Screen* hud = createObject<Screen>();
+    scene_->addChild(hud);
+    touches().touchesBegan(1, Point(100, 100));
+    openDialog(false);
+    frames(1);
+    touches().touchesEnded(1, Point(100, 100));
+    EXPECT_EQ(hud->ended, 0);
+    EXPECT_EQ(hud->cancelled, 1);
+}
+
 TEST_F(ZoDialogTest, HiddenAndDisabledButtonsDoNothing) {
     ZoDialog* dialog = openDialog(true);
     a_->setVisible(false);
