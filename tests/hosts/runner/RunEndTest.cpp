@@ -10,9 +10,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "hosts/runner/RunScenes.h"
 #include "hosts/runner/SceneRegistry.h"
-#include "net/NetDataMgr.h"
 #include "tests/game/combat/CombatTestEnv.h"
-#include "tests/server/LoopbackProcess.h"
 #include "ui/run/PauseLayer.h"
 #include "ui/run/ScoreLayer.h"
 #include "ui/screens/MainLayer.h"
@@ -23,12 +21,6 @@ namespace {
 
 class RunEnd : public CombatTestEnv {
 protected:
-    // The result screen uploads the run: to a free loopback port, never the asset pack's server.
-    void SetUp() override {
-        CombatTestEnv::SetUp();
-        NetDataMgr::getInstance()->setBaseUrl("http://127.0.0.1:" +
-                                              std::to_string(testsupport::freeLoopbackPort()));
-    }
     // Frames as the runner plays them, until `done` holds (at most `limit`).
     template <typename Done>
     int play(int limit, Done done) {
