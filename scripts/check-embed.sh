@@ -3,15 +3,16 @@
 # add_subdirectory, builds, and runs the embedded runner headless; the build is then installed with
 # `cmake --install` into a temporary prefix, the build tree removed, and the installed runner run; last,
 # the sample is built again against the installed package (find_package). Everything happens in a
-# temporary folder; nothing of another build is reused.
-#   scripts/check-embed.sh
+# temporary build folder of the clone (build-embed.*, removed at the end); nothing of another build is
+# reused. It lies inside the clone so that a compiler cache sees the same relative paths from any clone.
+#   scripts/check-embed.sh        (CMAKE_ARGS: more options for both configures, e.g. a compiler launcher)
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${JOBS:-$(nproc)}
 [ "$jobs" -gt 8 ] && jobs=8
 
-work=$(mktemp -d)
+work=$(mktemp -d "$root/build-embed.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "check-embed: FAIL: $*" >&2; exit 1; }
 step() { echo "check-embed: $*"; }
@@ -31,8 +32,9 @@ run_runner() {
 }
 
 step "configuring the sample with this tree embedded"
+# shellcheck disable=SC2086 # CMAKE_ARGS is a list of options
 cmake -S scripts/embed-sample -B "$work/embed" -DRUNNER_SOURCE_DIR="$root" -DCMAKE_BUILD_TYPE=Release \
-    -DRUNNER_BUILD_TESTS=OFF -DRUNNER_BUILD_BENCH=OFF >"$work/configure.log" 2>&1 ||
+    -DRUNNER_BUILD_TESTS=OFF -DRUNNER_BUILD_BENCH=OFF ${CMAKE_ARGS:-} >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log" >&2; fail "configuring the embedding project failed"; }
 step "building"
 cmake --build "$work/embed" -j "$jobs" >"$work/build.log" 2>&1 ||
@@ -61,8 +63,9 @@ done
 run_runner "$work/prefix/bin/runner"
 
 step "building the sample against the installed package"
+# shellcheck disable=SC2086
 if ! { cmake -S scripts/embed-sample -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/prefix" \
-    -DCMAKE_BUILD_TYPE=Release && cmake --build "$work/consumer" -j "$jobs"; } >"$work/consumer.log" 2>&1; then
+    -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} && cmake --build "$work/consumer" -j "$jobs"; } >"$work/consumer.log" 2>&1; then
     cat "$work/consumer.log" >&2
     fail "the installed package cannot be used"
 fi

@@ -4,8 +4,9 @@
 # so every tool is named here: clang and its runtime for the fuzz targets and the sanitizers, clang-tidy
 # and clang-format for the checks, xmllint and Tiled's command-line tools for the map checks, xdotool
 # ImageMagick and libX11 (the plan player reads screen pixels through it) for the desktop tests, strace
-# for the kill sweep of the stored data, and prometheus for its promtool, which checks the ranking
-# server's /metrics (its own service is not used).
+# for the kill sweep of the stored data, prometheus for its promtool, which checks the ranking server's
+# /metrics (its own service is not used), ccache for CI's compiles and iproute2 for the loopback of CI's
+# own network namespace.
 # Only packages that are missing are installed; nothing happens when all are present.
 #   --web  also installs what the browser build needs, which `make test` does not: emscripten (with
 #          node-acorn for optimised builds), Tcl and dpkg-dev to make the libraries from Debian's source
@@ -22,7 +23,8 @@ sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-comic-neue fonts-freefont-ttf fo
 xvfb xauth libx11-6 python3
 libcpp-httplib-dev libhiredis-dev redis-server wrk prometheus
 clang libclang-rt-14-dev clang-tidy clang-format
-libxml2-utils tiled xdotool imagemagick strace"
+libxml2-utils tiled xdotool imagemagick strace
+ccache iproute2"
 WEB_PACKAGES="emscripten node-acorn tcl dpkg-dev chromium"
 
 case "${1:-}" in

@@ -38,8 +38,18 @@ if [ "${PERSON_INSIDE:-}" != 1 ]; then
     exit 0
 fi
 
-# Starts the runner with the scenario's options; its line goes to $dir/line.json.
+# A loopback port where nothing listens now.
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+# Starts the runner with the scenario's options; its line goes to $dir/line.json. Unless the scenario
+# names a ranking server, the game gets a free port for one, where it starts its own: the asset pack's
+# address is the players' server, which no test may reach.
 start_game() {
+    case " $* " in
+        *" --ranking-url "*) ;;
+        *) set -- --ranking-url "http://127.0.0.1:$(free_port)" "$@" ;;
+    esac
     SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "$runner" --data-dir "$dir/data" "$@" > "$dir/line.json" &
     game=$!
     win=""

@@ -43,6 +43,12 @@ def store(data):
     return os.path.join(data, "store")
 
 
+# Where a launch that names no ranking server of its own sends its uploads: a loopback port where
+# nothing listens (the discard port). The asset pack's address is the players' server, which no test
+# may reach.
+NO_RANKING_SERVER = "http://127.0.0.1:9"
+
+
 class Runner:
     """The headless runner with the options every launch of a script shares."""
 
@@ -51,7 +57,10 @@ class Runner:
         self.options = list(options)
 
     def command(self, args):
-        return [self.path, "--headless"] + self.options + list(args)
+        options = self.options + list(args)
+        if "--ranking-url" not in options:
+            options = ["--ranking-url", NO_RANKING_SERVER] + options
+        return [self.path, "--headless"] + options
 
     def start(self, *args):
         """Starts it without waiting, its output dropped: for a session stopped from outside."""

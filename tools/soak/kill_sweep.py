@@ -30,13 +30,14 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
+from runner_options import NO_RANKING_SERVER as NOWHERE
+
 CALLS = ("write", "pwrite64", "fsync", "fdatasync", "rename", "unlink", "ftruncate")
 GOLD, DIAMOND = "itemid_currency_goldcoin", "itemid_currency_diamond"
 DOUBLE_GOLD = "itemid_good_double_gold"
 BOXES = ("itemid_good_random_tool", "itemid_good_random_tool_2")
 CLOCK = "2027-01-05 10:00:00"  # a Tuesday
 SETTLE_CLOCK = "2027-01-09 10:00:00"  # the Saturday after: the week of CLOCK is settled
-NOWHERE = ["--ranking-url", "http://127.0.0.1:9"]
 TAKE, START, GOLD_ADD, DISMISS = "410 54", "584 80", "571 450", "400 240"
 SHOP = 110  # the item shop has slid in after the first start tap at 30
 

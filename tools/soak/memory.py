@@ -19,12 +19,15 @@ import sys
 import tempfile
 import time
 
+from runner_options import NO_RANKING_SERVER
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def command(args, frames, data_dir):
+    ranking = [] if "--ranking-url" in args.runner_args else NO_RANKING_SERVER  # unless the caller names one
     return [args.runner, "--headless", "--autoplay", "--frames", str(frames), "--seed", str(args.seed),
-            "--profile-set", "isFirst=false", "--data-dir", data_dir] + args.runner_args
+            "--profile-set", "isFirst=false", "--data-dir", data_dir] + ranking + args.runner_args
 
 
 def last_line(text):

@@ -11,6 +11,8 @@ import sys
 import tempfile
 import time
 
+from runner_options import NO_RANKING_SERVER
+
 SAMPLE_SECONDS = 10
 WARM_UP_SECONDS = 60
 MAX_GROWTH_KB = 2048
@@ -33,7 +35,7 @@ def play_round(runner, frames, seed, env, deadline, stop_at_deadline, log_path):
     """One runner process of `frames` frames; its RSS samples (age in s, kB), JSON line and end."""
     data_dir = tempfile.mkdtemp(prefix="soak-data-")
     command = [runner, "--headless", "--autoplay", "--scene", "run", "--frames", str(frames),
-               "--seed", str(seed), "--data-dir", data_dir]
+               "--seed", str(seed), "--data-dir", data_dir] + NO_RANKING_SERVER
     with open(log_path, "w") as log:
         started = time.monotonic()
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=log, env=env, text=True)

@@ -13,7 +13,9 @@
 #include "game/actors/BulletBase.h"
 #include "game/actors/CloseEnemy.h"
 #include "game/actors/RemoteEnemy.h"
+#include "net/NetDataMgr.h"
 #include "tests/game/run/RunTestEnv.h"
+#include "tests/server/LoopbackProcess.h"
 
 class CombatTestEnv : public RunTestEnv {
 protected:
@@ -21,6 +23,9 @@ protected:
 
     void SetUp() override {
         RunTestEnv::SetUp();
+        // A run's end uploads it: to a free loopback port, never the asset pack's server.
+        NetDataMgr::getInstance()->setBaseUrl("http://127.0.0.1:" +
+                                              std::to_string(testsupport::freeLoopbackPort()));
         tern::FileUtils::getInstance()->setAssetRoot(RUNNER_BINARY_DIR "/assets");
         ASSERT_TRUE(tern::FileUtils::getInstance()->isFileExist("armature/wuren.xml"))
             << "the armatures come from the build's asset pack";

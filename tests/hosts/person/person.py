@@ -34,6 +34,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from runner_session import NO_RANKING_SERVER  # noqa: E402 (the shared helpers live one folder up)
+
 # The headless runner shows the run after this many frames of loading (its first frame on screen is
 # the last of them); plan seconds count from there at 60 frames a second.
 RUN_SHOWN_FRAMES = 208
@@ -182,7 +185,8 @@ def check(runner, plan, trials, jitter, shots=None):
                 moves = jitter if trial else 0
                 f.write(script_for(plan.steps, moves, rng, None if trial else shots))
             out = subprocess.run([runner, "--headless", "--data-dir", os.path.join(tmp, "data"),
-                                  "--frames", str(plan.frames), "--script", script] + plan.options,
+                                  "--frames", str(plan.frames), "--script", script,
+                                  "--ranking-url", NO_RANKING_SERVER] + plan.options,
                                  capture_output=True, text=True, check=True).stdout
         line = json.loads(out.splitlines()[-1])
         unmet = plan.unmet(line)

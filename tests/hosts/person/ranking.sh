@@ -1,9 +1,6 @@
 # The weekly ranking on the hub, against a ranking server of its own on loopback that other players
 # have already played on: the person looks at the score board and the fortune board, opens a listed
 # player's information and then their own, changes their nickname, and reads the ranking rules.
-server_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
 
 # Another player's week, as their game would upload it.
 seed_player() {
@@ -17,7 +14,7 @@ SEED
 }
 
 play() {
-    port=$(server_port)
+    port=$(free_port)
     "$(dirname "$runner")/../server/ranking-server" --listen "127.0.0.1:$port" --db "$dir/ranking.db" \
         > "$dir/server.log" 2>&1 &
     server=$!
