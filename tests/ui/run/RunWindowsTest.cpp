@@ -84,7 +84,7 @@ protected:
             child->describe(description);
             const auto it = description.extra.find("frame");
             if (it == description.extra.end()) continue;
-            const std::string frame = std::get<std::string>(it->second);
+            std::string frame = std::get<std::string>(it->second);
             if (frame.rfind("medal_", 0) == 0) return frame;
         }
         return "";
