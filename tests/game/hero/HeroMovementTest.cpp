@@ -45,17 +45,7 @@ protected:
         for (tern::Ref* object : *map->objectGroupNamed("collision")->getObjects())
             game_->addCollObjs(static_cast<tern::Dictionary*>(object));
     }
-    void useRects(std::initializer_list<tern::Rect> rects) {
-        game_->removeAllCollObjs();
-        for (const tern::Rect& r : rects) {
-            auto* d = tern::Dictionary::create();
-            d->setObject(std::to_string(r.origin.x), "x");
-            d->setObject(std::to_string(r.origin.y), "y");
-            d->setObject(std::to_string(r.size.width), "width");
-            d->setObject(std::to_string(r.size.height), "height");
-            game_->addCollObjs(d);
-        }
-    }
+    void useRects(std::initializer_list<tern::Rect> rects) { RunTestEnv::useRects(game_, rects); }
     void place(float x, float y, int state) {
         hero_->setPosition(x, y);
         hero_->setRunState(state);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "data/UserDataManager.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Dictionary.h"
 #include "engine/files/FileUtils.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
@@ -30,6 +32,19 @@ class SpyHud;
 
 class RunTestEnv : public tern::testing::EngineTest {
 protected:
+    // Replaces the run's terrain with these rectangles, given as a map's collision objects are.
+    static void useRects(GameLayer* game, std::initializer_list<tern::Rect> rects) {
+        game->removeAllCollObjs();
+        for (const tern::Rect& r : rects) {
+            auto* d = tern::Dictionary::create();
+            d->setObject(std::to_string(r.origin.x), "x");
+            d->setObject(std::to_string(r.origin.y), "y");
+            d->setObject(std::to_string(r.size.width), "width");
+            d->setObject(std::to_string(r.size.height), "height");
+            game->addCollObjs(d);
+        }
+    }
+
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_FALSE(dir_.path().empty());

@@ -45,16 +45,7 @@ TEST_F(HudOperations, AHeldJumpButtonShowsItsPressAndTheCeilingPicture) {
     tern::SpriteFrame* down = tern::SpriteFrameCache::getInstance()->spriteFrameByName("btn_jump_down.png");
     ASSERT_TRUE(up && down) << "the run's sheet has both jump pictures";
     // A ground under the hero's feet and a ceiling within a jump's reach of its head.
-    game_->removeAllCollObjs();
-    for (const tern::Rect& r :
-         {tern::Rect(0, 0, 3000, kGroundY - 45), tern::Rect(0, kGroundY + 155, 3000, 50)}) {
-        auto* d = tern::Dictionary::create();
-        d->setObject(std::to_string(r.origin.x), "x");
-        d->setObject(std::to_string(r.origin.y), "y");
-        d->setObject(std::to_string(r.size.width), "width");
-        d->setObject(std::to_string(r.size.height), "height");
-        game_->addCollObjs(d);
-    }
+    useRects(game_, {tern::Rect(0, 0, 3000, kGroundY - 45), tern::Rect(0, kGroundY + 155, 3000, 50)});
     ZoButton* jump = hud_->getBtnJump();
     auto shows = [&](tern::SpriteFrame* frame) {
         auto* shown = dynamic_cast<tern::Sprite*>(jump->getNormalImage());
