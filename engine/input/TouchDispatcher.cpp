@@ -172,15 +172,19 @@ void TouchDispatcher::cancelOtherTouches() {
         RefPtr<Touch> touch = it->second.touch;
         std::vector<TouchHandler*> claimed = it->second.claimedBy;
         touches_.erase(it);
-        ++dispatching_;
-        for (TouchHandler* h : claimed) {
-            if (!isLive(h)) continue;
-            RefPtr<Ref> keepHandler = keepAlive(h);
-            h->onTouchCancelled(touch.get());
-        }
-        --dispatching_;
+        cancelFor(claimed, touch.get());
     }
     compact();
+}
+
+void TouchDispatcher::cancelFor(const std::vector<TouchHandler*>& handlers, Touch* touch) {
+    ++dispatching_;
+    for (TouchHandler* h : handlers) {
+        if (!isLive(h)) continue;
+        RefPtr<Ref> keepHandler = keepAlive(h);
+        h->onTouchCancelled(touch);
+    }
+    --dispatching_;
 }
 
 bool TouchDispatcher::holdsTouch(int id, const TouchHandler* handler) const {
@@ -201,13 +205,7 @@ void TouchDispatcher::cancelTouchForOthers(const Touch* touch, TouchHandler* kee
     it->second.claimedBy.erase(std::remove_if(it->second.claimedBy.begin(), it->second.claimedBy.end(),
                                               [keeper](TouchHandler* h) { return h != keeper; }),
                                it->second.claimedBy.end());
-    ++dispatching_;
-    for (TouchHandler* h : others) {
-        if (!isLive(h)) continue;
-        RefPtr<Ref> keepHandler = keepAlive(h);
-        h->onTouchCancelled(keep.get());
-    }
-    --dispatching_;
+    cancelFor(others, keep.get());
     compact();
 }
 

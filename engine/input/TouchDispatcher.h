@@ -72,6 +72,8 @@ private:
 
     void finish(int id, Point location, Phase phase);
     void sortEntries();
+    // Tells each handler still registered that the touch is cancelled.
+    void cancelFor(const std::vector<TouchHandler*>& handlers, Touch* touch);
     void compact();
     bool isLive(const TouchHandler* handler) const;
     bool holdsTouch(int id, const TouchHandler* handler) const;
