@@ -293,6 +293,14 @@ SESSIONS = [
         ],
     },
     {
+        # A run ended over an inventory that cannot take its gold: the result says the next launch pays it.
+        "name": "gold-unstored",
+        "options": ["--scene", "run", "--seed", "1", "--start-x", "24000", "--profile-set", "isFirst=false"],
+        "damaged_inventory": True,
+        "input": [],
+        "checks": [(1000, "result-unstored", ["kind:ScoreLayer", "Gold not stored yet: the next launch pays it"])],
+    },
+    {
         # The tutorial as the autoplay follows it: each lesson as it stops the world, and the end box.
         "name": "tutorial",
         "options": ["--scene", "tutorial", "--seed", "1", "--autoplay"],
